@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The debug trace: plain lines, some with a bracketed class prefix ("[Database] ..."), on stderr.
+// Secrets never go through here; callers redact before they log.
+class Log {
+public:
+    enum class Level { Debug, Warning, Error };
+    using Sink = std::function<void(Level, const std::string& line)>;
+
+    static void debug(std::string_view message);
+    static void debug(std::string_view prefix, std::string_view message);
+    static void warning(std::string_view message);
+    static void warning(std::string_view prefix, std::string_view message);
+    static void error(std::string_view message);
+    static void error(std::string_view prefix, std::string_view message);
+
+    static void write(Level level, std::string_view prefix, std::string_view message);
+
+    // "[Prefix] message", or the message alone without a prefix.
+    static std::string format(std::string_view prefix, std::string_view message);
+
+private:
+    friend class LogCapture;
+    static void addSink(const Sink* sink);
+    static void removeSink(const Sink* sink);
+};
+
+// Collects every line logged while it lives (tests read what was logged). Lines still reach
+// stderr only when `echo` is set.
+class LogCapture {
+public:
+    explicit LogCapture(bool echo = false);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool contains(std::string_view text) const;
+    void clear() { lines_.clear(); }
+
+private:
+    std::vector<std::string> lines_;
+    Log::Sink sink_;
+    bool echo_ = true;
+};
+
+}  // namespace engine
