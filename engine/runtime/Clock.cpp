@@ -12,7 +12,9 @@ double RealClock::seconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();
 }
 
-Clock::WallTime RealClock::wallTime() const { return std::chrono::system_clock::now(); }
+Clock::WallTime RealClock::wallTime() const {
+    return std::chrono::system_clock::now();
+}
 
 ManualClock::ManualClock(WallTime wallStart) : wallStart_(wallStart) {}
 

@@ -43,14 +43,24 @@ void Log::write(Level level, std::string_view prefix, std::string_view message) 
     }
 }
 
-void Log::debug(std::string_view message) { write(Level::Debug, {}, message); }
-void Log::debug(std::string_view prefix, std::string_view message) { write(Level::Debug, prefix, message); }
-void Log::warning(std::string_view message) { write(Level::Warning, {}, message); }
+void Log::debug(std::string_view message) {
+    write(Level::Debug, {}, message);
+}
+void Log::debug(std::string_view prefix, std::string_view message) {
+    write(Level::Debug, prefix, message);
+}
+void Log::warning(std::string_view message) {
+    write(Level::Warning, {}, message);
+}
 void Log::warning(std::string_view prefix, std::string_view message) {
     write(Level::Warning, prefix, message);
 }
-void Log::error(std::string_view message) { write(Level::Error, {}, message); }
-void Log::error(std::string_view prefix, std::string_view message) { write(Level::Error, prefix, message); }
+void Log::error(std::string_view message) {
+    write(Level::Error, {}, message);
+}
+void Log::error(std::string_view prefix, std::string_view message) {
+    write(Level::Error, prefix, message);
+}
 
 void Log::addSink(const Sink* sink) {
     auto& s = state();
