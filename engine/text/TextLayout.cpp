@@ -1,0 +1,192 @@
+#include "engine/text/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+struct Line {
+    std::vector<PlacedGlyph> glyphs;
+    float width = 0;  // right edge of the last glyph, in font units
+};
+
+constexpr float kMinimumAutoScaleSize = 1.0f;
+
+// Arranges the text at one size, in font units. Returns false when it does not fit the box
+// (only meaningful for auto-scale).
+bool arrangeLines(const BitmapFont& font, std::u32string_view text, float scale, float boxWidth,
+                  float boxHeight, const TextLayoutOptions& options, std::vector<Line>& lines) {
+    const float containerWidth = boxWidth / scale;
+    const float containerHeight = boxHeight / scale;
+    const float lineHeight = font.lineHeight();
+    bool fits = true;
+
+    lines.clear();
+    lines.emplace_back();
+    float penX = 0;
+    float penY = 0;
+    std::size_t lastBlankIndex = 0;  // glyph count of the line up to its last blank, 0 = none
+    char32_t previous = 0;
+
+    auto lineFits = [&](float y) { return y + lineHeight <= containerHeight + 0.001f; };
+    auto startLine = [&] {
+        penY += lineHeight;
+        penX = 0;
+        lastBlankIndex = 0;
+        previous = 0;
+        if (!lineFits(penY)) {
+            fits = false;
+        }
+        lines.emplace_back();
+    };
+
+    for (const char32_t c : text) {
+        if (c == U'\n') {
+            startLine();
+            continue;
+        }
+        const BitmapGlyph* glyph = font.glyph(c);
+        if (!glyph) {
+            continue;
+        }
+        if (options.kerning && previous != 0) {
+            penX += font.kerning(previous, c);
+        }
+        const bool isBlank = c == U' ' || c == U'\t';
+        const float right = penX + glyph->xOffset + glyph->width;
+        if (!isBlank && right > containerWidth + 0.001f && !lines.back().glyphs.empty()) {
+            if (!options.wordWrap) {
+                fits = false;
+            } else {
+                // Carry the unfinished word to the next line, or break inside it when it has no blank.
+                Line& current = lines.back();
+                std::vector<PlacedGlyph> carried;
+                if (lastBlankIndex > 0) {
+                    carried.assign(current.glyphs.begin() + static_cast<std::ptrdiff_t>(lastBlankIndex),
+                                   current.glyphs.end());
+                    current.glyphs.resize(lastBlankIndex);
+                    // Trailing blanks do not count towards the line's width.
+                    while (!current.glyphs.empty() && (current.glyphs.back().glyph->id == U' ' ||
+                                                       current.glyphs.back().glyph->id == U'\t')) {
+                        current.glyphs.pop_back();
+                    }
+                }
+                startLine();
+                if (!carried.empty()) {
+                    const float shift = carried.front().x - carried.front().glyph->xOffset - font.offsetX();
+                    for (PlacedGlyph placed : carried) {
+                        placed.x -= shift;
+                        lines.back().glyphs.push_back(placed);
+                    }
+                    const PlacedGlyph& last = lines.back().glyphs.back();
+                    penX = last.x - last.glyph->xOffset - font.offsetX() + last.glyph->xAdvance;
+                }
+            }
+        }
+        if (isBlank && lines.back().glyphs.empty() && lines.size() > 1 && options.wordWrap && penX == 0) {
+            continue;  // a wrapped line does not start with a blank
+        }
+        PlacedGlyph placed;
+        placed.glyph = glyph;
+        placed.x = penX + glyph->xOffset + font.offsetX();
+        placed.y = penY + glyph->yOffset;
+        lines.back().glyphs.push_back(placed);
+        if (isBlank) {
+            lastBlankIndex = lines.back().glyphs.size();
+        }
+        penX += glyph->xAdvance;
+        previous = c;
+    }
+    if (!lineFits(0)) {
+        fits = false;
+    }
+    for (Line& line : lines) {
+        line.width = 0;
+        for (const PlacedGlyph& placed : line.glyphs) {
+            line.width = std::max(line.width, placed.x + placed.glyph->width);
+        }
+        const float minX = line.glyphs.empty() ? 0 : std::min(0.0f, line.glyphs.front().x);
+        if (line.width - minX > containerWidth + 0.001f) {
+            fits = false;
+        }
+    }
+    return fits;
+}
+
+}  // namespace
+
+TextLayout layoutText(const BitmapFont& font, std::u32string_view text, float boxWidth, float boxHeight,
+                      const TextLayoutOptions& options) {
+    TextLayout layout;
+    float fontSize = options.fontSize > 0 ? options.fontSize : font.size();
+    std::vector<Line> lines;
+    while (true) {
+        const float scale = fontSize / font.size();
+        const bool fits = arrangeLines(font, text, scale, boxWidth, boxHeight, options, lines);
+        if (fits || !options.autoScale || fontSize - 1.0f < kMinimumAutoScaleSize) {
+            break;
+        }
+        fontSize -= 1.0f;
+    }
+    layout.fontSize = fontSize;
+    const float scale = fontSize / font.size();
+    const float containerWidth = boxWidth / scale;
+    const float containerHeight = boxHeight / scale;
+
+    // Lines below the box are left out; the first always shows.
+    std::size_t shownLines = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0 && (static_cast<float>(i) + 1) * font.lineHeight() > containerHeight + 0.001f) {
+            break;
+        }
+        shownLines = i + 1;
+    }
+    const float textHeight = static_cast<float>(shownLines) * font.lineHeight();
+    float yOffset = 0;
+    if (options.verticalAlign == VerticalAlign::Center) {
+        yOffset = (containerHeight - textHeight) / 2;
+    } else if (options.verticalAlign == VerticalAlign::Bottom) {
+        yOffset = containerHeight - textHeight;
+    }
+
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < shownLines; ++i) {
+        const Line& line = lines[i];
+        float xOffset = 0;
+        if (options.horizontalAlign == HorizontalAlign::Center) {
+            xOffset = (containerWidth - line.width) / 2;
+        } else if (options.horizontalAlign == HorizontalAlign::Right) {
+            xOffset = containerWidth - line.width;
+        }
+        for (const PlacedGlyph& placed : line.glyphs) {
+            PlacedGlyph out = placed;
+            out.x = (placed.x + xOffset) * scale;
+            out.y = (placed.y + yOffset) * scale;
+            out.scale = scale;
+            if (placed.glyph->width > 0 && placed.glyph->height > 0) {
+                const float right = out.x + placed.glyph->width * scale;
+                const float bottom = out.y + placed.glyph->height * scale;
+                if (!any) {
+                    minX = out.x, minY = out.y, maxX = right, maxY = bottom;
+                    any = true;
+                } else {
+                    minX = std::min(minX, out.x), minY = std::min(minY, out.y);
+                    maxX = std::max(maxX, right), maxY = std::max(maxY, bottom);
+                }
+                layout.glyphs.push_back(out);
+            }
+        }
+    }
+    if (any) {
+        layout.boundsX = minX;
+        layout.boundsY = minY;
+        layout.boundsWidth = maxX - minX;
+        layout.boundsHeight = maxY - minY;
+    }
+    return layout;
+}
+
+}  // namespace engine
