@@ -31,7 +31,7 @@ bench: deps
 	scripts/run-benchmarks $(BENCH_DIR)
 
 format:
-	find engine src tools tests bench \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r clang-format -i
+	find $(wildcard engine src tools tests bench) \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r clang-format -i
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR)
