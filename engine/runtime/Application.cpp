@@ -1,0 +1,173 @@
+#include "engine/runtime/Application.h"
+
+#include <SDL.h>
+
+namespace engine {
+namespace {
+
+unsigned int subsystemsFor(bool headless) {
+    return headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+}
+
+SdlWindowPtr createWindow(const ApplicationOptions& options) {
+    SdlWindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, options.windowWidth, options.windowHeight,
+                                         SDL_WINDOW_RESIZABLE));
+    if (!window) {
+        throwSdlError("cannot open the window");
+    }
+    return window;
+}
+
+}  // namespace
+
+Application::Application(const ApplicationOptions& options)
+    : headless_(options.headless), sdl_(subsystemsFor(options.headless)) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (headless_) {
+        target_.emplace(RenderTarget::offscreen(options.windowWidth, options.windowHeight));
+        auto manual = std::make_unique<ManualClock>();
+        manualClock_ = manual.get();
+        ownedClock_ = std::move(manual);
+    } else {
+        window_ = createWindow(options);
+        target_.emplace(RenderTarget::forWindow(window_.get(), options.vsync));
+        // A player watching reels spin for minutes must not see the screen blank.
+        SDL_DisableScreenSaver();
+        ownedClock_ = std::make_unique<RealClock>();
+    }
+    clock_ = ownedClock_.get();
+    metrics_ = computeStageMetrics(target_->width(), target_->height());
+    stepTimer_.reset(clock_->seconds());
+}
+
+Application::~Application() = default;
+
+bool Application::runFrame() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        handleEvent(event);
+    }
+    mainQueue_.drain();
+
+    if (headless_) {
+        // Virtual time moves even in the background, so a headless run always ends.
+        manualClock_->advance(stepTimer_.stepSeconds());
+        if (active_) {
+            stepLogic(1);
+        }
+        return !quitRequested_;
+    }
+    if (!active_) {
+        // Nothing to draw in the background: sleep until the window manager says something.
+        SDL_WaitEventTimeout(nullptr, 100);
+        return !quitRequested_;
+    }
+    stepLogic(stepTimer_.takeDueSteps(clock_->seconds()));
+    drawFrame();
+    target_->present();
+    return !quitRequested_;
+}
+
+void Application::run() {
+    while (runFrame()) {
+    }
+}
+
+void Application::runFor(double seconds) {
+    // A sliver of slack so that sixty steps of 1/60 s count as one second.
+    const double end = clock_->seconds() + seconds - stepTimer_.stepSeconds() * 1e-3;
+    while (!quitRequested_ && clock_->seconds() < end) {
+        runFrame();
+    }
+}
+
+FrameCapture Application::captureFrame() {
+    drawFrame();
+    return target_->capture();
+}
+
+double Application::toStageX(double pixelX) const {
+    const PixelRect& viewport = metrics_.viewport;
+    return viewport.width > 0.0 ? (pixelX - viewport.x) * metrics_.designWidth / viewport.width : 0.0;
+}
+
+double Application::toStageY(double pixelY) const {
+    const PixelRect& viewport = metrics_.viewport;
+    return viewport.height > 0.0 ? (pixelY - viewport.y) * metrics_.designHeight / viewport.height : 0.0;
+}
+
+void Application::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            quitRequested_ = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            setActive(false);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setActive(true);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    setActive(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    setActive(true);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    refitViewport();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Application::setActive(bool active) {
+    if (active == active_) {
+        return;
+    }
+    active_ = active;
+    if (active_) {
+        // Time spent in the background is not owed to the logic.
+        stepTimer_.reset(clock_->seconds());
+        if (hooks_.activate) {
+            hooks_.activate();
+        }
+    } else if (hooks_.deactivate) {
+        hooks_.deactivate();
+    }
+}
+
+void Application::refitViewport() {
+    const PixelRect viewport = fitViewport(metrics_.targetWidth, target_->width(), target_->height());
+    if (viewport == metrics_.viewport || viewport.width <= 0.0) {
+        return;
+    }
+    metrics_.viewport = viewport;
+    metrics_.contentScaleFactor = viewport.width / metrics_.designWidth;
+}
+
+void Application::stepLogic(int steps) {
+    for (int i = 0; i < steps && !quitRequested_; ++i) {
+        if (hooks_.step) {
+            hooks_.step(stepTimer_.stepSeconds());
+        }
+    }
+}
+
+void Application::drawFrame() {
+    target_->clear(0.0f, 0.0f, 0.0f);
+    if (hooks_.draw) {
+        hooks_.draw(*target_);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/render/FrameCapture.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/SdlHandles.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/FixedStepTimer.h"
+#include "engine/runtime/MainQueue.h"
+#include "engine/runtime/StageMetrics.h"
+
+union SDL_Event;
+
+namespace engine {
+
+struct ApplicationOptions {
+    std::string title = "Vantorra";
+    int windowWidth = 960;
+    int windowHeight = 540;
+    // No window and no video driver: frames go to an off-screen surface and time is virtual
+    // (a ManualClock moved one logic step per frame, as fast as the machine allows).
+    bool headless = false;
+    bool vsync = true;
+};
+
+// What the game hooks into the frame loop; every member may be left empty.
+struct ApplicationHooks {
+    std::function<void(double stepSeconds)> step;
+    std::function<void(RenderTarget& target)> draw;
+    std::function<void()> activate;
+    std::function<void()> deactivate;
+};
+
+// The window (or headless target), its letterboxed stage and the frame loop: each frame drains
+// the main queue, then runs the fixed 60 Hz logic steps that are due, then draws once.
+class Application {
+public:
+    // Throws std::runtime_error when SDL, the window or the renderer cannot be created.
+    explicit Application(const ApplicationOptions& options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    bool headless() const { return headless_; }
+    const StageMetrics& metrics() const { return metrics_; }
+    Clock& clock() { return *clock_; }
+    MainQueue& mainQueue() { return mainQueue_; }
+    RenderTarget& target() { return *target_; }
+    void setHooks(ApplicationHooks hooks) { hooks_ = std::move(hooks); }
+
+    // Whether the game is in the foreground; in the background nothing steps or draws.
+    bool active() const { return active_; }
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // One turn of the loop. Returns false once a quit was asked for.
+    bool runFrame();
+    // Runs until quit.
+    void run();
+    // Runs until the game clock has moved on by `seconds` or a quit was asked for.
+    void runFor(double seconds);
+
+    // Draws the current frame and returns its pixels (the window is not presented).
+    FrameCapture captureFrame();
+
+    // Window pixels to stage points (and back), through the letterboxed viewport.
+    double toStageX(double windowX) const;
+    double toStageY(double windowY) const;
+
+    // Handles one SDL event the way the loop does (tests feed events through here).
+    void handleEvent(const SDL_Event& event);
+
+private:
+    void setActive(bool active);
+    void refitViewport();
+    void stepLogic(int steps);
+    void drawFrame();
+
+    bool headless_;
+    SdlSubsystems sdl_;
+    SdlWindowPtr window_;
+    std::optional<RenderTarget> target_;
+    StageMetrics metrics_;
+    std::unique_ptr<Clock> ownedClock_;
+    Clock* clock_ = nullptr;
+    ManualClock* manualClock_ = nullptr;
+    FixedStepTimer stepTimer_;
+    MainQueue mainQueue_;
+    ApplicationHooks hooks_;
+    bool active_ = true;
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine
