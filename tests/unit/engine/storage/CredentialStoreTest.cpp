@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "TemporaryFolder.h"
+#include "engine/runtime/Log.h"
+#include "engine/storage/FileCredentialStore.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/MemoryCredentialStore.h"
+
+namespace engine {
+namespace {
+
+mode_t modeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+TEST(CredentialStoreTest, FileIsPrivateAndSurvivesReopen) {
+    testing::TemporaryFolder folder;
+    const auto credentials = folder / "credentials";
+    ASSERT_TRUE(FileSystem::createFolders(credentials, 0755).ok());  // too open: must be tightened
+    {
+        FileCredentialStore store(credentials);
+        ASSERT_TRUE(store.write("PLAYER_SECRET", "s3cr3t").ok());
+        ASSERT_TRUE(store.write("FBAccessTokenKey", "GUEST").ok());
+        ASSERT_TRUE(store.remove("FBAccessTokenKey").ok());
+        EXPECT_EQ(modeOf(credentials), 0700u);
+        EXPECT_EQ(modeOf(store.file()), 0600u);
+    }
+    FileCredentialStore reopened(credentials);
+    EXPECT_EQ(reopened.read("PLAYER_SECRET"), "s3cr3t");
+    EXPECT_FALSE(reopened.read("FBAccessTokenKey"));
+    ASSERT_TRUE(reopened.clear().ok());
+    EXPECT_FALSE(FileCredentialStore(credentials).read("PLAYER_SECRET"));
+}
+
+TEST(CredentialStoreTest, DamagedFileStartsEmptyWithoutLoggingItsContent) {
+    testing::TemporaryFolder folder;
+    ASSERT_TRUE(FileSystem::write(folder / "credentials.json", "{\"PLAYER_SECRET\": \"leaked-secret\"").ok());
+    LogCapture log;
+    FileCredentialStore store(folder.path());
+    EXPECT_FALSE(store.read("PLAYER_SECRET"));
+    EXPECT_TRUE(log.contains("damaged"));
+    for (const auto& line : log.lines()) {
+        EXPECT_EQ(line.find("leaked-secret"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(store.write("PLAYER_SECRET", "fresh").ok());
+}
+
+TEST(CredentialStoreTest, FailedWriteKeepsTheOldValueAndNamesNoSecret) {
+    testing::TemporaryFolder folder;
+    ASSERT_TRUE(FileSystem::write(folder / "blocker", "").ok());
+    FileCredentialStore store(folder / "blocker" / "credentials");
+    const auto status = store.write("PLAYER_SECRET", "never-shown");
+    EXPECT_FALSE(status.ok());
+    EXPECT_EQ(status.error.find("never-shown"), std::string::npos);
+    EXPECT_FALSE(store.read("PLAYER_SECRET")) << "memory never claims what the disk does not hold";
+
+    MemoryCredentialStore memory;
+    ASSERT_TRUE(memory.write("K", "v").ok());
+    memory.failWrites = true;
+    EXPECT_FALSE(memory.write("K", "w").ok());
+    EXPECT_FALSE(memory.clear().ok());
+    EXPECT_EQ(memory.read("K"), "v");
+}
+
+}  // namespace
+}  // namespace engine
