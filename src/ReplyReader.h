@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+// Reads the values of a game-server reply by the client's fixed rules, so that a missing or
+// oddly typed key never throws and always gives the same answer:
+// - integer: a number with its fraction cut, or a text holding a number ("12.7" gives 12);
+//   anything else (absent, null, other text) gives 0;
+// - real: a number, or a text holding one; none otherwise;
+// - flag: true unless false, 0, an empty text, null or absent (the text "0" is true);
+// - text: the value's protocol text; "undefined" when absent, "null" for null;
+// - text or none: a text unchanged, any other value in its protocol text; none for null/absent;
+// - object / list: the value when it is one, else an empty one.
+// A reader wraps an object; a reader of anything else reads every key as absent.
+class ReplyReader {
+public:
+    explicit ReplyReader(const nlohmann::json& object);
+
+    bool has(std::string_view key) const;
+    // The raw value, nullptr when absent.
+    const nlohmann::json* find(std::string_view key) const;
+
+    std::int64_t integer(std::string_view key) const { return integerOf(find(key)); }
+    std::optional<double> real(std::string_view key) const { return realOf(find(key)); }
+    bool flag(std::string_view key) const { return flagOf(find(key)); }
+    std::string text(std::string_view key) const { return textOf(find(key)); }
+    std::optional<std::string> textOrNone(std::string_view key) const { return textOrNoneOf(find(key)); }
+    // "As is": the value handed on unchanged, null when absent.
+    nlohmann::json asIs(std::string_view key) const;
+    ReplyReader object(std::string_view key) const;
+    const nlohmann::json& list(std::string_view key) const;
+
+    // The same rules for a value already in hand (an element of a list); nullptr is absent.
+    static std::int64_t integerOf(const nlohmann::json* value);
+    static std::optional<double> realOf(const nlohmann::json* value);
+    static bool flagOf(const nlohmann::json* value);
+    static std::string textOf(const nlohmann::json* value);
+    static std::optional<std::string> textOrNoneOf(const nlohmann::json* value);
+
+    // The leading rule of both number readings: a number, or a text that is one whole decimal
+    // number (blanks around it allowed); none for anything else.
+    static std::optional<double> numberOf(const nlohmann::json* value);
+
+private:
+    const nlohmann::json* object_;
+};
