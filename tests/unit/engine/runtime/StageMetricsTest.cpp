@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/runtime/StageMetrics.h"
@@ -15,6 +16,10 @@ struct StageCase {
     int splashScaleFactor;
     double contentScaleFactor;
 };
+
+void PrintTo(const StageCase& c, std::ostream* os) {
+    *os << c.windowWidth << "x" << c.windowHeight;
+}
 
 class StageMetricsTest : public ::testing::TestWithParam<StageCase> {};
 

@@ -1,0 +1,62 @@
+#include "engine/textures/DecodedImage.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace engine {
+namespace {
+
+// Every picture is kept in one layout so that textures and pixel reads agree.
+SdlSurfacePtr toRgba(SdlSurfacePtr decoded, const std::string& what) {
+    if (!decoded) {
+        throw ImageDecodeError("cannot decode " + what + ": " + IMG_GetError());
+    }
+    SdlSurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) {
+        throw ImageDecodeError("cannot convert " + what + ": " + SDL_GetError());
+    }
+    return rgba;
+}
+
+}  // namespace
+
+DecodedImage::DecodedImage(SdlSurfacePtr surface) : surface_(std::move(surface)) {}
+
+DecodedImage DecodedImage::fromFile(const std::string& path) {
+    return DecodedImage(toRgba(SdlSurfacePtr(IMG_Load(path.c_str())), "the picture " + path));
+}
+
+DecodedImage DecodedImage::fromBytes(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) {
+        throw ImageDecodeError("cannot decode a picture of no bytes");
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return DecodedImage(toRgba(SdlSurfacePtr(IMG_Load_RW(stream, 1)),
+                               "a picture of " + std::to_string(bytes.size()) + " bytes"));
+}
+
+DecodedImage DecodedImage::filled(int width, int height, std::uint32_t rgba) {
+    SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) {
+        throw ImageDecodeError(std::string("cannot create a picture: ") + SDL_GetError());
+    }
+    SDL_FillRect(
+        surface.get(), nullptr,
+        SDL_MapRGBA(surface->format, rgba >> 24, (rgba >> 16) & 0xFF, (rgba >> 8) & 0xFF, rgba & 0xFF));
+    return DecodedImage(std::move(surface));
+}
+
+int DecodedImage::width() const {
+    return surface_->w;
+}
+int DecodedImage::height() const {
+    return surface_->h;
+}
+
+void DecodedImage::savePng(const std::string& path) const {
+    if (IMG_SavePNG(surface_.get(), path.c_str()) != 0) {
+        throwSdlError("cannot write the picture " + path);
+    }
+}
+
+}  // namespace engine

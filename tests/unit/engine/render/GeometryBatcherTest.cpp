@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/DebugOverlay.h"
+#include "engine/render/GeometryBatcher.h"
+#include "engine/render/RenderTarget.h"
+
+namespace engine {
+namespace {
+
+GeometryBatcher::Corners box(float x, float y, float width, float height,
+                             SDL_Color color = {255, 0, 0, 255}) {
+    return {{{{x, y}, color, {0, 0}},
+             {{x + width, y}, color, {1, 0}},
+             {{x + width, y + height}, color, {1, 1}},
+             {{x, y + height}, color, {0, 1}}}};
+}
+
+class GeometryBatcherTest : public ::testing::Test {
+protected:
+    SdlTexturePtr solidTexture(SDL_Color color) {
+        SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_FillRect(surface.get(), nullptr,
+                     SDL_MapRGBA(surface->format, color.r, color.g, color.b, color.a));
+        return SdlTexturePtr(SDL_CreateTextureFromSurface(target.renderer(), surface.get()));
+    }
+
+    RenderTarget target = RenderTarget::offscreen(100, 100);
+    GeometryBatcher batcher{target.renderer()};
+};
+
+TEST_F(GeometryBatcherTest, DrawsRunsOfOneTextureAndBlendInOneCall) {
+    const SdlTexturePtr a = solidTexture({255, 0, 0, 255});
+    const SdlTexturePtr b = solidTexture({0, 0, 255, 255});
+    const struct {
+        std::vector<std::pair<SDL_Texture*, BlendMode>> quads;
+        int expectedDrawCalls;
+    } cases[] = {
+        {{}, 0},
+        {std::vector(50, std::pair{a.get(), BlendMode::Normal}), 1},
+        {{{a.get(), BlendMode::Normal},
+          {a.get(), BlendMode::Normal},
+          {b.get(), BlendMode::Normal},
+          {b.get(), BlendMode::Normal},
+          {a.get(), BlendMode::Normal}},
+         3},
+        {{{a.get(), BlendMode::Normal},
+          {b.get(), BlendMode::Normal},
+          {a.get(), BlendMode::Normal},
+          {b.get(), BlendMode::Normal}},
+         4},
+        {{{a.get(), BlendMode::Normal}, {a.get(), BlendMode::Add}, {a.get(), BlendMode::Add}}, 2},
+        {{{nullptr, BlendMode::Normal}, {nullptr, BlendMode::Normal}, {a.get(), BlendMode::Normal}}, 2},
+    };
+    for (const auto& c : cases) {
+        batcher.begin();
+        for (const auto& [texture, blend] : c.quads) {
+            batcher.addQuad(texture, blend, box(0, 0, 10, 10));
+        }
+        batcher.flush();
+        EXPECT_EQ(batcher.stats(), (RenderStats{c.expectedDrawCalls, static_cast<int>(c.quads.size())}))
+            << c.quads.size() << " quads";
+    }
+}
+
+TEST_F(GeometryBatcherTest, NestedClipsIntersectAndAnEmptyClipDrawsNothing) {
+    target.clear(0, 0, 0);
+    batcher.begin();
+    batcher.pushClip({10, 10, 40, 40});
+    batcher.pushClip({30, 0, 40, 100});
+    batcher.addQuad(nullptr, BlendMode::Normal, box(0, 0, 100, 100));
+    batcher.popClip();
+    batcher.pushClip({60, 60, 10, 10});  // outside the outer clip
+    batcher.addQuad(nullptr, BlendMode::Normal, box(0, 0, 100, 100, {0, 255, 0, 255}));
+    batcher.popClip();
+    batcher.popClip();
+    batcher.addQuad(nullptr, BlendMode::Normal, box(90, 90, 10, 10, {0, 0, 255, 255}));
+    batcher.flush();
+    EXPECT_EQ(batcher.stats(), (RenderStats{2, 2}));
+
+    const FrameCapture frame = target.capture();
+    const Rgba red{255, 0, 0, 255};
+    const Rgba black{0, 0, 0, 255};
+    EXPECT_EQ(frame.pixel(35, 35), red);
+    EXPECT_EQ(frame.pixel(49, 49), red);
+    EXPECT_EQ(frame.pixel(25, 35), black);                   // inside the outer clip only
+    EXPECT_EQ(frame.pixel(55, 35), black);                   // inside the inner clip only
+    EXPECT_EQ(frame.pixel(65, 65), black);                   // the clip outside its parent's shows nothing
+    EXPECT_EQ(frame.pixel(95, 95), (Rgba{0, 0, 255, 255}));  // clipping ends with its pop
+}
+
+TEST_F(GeometryBatcherTest, VertexColourTintsAndFadesTheTexture) {
+    const SdlTexturePtr white = solidTexture({255, 255, 255, 255});
+    target.clear(0, 0, 0);
+    batcher.begin();
+    batcher.addQuad(white.get(), BlendMode::Normal, box(0, 0, 50, 50, {255, 128, 0, 255}));
+    batcher.addQuad(white.get(), BlendMode::Normal, box(50, 0, 50, 50, {255, 255, 255, 128}));
+    batcher.flush();
+    const FrameCapture frame = target.capture();
+    const Rgba tinted = frame.pixel(25, 25);
+    EXPECT_EQ(tinted.red, 255);
+    EXPECT_NEAR(tinted.green, 128, 2);
+    EXPECT_EQ(tinted.blue, 0);
+    EXPECT_NEAR(frame.pixel(75, 25).red, 128, 2);  // half alpha over black
+}
+
+TEST(DebugOverlayTest, CountsTheFramesOfTheLastWholeSecond) {
+    DebugOverlay overlay;
+    for (int frame = 0; frame <= 60; ++frame) {
+        overlay.frameDrawn(frame / 60.0, RenderStats{3, 120});
+    }
+    EXPECT_EQ(overlay.framesPerSecond(), 60);  // the frame at 1 s opens the next second
+    for (int frame = 1; frame <= 30; ++frame) {
+        overlay.frameDrawn(1.0 + frame / 30.0, RenderStats{4, 10});
+    }
+    EXPECT_EQ(overlay.framesPerSecond(), 30);
+    EXPECT_EQ(overlay.text(), "30 FPS 4 DC 10 Q");
+}
+
+}  // namespace
+}  // namespace engine
