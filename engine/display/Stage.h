@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/TouchPhase.h"
+#include "engine/display/TouchProcessor.h"
+
+namespace engine {
+
+// The root of what is shown: a design-sized area (320 points high) in a background colour. It
+// drives the per-frame event and turns injected touches into touch events.
+class Stage : public DisplayObjectContainer {
+public:
+    Stage(float width, float height, std::uint32_t color = 0x000000);
+    static std::shared_ptr<Stage> create(float width, float height, std::uint32_t color = 0x000000) {
+        return std::make_shared<Stage>(width, height, color);
+    }
+
+    float stageWidth() const { return stageWidth_; }
+    float stageHeight() const { return stageHeight_; }
+    void setStageSize(float width, float height);
+    std::uint32_t color() const { return color_; }
+    void setColor(std::uint32_t color) { color_ = color & 0xFFFFFF; }
+
+    // Sends Event::ENTER_FRAME with the seconds passed to every listening object on the stage.
+    void advanceTime(double seconds);
+
+    // A touch report in stage coordinates, as the window's mouse or a test gives it.
+    void injectTouch(int id, TouchPhase phase, float globalX, float globalY);
+    int activeTouchCount() const { return touches_.activeTouchCount(); }
+
+    // Touches on no object land on the stage itself, as long as they are inside it.
+    std::shared_ptr<DisplayObject> hitTest(Point localPoint) override;
+
+private:
+    float stageWidth_;
+    float stageHeight_;
+    std::uint32_t color_;
+    TouchProcessor touches_;
+};
+
+}  // namespace engine
