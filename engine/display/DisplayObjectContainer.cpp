@@ -214,10 +214,14 @@ void DisplayObjectContainer::collectListeners(const std::shared_ptr<DisplayObjec
 }
 
 void DisplayObjectContainer::broadcast(DisplayObject& object, const char* type) {
+    const DisplayObject* const stageRoot = object.root();
     Children listeners;
     collectListeners(object.shared_from_this(), type, listeners);
     for (const auto& listener : listeners) {
-        listener->dispatchEventWith(type);
+        // An earlier listener may have moved this one off the stage; it heard of that move then.
+        if (listener->root() == stageRoot) {
+            listener->dispatchEventWith(type);
+        }
     }
 }
 

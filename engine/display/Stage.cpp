@@ -26,6 +26,7 @@ void Stage::advanceTime(double seconds) {
 }
 
 void Stage::injectTouch(int id, TouchPhase phase, float globalX, float globalY) {
+    const auto self = weak_from_this().lock();  // a touch may close the screen that holds the stage
     touches_.inject(id, phase, {globalX, globalY});
 }
 

@@ -113,6 +113,23 @@ TEST(DisplayEventsTest, AddedAndRemovedFromStageReachTheWholeSubtree) {
     EXPECT_EQ(branch->stage(), nullptr);
 }
 
+TEST(DisplayEventsTest, StageEventsStayInStepWhenListenersRearrangeTheSubtree) {
+    auto stage = Stage::create(480, 320);
+    auto branch = namedSprite("branch");
+    auto child = namedSprite("child");
+    branch->addChild(child);
+    EventLog log;
+    log.listen(*child, Event::ADDED_TO_STAGE);
+    log.listen(*child, Event::REMOVED_FROM_STAGE);
+    // The branch hears first and takes its child away before the child's turn comes.
+    auto evict = branch->addEventListener(Event::ADDED_TO_STAGE, [&](Event&) { child->removeFromParent(); });
+
+    // The child left before its turn: it must not be told it joined a stage it is no longer on.
+    stage->addChild(branch);
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"child removedFromStage"}));
+    EXPECT_EQ(child->stage(), nullptr);
+}
+
 TEST(DisplayEventsTest, EnterFrameReachesListeningObjectsOnTheStageWithThePassedTime) {
     auto stage = Stage::create(480, 320);
     auto onStage = namedSprite("onStage");
