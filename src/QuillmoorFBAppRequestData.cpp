@@ -1,0 +1,12 @@
+#include "QuillmoorFBAppRequestData.h"
+
+#include "GameServices.h"
+
+QuillmoorFBAppRequestData::QuillmoorFBAppRequestData(std::string requestId, int requestType,
+                                                     std::string senderId, std::string senderName,
+                                                     const std::string& /*creationTime*/)
+    : requestId(std::move(requestId)),
+      requestType(requestType),
+      senderId(std::move(senderId)),
+      senderName(std::move(senderName)),
+      creationDate(GameServices::clock()->wallTime()) {}
