@@ -5,27 +5,9 @@
 #include <limits>
 #include <utility>
 
-namespace {
+#include "engine/runtime/NumberText.h"
 
-// A whole text that holds a number, blanks around it allowed.
-std::optional<double> parseNumber(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return std::nullopt;
-    }
-    const auto last = text.find_last_not_of(" \t\r\n");
-    const char* begin = text.data() + first;
-    const char* end = text.data() + last + 1;
-    if (*begin == '+') {
-        ++begin;
-    }
-    double number = 0.0;
-    const auto [stop, error] = std::from_chars(begin, end, number);
-    if (error != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return number;
-}
+namespace {
 
 std::int64_t truncateToInteger(double number) {
     if (std::isnan(number)) {
@@ -99,7 +81,7 @@ double ReplyReading::real(const nlohmann::json* value) {
             return value->get<double>();
         }
         if (value->is_string()) {
-            if (const auto number = parseNumber(value->get_ref<const std::string&>())) {
+            if (const auto number = engine::parseNumberText(value->get_ref<const std::string&>())) {
                 return *number;
             }
         }
