@@ -1,15 +1,15 @@
 #include "DailyBonusInfo.h"
 
-#include "ReplyReading.h"
+#include "ReplyReader.h"
 
 DailyBonusInfo DailyBonusInfo::figuresFromReply(const nlohmann::json& dailyBonus) {
-    using R = ReplyReading;
+    const ReplyReader reply(dailyBonus);
     DailyBonusInfo info;
-    info.coinsToday = R::integer(dailyBonus, "coins_today");
-    info.coinsTomorrow = R::integer(dailyBonus, "coins_tomorrow");
-    info.coinsPerFriend = R::integer(dailyBonus, "coins_per_friend");
-    info.friendCount = static_cast<int>(R::integer(dailyBonus, "friend_count"));
-    info.dayCount = static_cast<int>(R::integer(dailyBonus, "day_count"));
-    info.friendMax = static_cast<int>(R::integer(dailyBonus, "friend_max"));
+    info.coinsToday = reply.integer("coins_today");
+    info.coinsTomorrow = reply.integer("coins_tomorrow");
+    info.coinsPerFriend = reply.integer("coins_per_friend");
+    info.friendCount = static_cast<int>(reply.integer("friend_count"));
+    info.dayCount = static_cast<int>(reply.integer("day_count"));
+    info.friendMax = static_cast<int>(reply.integer("friend_max"));
     return info;
 }

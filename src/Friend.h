@@ -11,6 +11,8 @@ struct Friend {
           lastName(std::move(lastName)) {}
 
     std::string displayName() const { return firstName + " " + lastName; }
+    // The friend's public picture at the social network's graph root.
+    std::string imageURL() const;
 
     std::string facebookUserId;
     std::string firstName;

@@ -2,13 +2,41 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // The build constants: what a build of the game is. Addresses, salts and ids of outside services
-// are not here but settings of the same names (see GameSettings).
+// are settings of the same names (the installed GameServices settings), read afresh at each use;
+// nothing secret is compiled in.
 class GameConstants {
 public:
     static constexpr int API_VERSION_NUMBER = 104;
+
+    // Game-server addresses, each ending in "/api/".
+    static std::string API_PRODUCTION_ENDPOINT();
+    static std::string API_DEV_ENDPOINT();
+    // The production endpoint while USE_PRODUCTION_ENDPOINT is set, else the development one.
+    static std::string SERVER_ENDPOINT();
+    // The content folder ".../ios-tessolin/" that every machine file lies under.
+    static std::string STATIC_ROOT();
+    // The social network's unversioned Graph API root (plain pictures live there too).
+    static std::string GRAPH_ROOT();
+    // The request and reply signing salts; never shown or logged.
+    static std::string SENDING_SALT();
+    static std::string RECEIVING_SALT();
+    // The game's application id on the social network, and its identifier in the app stores.
+    static std::string APP_ID_PRODUCTION();
+    static std::string APP_IDENTIFIER();
+    // The version the application declares, sent with every request.
+    static std::string APP_VERSION();
+    // Social-network ids (texts) of the developers.
+    static std::vector<std::string> DEVELOPERS();
+    // Whether this build offers the developer tools at all; release settings leave it off.
+    static bool DEVELOPER_TOOLS();
+
+    // True when the device maker's name contains "iOS"; worked out once per run.
+    static bool isIOS();
 
     // The developer menu flips it for the rest of the run; it is never stored, so every launch
     // starts on the production server.

@@ -14,23 +14,57 @@ GameServices::RandomSource deviceRandomSource() {
     };
 }
 
+GameServices::Parts withDefaults(GameServices::Parts parts) {
+    if (!parts.clock) {
+        parts.clock = std::make_shared<engine::RealClock>();
+    }
+    if (!parts.settings) {
+        parts.settings = std::make_shared<engine::Settings>();
+    }
+    if (!parts.random) {
+        parts.random = deviceRandomSource();
+    }
+    return parts;
+}
+
+unsigned installCount = 0;
+
 }  // namespace
 
 GameServices::Parts& GameServices::installed() {
-    static Parts parts{std::make_shared<engine::RealClock>(), deviceRandomSource()};
+    static Parts parts = withDefaults({});
     return parts;
 }
 
 void GameServices::install(Parts parts) {
-    auto& current = installed();
-    current.clock = parts.clock ? std::move(parts.clock) : std::make_shared<engine::RealClock>();
-    current.random = parts.random ? std::move(parts.random) : deviceRandomSource();
+    installed() = withDefaults(std::move(parts));
+    ++installCount;
 }
 
 std::shared_ptr<const engine::Clock> GameServices::clock() {
     return installed().clock;
 }
 
+const engine::Settings& GameServices::settings() {
+    return *installed().settings;
+}
+
+const std::filesystem::path& GameServices::storageFolder() {
+    return installed().storageFolder;
+}
+
+engine::CredentialStore* GameServices::credentials() {
+    return installed().credentials.get();
+}
+
 double GameServices::random() {
     return installed().random();
+}
+
+const std::string& GameServices::deviceManufacturer() {
+    return installed().deviceManufacturer;
+}
+
+unsigned GameServices::generation() {
+    return installCount;
 }

@@ -1,26 +1,46 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/runtime/Clock.h"
+#include "engine/runtime/Settings.h"
+#include "engine/storage/CredentialStore.h"
 
 // The engine services that the game's model classes reach without being handed them: the clock,
-// and the random source of the helpers. Start-up installs the real ones; tests install a
-// ManualClock and a seeded source. What is not installed falls back to a real default.
+// the settings, the storage folder with the credential store beside it, and the random source of
+// the helpers. Start-up installs the real ones; every test installs its own (a ManualClock, a
+// temporary folder, a memory credential store, a seeded source).
 class GameServices {
 public:
     using RandomSource = std::function<double()>;  // uniform in [0, 1)
 
     struct Parts {
-        std::shared_ptr<const engine::Clock> clock;
-        RandomSource random;
+        std::shared_ptr<const engine::Clock> clock = nullptr;        // a real clock when left out
+        std::shared_ptr<const engine::Settings> settings = nullptr;  // no settings when left out
+        // The local store lives here; without a folder nothing can be stored (and writes say so).
+        std::filesystem::path storageFolder = {};
+        std::shared_ptr<engine::CredentialStore> credentials =
+            nullptr;                               // secrets cannot be stored without one
+        RandomSource random = nullptr;             // the device's randomness when left out
+        std::string deviceManufacturer = "Linux";  // as the runtime names the device's maker
     };
 
+    // Replaces every service. The local store reopens on its next use.
     static void install(Parts parts);
 
     static std::shared_ptr<const engine::Clock> clock();
+    static const engine::Settings& settings();
+    static const std::filesystem::path& storageFolder();
+    static engine::CredentialStore* credentials();
     static double random();
+    static const std::string& deviceManufacturer();
+
+    // Counts installs, so that whoever caches something built from the services knows when to
+    // build it again.
+    static unsigned generation();
 
 private:
     static Parts& installed();

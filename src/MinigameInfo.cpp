@@ -1,14 +1,14 @@
 #include "MinigameInfo.h"
 
-#include "ReplyReading.h"
+#include "ReplyReader.h"
 
 MinigameInfo MinigameInfo::fromReply(const nlohmann::json& minigame) {
-    using R = ReplyReading;
+    const ReplyReader reply(minigame);
     std::vector<MinigameOption> options;
-    for (const auto& option : R::list(minigame, "options")) {
-        options.push_back({R::textOrNone(option, "type").value_or(""), R::integer(option, "amount")});
+    for (const auto& option : reply.list("options")) {
+        const ReplyReader prize(option);
+        options.push_back({prize.textOrNone("type").value_or(""), prize.integer("amount")});
     }
-    return MinigameInfo(static_cast<int>(R::integer(minigame, "id")),
-                        static_cast<int>(R::integer(minigame, "type")),
-                        static_cast<int>(R::integer(minigame, "multiplier")), std::move(options));
+    return MinigameInfo(static_cast<int>(reply.integer("id")), static_cast<int>(reply.integer("type")),
+                        static_cast<int>(reply.integer("multiplier")), std::move(options));
 }

@@ -1,14 +1,14 @@
 #include "WinningBetData.h"
 
-#include "ReplyReading.h"
+#include "ReplyReader.h"
 
 WinningBetData WinningBetData::fromReply(const nlohmann::json& line) {
-    using R = ReplyReading;
+    const ReplyReader reply(line);
     std::vector<int> spots;
-    for (const auto& spot : R::list(line, "spots")) {
-        spots.push_back(static_cast<int>(R::integer(&spot)));
+    for (const auto& spot : reply.list("spots")) {
+        spots.push_back(static_cast<int>(ReplyReader::integerOf(&spot)));
     }
-    WinningBetData data(static_cast<int>(R::integer(line, "line_number")), std::move(spots));
-    data.amt = R::integer(line, "amt");
+    WinningBetData data(static_cast<int>(reply.integer("line_number")), std::move(spots));
+    data.amt = reply.integer("amt");
     return data;
 }

@@ -1,10 +1,9 @@
 #include "InAppPurchaseManager/ProductInformation.h"
 
-#include "ReplyReading.h"
+#include "ReplyReader.h"
 
 ProductInformation ProductInformation::fromReply(const nlohmann::json& product, std::string productType) {
-    using R = ReplyReading;
-    return ProductInformation(R::textOrNone(product, "package_id").value_or(""),
-                              R::integer(product, "item_amount"), std::move(productType),
-                              R::textOrNone(product, "itc_dollar").value_or(""));
+    const ReplyReader reply(product);
+    return ProductInformation(reply.textOrNone("package_id").value_or(""), reply.integer("item_amount"),
+                              std::move(productType), reply.textOrNone("itc_dollar").value_or(""));
 }

@@ -1,6 +1,6 @@
 #include "Leaderboard/LeaderboardEntryData.h"
 
-#include "ReplyReading.h"
+#include "ReplyReader.h"
 
 LeaderboardEntryData::LeaderboardEntryData(std::optional<std::string> playerId,
                                            std::optional<std::string> facebookUserId,
@@ -11,9 +11,23 @@ LeaderboardEntryData::LeaderboardEntryData(std::optional<std::string> playerId,
       leaderboardRank(rank),
       leaderboardTokens(tokens) {}
 
+namespace {
+
+// Ids are texts end to end: a 17-digit social id sent as a bare JSON number keeps its exact
+// digits instead of going through a double.
+std::optional<std::string> idText(const ReplyReader& reply, std::string_view key) {
+    const auto* value = reply.find(key);
+    if (value != nullptr && value->is_number_integer()) {
+        return value->dump();
+    }
+    return reply.textOrNone(key);
+}
+
+}  // namespace
+
 LeaderboardEntryData LeaderboardEntryData::fromReply(const nlohmann::json& row) {
-    using R = ReplyReading;
-    return LeaderboardEntryData(R::textOrNone(row, "id"), R::textOrNone(row, "fbid"),
-                                R::textOrNone(row, "name"), static_cast<int>(R::integer(row, "global_rank")),
-                                R::integer(row, "total_tokens_won"));
+    const ReplyReader reply(row);
+    return LeaderboardEntryData(idText(reply, "id"), idText(reply, "fbid"), reply.textOrNone("name"),
+                                static_cast<int>(reply.integer("global_rank")),
+                                reply.integer("total_tokens_won"));
 }

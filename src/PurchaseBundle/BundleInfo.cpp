@@ -2,7 +2,7 @@
 
 #include "GameHelpers.h"
 #include "GameServices.h"
-#include "ReplyReading.h"
+#include "ReplyReader.h"
 
 BundleInfo::BundleInfo(std::string bundleId, int secondsRemaining, std::vector<BundleInfoItem> contents,
                        double discount, std::string itunesCost, std::shared_ptr<const engine::Clock> clock)
@@ -15,18 +15,20 @@ BundleInfo::BundleInfo(std::string bundleId, int secondsRemaining, std::vector<B
 
 std::optional<BundleInfo> BundleInfo::fromReply(const nlohmann::json& bundlePackage,
                                                 std::shared_ptr<const engine::Clock> clock) {
-    using R = ReplyReading;
+    const ReplyReader reply(bundlePackage);
     std::vector<BundleInfoItem> contents;
-    for (const auto& [productType, amount] : R::object(bundlePackage, "contents").items()) {
-        contents.emplace_back(productType, R::real(&amount));
+    if (const auto* items = reply.find("contents"); items != nullptr && items->is_object()) {
+        for (const auto& [productType, amount] : items->items()) {
+            contents.emplace_back(productType, ReplyReader::realOf(&amount).value_or(0.0));
+        }
     }
     if (contents.empty()) {
         return std::nullopt;
     }
-    return BundleInfo(R::textOrNone(bundlePackage, "bundle_id").value_or(""),
-                      static_cast<int>(R::integer(bundlePackage, "expiration")), std::move(contents),
-                      R::real(bundlePackage, "discount"),
-                      R::textOrNone(bundlePackage, "itc_dollar").value_or(""), std::move(clock));
+    return BundleInfo(reply.textOrNone("bundle_id").value_or(""),
+                      static_cast<int>(reply.integer("expiration")), std::move(contents),
+                      reply.real("discount").value_or(0.0), reply.textOrNone("itc_dollar").value_or(""),
+                      std::move(clock));
 }
 
 int BundleInfo::secondsRemaining() const {

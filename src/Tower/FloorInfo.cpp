@@ -1,6 +1,6 @@
 #include "Tower/FloorInfo.h"
 
-#include "ReplyReading.h"
+#include "ReplyReader.h"
 
 FloorInfo::FloorInfo(int floorNumber, std::optional<std::vector<MachineInfo>> machines, bool locked,
                      int starsRequired)
@@ -10,11 +10,11 @@ FloorInfo::FloorInfo(int floorNumber, std::optional<std::vector<MachineInfo>> ma
       starsRequired_(starsRequired) {}
 
 FloorInfo FloorInfo::fromReply(const nlohmann::json& floor) {
-    using R = ReplyReading;
+    const ReplyReader reply(floor);
     std::vector<MachineInfo> machines;
-    for (const auto& machine : R::list(floor, "machines")) {
+    for (const auto& machine : reply.list("machines")) {
         machines.push_back(MachineInfo::fromReply(machine));
     }
-    return FloorInfo(static_cast<int>(R::integer(floor, "floor_number")), std::move(machines),
-                     R::flag(floor, "locked"), static_cast<int>(R::integer(floor, "stars_required")));
+    return FloorInfo(static_cast<int>(reply.integer("floor_number")), std::move(machines),
+                     reply.flag("locked"), static_cast<int>(reply.integer("stars_required")));
 }

@@ -1,6 +1,6 @@
 #include "Tower/MachineInfo.h"
 
-#include "ReplyReading.h"
+#include "ReplyReader.h"
 
 MachineInfo::MachineInfo(int machineId, int sortOrder, double creditTarget, int prizeSetQuantity,
                          int starCount, bool hasStar1, bool hasStar2, bool hasStar3)
@@ -15,11 +15,10 @@ MachineInfo::MachineInfo(int machineId, int sortOrder, double creditTarget, int 
       hasStar3(hasStar3) {}
 
 MachineInfo MachineInfo::fromReply(const nlohmann::json& machine) {
-    using R = ReplyReading;
-    return MachineInfo(static_cast<int>(R::integer(machine, "machine_id")),
-                       static_cast<int>(R::integer(machine, "sort_order")),
-                       static_cast<double>(R::integer(machine, "credit_target")),
-                       static_cast<int>(R::integer(machine, "prize_set_quantity")),
-                       static_cast<int>(R::integer(machine, "stars")), R::flag(machine, "star_1"),
-                       R::flag(machine, "star_2"), R::flag(machine, "star_3"));
+    const ReplyReader reply(machine);
+    return MachineInfo(
+        static_cast<int>(reply.integer("machine_id")), static_cast<int>(reply.integer("sort_order")),
+        static_cast<double>(reply.integer("credit_target")),
+        static_cast<int>(reply.integer("prize_set_quantity")), static_cast<int>(reply.integer("stars")),
+        reply.flag("star_1"), reply.flag("star_2"), reply.flag("star_3"));
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 
 #include "DailyBonusInfo.h"
@@ -12,7 +11,6 @@
 #include "MinigameRewards.h"
 #include "Multipliers/MultiplierDefinitions.h"
 #include "PurchaseBundle/BundleInfo.h"
-#include "ReplyReading.h"
 #include "Tower/FloorInfo.h"
 #include "WinningBetData.h"
 #include "common/SingletonAccess.h"
@@ -21,64 +19,6 @@
 namespace {
 
 using nlohmann::json;
-
-TEST(ReplyReadingTest, ReadsEveryKindOfValueByTheReplyRules) {
-    const json reply = json::parse(R"({
-        "int": 12, "real": 12.7, "text12": "12.7", "word": "abc", "zeroText": "0", "empty": "",
-        "null": null, "yes": true, "no": false, "zero": 0, "list": [1, null, "a"], "obj": {"k": 1},
-        "big": 10000000000000001, "tiny": 0.0000001, "whole": 3.0
-    })");
-    struct Case {
-        const char* key;
-        std::int64_t integer;
-        bool flag;
-        const char* text;
-    };
-    const Case cases[] = {
-        {"int", 12, true, "12"},
-        {"real", 12, true, "12.7"},
-        {"text12", 12, true, "12.7"},
-        {"word", 0, true, "abc"},
-        {"zeroText", 0, true, "0"},
-        {"empty", 0, false, ""},
-        {"null", 0, false, "null"},
-        {"yes", 0, true, "true"},
-        {"no", 0, false, "false"},
-        {"zero", 0, false, "0"},
-        {"list", 0, true, "1,,a"},
-        {"obj", 0, true, "[object Object]"},
-        {"big", 10000000000000001, true, "10000000000000001"},
-        {"tiny", 0, true, "1e-7"},
-        {"whole", 3, true, "3"},
-        {"absent", 0, false, "undefined"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
-        EXPECT_EQ(ReplyReading::integer(reply, c.key), c.integer);
-        EXPECT_EQ(ReplyReading::flag(reply, c.key), c.flag);
-        EXPECT_EQ(ReplyReading::text(reply, c.key), c.text);
-    }
-    EXPECT_FALSE(ReplyReading::textOrNone(reply, "null").has_value());
-    EXPECT_FALSE(ReplyReading::textOrNone(reply, "absent").has_value());
-    EXPECT_EQ(ReplyReading::textOrNone(reply, "int"), "12");
-    EXPECT_DOUBLE_EQ(ReplyReading::real(reply, "text12"), 12.7);
-    EXPECT_TRUE(std::isnan(ReplyReading::real(reply, "absent")));
-    EXPECT_TRUE(std::isnan(ReplyReading::real(reply, "word")));
-    EXPECT_TRUE(ReplyReading::object(reply, "list").empty());
-    EXPECT_TRUE(ReplyReading::list(reply, "absent").is_array());
-    EXPECT_EQ(ReplyReading::integer(json::parse("1e300"), "x"), 0);  // not an object: every key absent
-}
-
-TEST(ReplyReadingTest, NumberTextIsTheShortestRoundTrip) {
-    EXPECT_EQ(ReplyReading::numberText(104), "104");
-    EXPECT_EQ(ReplyReading::numberText(0.1 + 0.2), "0.30000000000000004");
-    EXPECT_EQ(ReplyReading::numberText(-2.5), "-2.5");
-    EXPECT_EQ(ReplyReading::numberText(1234.5), "1234.5");
-    EXPECT_EQ(ReplyReading::numberText(0.000001), "0.000001");
-    EXPECT_EQ(ReplyReading::numberText(-0.00000015), "-1.5e-7");
-    EXPECT_EQ(ReplyReading::numberText(1e21), "1e+21");
-    EXPECT_EQ(ReplyReading::numberText(123456789012345680000.0), "123456789012345680000");
-}
 
 TEST(ReplyRecordsTest, LobbyShapedReplyBuildsFloorsMachinesAndResults) {
     const json reply = json::parse(R"({
@@ -218,6 +158,8 @@ TEST(BundleInfoTest, CountsDownOnTheClockAndIgnoresASaleWithoutContents) {
     EXPECT_FALSE(
         BundleInfo::fromReply(json::parse(R"({"bundle_id": "x", "contents": {}})"), clock).has_value());
     EXPECT_FALSE(BundleInfo::fromReply(json::parse(R"({"bundle_id": "x"})"), clock).has_value());
+    EXPECT_FALSE(
+        BundleInfo::fromReply(json::parse(R"({"bundle_id": "x", "contents": 5})"), clock).has_value());
 
     const LimitedBonusInfo limited(30, *clock);
     EXPECT_EQ(limited.expDate, clock->wallTime() + std::chrono::seconds(30));

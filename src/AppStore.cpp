@@ -1,0 +1,7 @@
+#include "AppStore.h"
+
+#include "GameServices.h"
+
+std::string AppStore::CURRENT_STORE() {
+    return GameServices::settings().text("CURRENT_STORE", GOOGLE_PLAY_STORE);
+}
