@@ -78,6 +78,13 @@ std::optional<BitmapFont> BitmapFont::parse(std::string_view xml, float textureS
     return font;
 }
 
+const Texture* BitmapFont::page(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= pages_.size()) {
+        return nullptr;
+    }
+    return pages_[static_cast<std::size_t>(index)].get();
+}
+
 const BitmapGlyph* BitmapFont::glyph(char32_t id) const {
     const auto it = glyphs_.find(id);
     return it == glyphs_.end() ? nullptr : &it->second;

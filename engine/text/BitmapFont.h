@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace engine {
+
+class Texture;
 
 // One glyph of a bitmap font. Page rectangle and metrics are in points (pixels ÷ texture scale).
 struct BitmapGlyph {
@@ -38,6 +41,11 @@ public:
     const BitmapGlyph* glyph(char32_t id) const;
     float kerning(char32_t first, char32_t second) const;
 
+    // The page pictures, in the order of pageFiles(); attached once they are loaded.
+    const std::vector<std::shared_ptr<Texture>>& pages() const { return pages_; }
+    void setPages(std::vector<std::shared_ptr<Texture>> pages) { pages_ = std::move(pages); }
+    const Texture* page(int index) const;
+
     // Added to the x of every glyph at layout; can be changed after loading to fix a face's
     // placement.
     float offsetX() const { return offsetX_; }
@@ -52,6 +60,7 @@ private:
     float baseline_ = 0;
     float offsetX_ = 0;
     std::vector<std::string> pageFiles_;
+    std::vector<std::shared_ptr<Texture>> pages_;
     std::unordered_map<char32_t, BitmapGlyph> glyphs_;
     std::map<std::pair<char32_t, char32_t>, float> kernings_;
 };

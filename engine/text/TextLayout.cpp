@@ -75,13 +75,13 @@ bool arrangeLines(const BitmapFont& font, std::u32string_view text, float scale,
                 }
                 startLine();
                 if (!carried.empty()) {
-                    const float shift = carried.front().x - carried.front().glyph->xOffset - font.offsetX();
+                    const float shift = carried.front().x - carried.front().glyph->xOffset;
                     for (PlacedGlyph placed : carried) {
                         placed.x -= shift;
                         lines.back().glyphs.push_back(placed);
                     }
                     const PlacedGlyph& last = lines.back().glyphs.back();
-                    penX = last.x - last.glyph->xOffset - font.offsetX() + last.glyph->xAdvance;
+                    penX = last.x - last.glyph->xOffset + last.glyph->xAdvance;
                 }
             }
         }
@@ -90,7 +90,7 @@ bool arrangeLines(const BitmapFont& font, std::u32string_view text, float scale,
         }
         PlacedGlyph placed;
         placed.glyph = glyph;
-        placed.x = penX + glyph->xOffset + font.offsetX();
+        placed.x = penX + glyph->xOffset;
         placed.y = penY + glyph->yOffset;
         lines.back().glyphs.push_back(placed);
         if (isBlank) {
@@ -163,7 +163,8 @@ TextLayout layoutText(const BitmapFont& font, std::u32string_view text, float bo
         }
         for (const PlacedGlyph& placed : line.glyphs) {
             PlacedGlyph out = placed;
-            out.x = (placed.x + xOffset) * scale;
+            // The face's offset corrects its glyph art, so it applies after alignment.
+            out.x = (placed.x + xOffset + font.offsetX()) * scale;
             out.y = (placed.y + yOffset) * scale;
             out.scale = scale;
             if (placed.glyph->width > 0 && placed.glyph->height > 0) {
