@@ -188,20 +188,31 @@ void DisplayObject::renderTree(Painter& painter) const {
 }
 
 void DisplayObject::dispatchEvent(Event& event) {
+    dispatchEvent(event, nullptr);
+}
+
+void DisplayObject::dispatchEvent(Event& event, std::vector<std::shared_ptr<DisplayObject>>* reached) {
     setTarget(event, this);
-    if (!event.bubbles()) {
-        // Kept alive for the dispatch: a listener may release the last owner of this object.
-        const auto self = weak_from_this().lock();
-        invokeListeners(event);
-        return;
-    }
     // The path is fixed before anyone hears the event, and kept alive: listeners may move or
-    // release the objects on it.
+    // release the objects on it. Objects with no listener for the type are left off it, which
+    // also keeps adding and removing children cheap.
     std::vector<DisplayObject*> path;
     std::vector<std::shared_ptr<DisplayObject>> keepAlive;
-    for (DisplayObject* object = this; object != nullptr; object = object->parent_) {
+    for (DisplayObject* object = this; object != nullptr;
+         object = event.bubbles() ? object->parent_ : nullptr) {
+        if (!object->hasEventListener(event.type())) {
+            continue;
+        }
+        auto held = object->weak_from_this().lock();
+        if (reached != nullptr) {
+            const auto seen = [object](const auto& other) { return other.get() == object; };
+            if (std::any_of(reached->begin(), reached->end(), seen)) {
+                continue;
+            }
+            reached->push_back(held);
+        }
         path.push_back(object);
-        keepAlive.push_back(object->weak_from_this().lock());
+        keepAlive.push_back(std::move(held));
     }
     for (DisplayObject* object : path) {
         if (event.isPropagationStopped()) {

@@ -108,6 +108,11 @@ protected:
 
 private:
     friend class DisplayObjectContainer;
+    friend class TouchProcessor;
+
+    // As dispatchEvent, skipping objects already in `reached` and adding those it reaches: one
+    // batch of touches tells each object once, however many of the touched objects lie below it.
+    void dispatchEvent(Event& event, std::vector<std::shared_ptr<DisplayObject>>* reached);
 
     void changed() { matrixDirty_ = true; }
 

@@ -26,8 +26,13 @@ void Stage::advanceTime(double seconds) {
 }
 
 void Stage::injectTouch(int id, TouchPhase phase, float globalX, float globalY) {
+    const TouchReport report{id, phase, {globalX, globalY}};
+    injectTouches({&report, 1});
+}
+
+void Stage::injectTouches(std::span<const TouchReport> reports) {
     const auto self = weak_from_this().lock();  // a touch may close the screen that holds the stage
-    touches_.inject(id, phase, {globalX, globalY});
+    touches_.inject(reports);
 }
 
 std::shared_ptr<DisplayObject> Stage::hitTest(Point localPoint) {

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/TouchPhase.h"
 #include "engine/display/TouchProcessor.h"
+#include "engine/display/TouchReport.h"
 
 namespace engine {
 
@@ -29,6 +31,8 @@ public:
 
     // A touch report in stage coordinates, as the window's mouse or a test gives it.
     void injectTouch(int id, TouchPhase phase, float globalX, float globalY);
+    // Reports that arrive in the same frame, told to the objects as one round (see TouchProcessor).
+    void injectTouches(std::span<const TouchReport> reports);
     int activeTouchCount() const { return touches_.activeTouchCount(); }
 
     // Touches on no object land on the stage itself, as long as they are inside it.

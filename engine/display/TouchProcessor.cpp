@@ -7,24 +7,36 @@
 
 namespace engine {
 
-void TouchProcessor::inject(int id, TouchPhase phase, Point globalLocation) {
-    auto touch = find(id);
-    if (phase == TouchPhase::Began) {
-        if (touch) {
-            inject(id, TouchPhase::Ended, touch->globalLocation());
+void TouchProcessor::inject(std::span<const TouchReport> reports) {
+    std::vector<std::shared_ptr<Touch>> round;
+    const auto flush = [&] {
+        if (!round.empty()) {
+            dispatchRound(round);
+            round.clear();
         }
-        touch = std::make_shared<Touch>(id, globalLocation, stage_.hitTest(globalLocation));
-        touches_.push_back(touch);
-    } else if (!touch) {
-        return;
-    } else {
-        touch->moveTo(phase, globalLocation);
+    };
+    for (const TouchReport& report : reports) {
+        if (std::any_of(round.begin(), round.end(),
+                        [&](const auto& touch) { return touch->id() == report.id; })) {
+            flush();
+        }
+        auto touch = find(report.id);
+        if (report.phase == TouchPhase::Began) {
+            if (touch) {
+                flush();
+                touch->moveTo(TouchPhase::Ended, touch->globalLocation());
+                dispatchRound({touch});
+            }
+            touch = std::make_shared<Touch>(report.id, report.location, stage_.hitTest(report.location));
+            touches_.push_back(touch);
+        } else if (!touch) {
+            continue;
+        } else {
+            touch->moveTo(report.phase, report.location);
+        }
+        round.push_back(std::move(touch));
     }
-    markOthersStationary(*touch);
-    dispatch(touch);
-    if (phase == TouchPhase::Ended) {
-        std::erase(touches_, touch);
-    }
+    flush();
 }
 
 std::shared_ptr<Touch> TouchProcessor::find(int id) const {
@@ -33,22 +45,22 @@ std::shared_ptr<Touch> TouchProcessor::find(int id) const {
     return found == touches_.end() ? nullptr : *found;
 }
 
-void TouchProcessor::markOthersStationary(const Touch& changed) {
+void TouchProcessor::dispatchRound(const std::vector<std::shared_ptr<Touch>>& changed) {
     for (const auto& touch : touches_) {
-        if (touch.get() != &changed) {
+        if (std::find(changed.begin(), changed.end(), touch) == changed.end()) {
             touch->setPhase(TouchPhase::Stationary);
         }
     }
-}
-
-void TouchProcessor::dispatch(const std::shared_ptr<Touch>& changed) {
-    changed->retarget(&stage_);
-    const auto target = changed->target();
-    if (!target) {
-        return;
+    const TouchEvent::Touches all(touches_.begin(), touches_.end());
+    std::vector<std::shared_ptr<DisplayObject>> reached;
+    for (const auto& touch : changed) {
+        touch->retarget(&stage_);
+        if (const auto target = touch->target()) {
+            TouchEvent event(all);
+            target->dispatchEvent(event, &reached);
+        }
     }
-    TouchEvent event(TouchEvent::Touches(touches_.begin(), touches_.end()));
-    target->dispatchEvent(event);
+    std::erase_if(touches_, [](const auto& touch) { return touch->phase() == TouchPhase::Ended; });
 }
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/display/Touch.h"
+#include "engine/display/TouchReport.h"
 
 namespace engine {
 
@@ -15,17 +17,19 @@ class TouchProcessor {
 public:
     explicit TouchProcessor(Stage& stage) : stage_(stage) {}
 
-    // A began finds its target by a hit test; later phases of the same id go to that target.
-    // Phases for an id that is not down are ignored; a second began for an id still down ends the
-    // first touch before the new one starts.
-    void inject(int id, TouchPhase phase, Point globalLocation);
+    // Reports that arrive together (two fingers moving in one frame) make one round of events, so
+    // a pinch sees both fingers moved at once; each object hears a round once. A began finds its
+    // target by a hit test; later phases of the same id go to that target. Phases for an id that
+    // is not down are ignored; a second began for an id still down ends the first touch before
+    // the new one starts. An id reported twice starts a new round.
+    void inject(std::span<const TouchReport> reports);
 
     int activeTouchCount() const { return static_cast<int>(touches_.size()); }
 
 private:
     std::shared_ptr<Touch> find(int id) const;
-    void dispatch(const std::shared_ptr<Touch>& changed);
-    void markOthersStationary(const Touch& changed);
+    // Tells the targets of the changed touches, then forgets the touches that ended.
+    void dispatchRound(const std::vector<std::shared_ptr<Touch>>& changed);
 
     Stage& stage_;
     std::vector<std::shared_ptr<Touch>> touches_;

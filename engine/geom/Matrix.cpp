@@ -9,7 +9,7 @@ namespace engine {
 void cosSinDegrees(float degrees, float& cosine, float& sine) {
     const double turns = static_cast<double>(degrees) / 90.0;
     const double quarter = std::round(turns);
-    if (turns == quarter) {
+    if (std::isfinite(turns) && turns == quarter) {
         const int q = static_cast<int>(std::fmod(quarter, 4.0) + 4.0) % 4;
         constexpr std::array<float, 4> cosines{1.0f, 0.0f, -1.0f, 0.0f};
         constexpr std::array<float, 4> sines{0.0f, 1.0f, 0.0f, -1.0f};

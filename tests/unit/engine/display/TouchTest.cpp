@@ -90,6 +90,36 @@ TEST(TouchTest, SimultaneousTouchesKeepTheirOwnTargetsAndTravelTogether) {
     EXPECT_EQ(touchCountsAtBar, (std::vector<std::size_t>{1, 2, 2, 2, 1}));
 }
 
+TEST(TouchTest, ReportsArrivingTogetherMakeOneRoundThatEachObjectHearsOnce) {
+    Scene scene;
+    std::vector<std::string> atBar;
+    auto barListener = scene.bar->addEventListener<TouchEvent>(TouchEvent::TOUCH, [&](TouchEvent& e) {
+        std::string line;
+        for (const auto& touch : e.getTouches(scene.bar.get())) {
+            line += std::to_string(touch->id()) + phaseName(touch->phase()) + " ";
+        }
+        atBar.push_back(line);
+    });
+    scene.stage->injectTouch(1, TouchPhase::Began, 110, 110);
+    scene.stage->injectTouch(2, TouchPhase::Began, 210, 110);
+    scene.heard.clear();
+    atBar.clear();
+
+    // A pinch: both fingers move in the same frame, one on each button.
+    const TouchReport pinch[] = {{1, TouchPhase::Moved, {105, 110}}, {2, TouchPhase::Moved, {215, 110}}};
+    scene.stage->injectTouches(pinch);
+    EXPECT_EQ(atBar, (std::vector<std::string>{"1moved 2moved "}));
+    EXPECT_EQ(scene.heard, (std::vector<std::string>{"left 1 moved", "right 2 moved"}));
+
+    // The same id twice in one batch is two rounds, in order.
+    atBar.clear();
+    const TouchReport moveThenLift[] = {{1, TouchPhase::Moved, {106, 110}},
+                                        {1, TouchPhase::Ended, {106, 110}}};
+    scene.stage->injectTouches(moveThenLift);
+    EXPECT_EQ(atBar, (std::vector<std::string>{"1moved 2stationary ", "1ended 2stationary "}));
+    EXPECT_EQ(scene.stage->activeTouchCount(), 1);
+}
+
 TEST(TouchTest, LocationsAreGivenInAnyObjectsSpace) {
     Scene scene;
     scene.bar->setScale(2);
