@@ -12,7 +12,8 @@
 namespace engine {
 
 // The root of what is shown: a design-sized area (320 points high) in a background colour. It
-// drives the per-frame event and turns injected touches into touch events.
+// drives the per-frame event and turns injected touches into touch events. Like any container,
+// width() and height() measure its content; the screen's size is stageWidth() × stageHeight().
 class Stage : public DisplayObjectContainer {
 public:
     Stage(float width, float height, std::uint32_t color = 0x000000);

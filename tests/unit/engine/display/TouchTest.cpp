@@ -158,6 +158,33 @@ TEST(TouchTest, TouchWhoseTargetLeavesTheStageGoesOnToItsNearestAncestorStillThe
     EXPECT_EQ(scene.heard, (std::vector<std::string>{"left 1 began"}));
 }
 
+TEST(TouchTest, ListenerThatDisposesItsOwnDialogOnReleaseLeavesNothingDangling) {
+    auto stage = Stage::create(480, 320);
+    auto dialog = Sprite::create();
+    auto button = Quad::create(50, 50);
+    dialog->addChild(button);
+    stage->addChild(dialog);
+    std::weak_ptr<Quad> weakButton = button;
+    std::weak_ptr<Sprite> weakDialog = dialog;
+    int dialogHeard = 0;
+    auto dialogListener = dialog->addEventListener(TouchEvent::TOUCH, [&](Event&) { ++dialogHeard; });
+    auto close =
+        button->addEventListener<TouchEvent>(TouchEvent::TOUCH, [&, raw = button.get()](TouchEvent& e) {
+            if (e.getTouch(raw, TouchPhase::Ended)) {
+                stage->removeChild(weakDialog.lock(), true);
+            }
+        });
+    button.reset();
+    dialog.reset();
+
+    stage->injectTouch(1, TouchPhase::Began, 10, 10);
+    stage->injectTouch(1, TouchPhase::Ended, 10, 10);
+    EXPECT_TRUE(weakButton.expired());
+    EXPECT_TRUE(weakDialog.expired());
+    EXPECT_EQ(dialogHeard, 1);  // the began; the dialog's listeners went with it before the ended bubbled
+    EXPECT_EQ(stage->activeTouchCount(), 0);
+}
+
 TEST(TouchTest, RepeatedBeganEndsTheOpenTouchFirstAndTouchesOutsideHitNothing) {
     Scene scene;
     scene.stage->injectTouch(1, TouchPhase::Began, 110, 110);
