@@ -1,0 +1,89 @@
+#include "engine/audio/Sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <memory>
+#include <utility>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/Mixer.h"
+#include "engine/storage/FileSystem.h"
+
+namespace engine {
+namespace {
+
+double lengthOf(const Mix_Chunk& chunk) {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {
+        return 0;
+    }
+    const double frameBytes = SDL_AUDIO_BITSIZE(format) / 8.0 * channels;
+    return chunk.alen / frameBytes / frequency;
+}
+
+}  // namespace
+
+Sound::Sound(std::shared_ptr<Mix_Chunk> chunk, std::weak_ptr<Mixer> mixer, double lengthSeconds)
+    : chunk_(std::move(chunk)), mixer_(std::move(mixer)), lengthSeconds_(lengthSeconds) {}
+
+std::shared_ptr<Sound> Sound::fromBytes(const AudioDevice& device, std::string_view bytes,
+                                        std::string* error) {
+    const auto fail = [error](std::string reason) -> std::shared_ptr<Sound> {
+        if (error != nullptr) {
+            *error = std::move(reason);
+        }
+        return nullptr;
+    };
+    if (!device.isOpen()) {
+        return fail("no audio device: " + device.error());
+    }
+    if (bytes.empty()) {
+        return fail("a sound of no bytes");
+    }
+    // Closed here rather than by the loader, which forgets to on some of its error roads.
+    const std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> stream(
+        SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_RWclose);
+    std::shared_ptr<Mix_Chunk> chunk(Mix_LoadWAV_RW(stream.get(), 0), [](Mix_Chunk* loaded) {
+        if (loaded != nullptr) {
+            Mix_FreeChunk(loaded);
+        }
+    });
+    if (!chunk) {
+        return fail(std::string("not a sound: ") + Mix_GetError());
+    }
+    const double length = lengthOf(*chunk);
+    return std::make_shared<Sound>(std::move(chunk), device.mixer(), length);
+}
+
+std::shared_ptr<Sound> Sound::fromFile(const AudioDevice& device, const std::filesystem::path& file,
+                                       std::string* error) {
+    std::string readError;
+    const auto bytes = FileSystem::read(file, &readError);
+    if (!bytes) {
+        if (error != nullptr) {
+            *error = readError;
+        }
+        return nullptr;
+    }
+    auto sound = fromBytes(device, *bytes, error);
+    if (!sound && error != nullptr) {
+        *error = file.string() + ": " + *error;
+    }
+    return sound;
+}
+
+std::optional<SoundChannel> Sound::play(double startSeconds, int loops, double volume) const {
+    const auto mixer = mixer_.lock();
+    if (!mixer) {
+        return std::nullopt;
+    }
+    const auto serial = mixer->play(chunk_, startSeconds, loops, volume);
+    if (!serial) {
+        return std::nullopt;
+    }
+    return SoundChannel(mixer_, *serial);
+}
+
+}  // namespace engine
