@@ -29,6 +29,11 @@ float distance(const CurvePoint& a, const CurvePoint& b) {
 }  // namespace
 
 CurvePath::CurvePath(std::vector<CurvePoint> points) : points_(std::move(points)) {
+    // A point repeated in a row would make the curve loop out and back through it.
+    points_.erase(
+        std::unique(points_.begin(), points_.end(),
+                    [](const CurvePoint& a, const CurvePoint& b) { return a.x == b.x && a.y == b.y; }),
+        points_.end());
     if (points_.empty()) {
         points_.push_back({});
     }

@@ -7,7 +7,7 @@ namespace engine {
 
 DelayedCall::DelayedCall(double seconds, BoundCallback callback, int repeatCount)
     : callback_(std::move(callback)),
-      interval_(std::max(seconds, 0.0)),
+      interval_(seconds > 0.0 ? seconds : 0.0),
       countsFrames_(false),
       repeatsForever_(repeatCount == forever),
       runsLeft_(std::max(repeatCount, 1)) {}

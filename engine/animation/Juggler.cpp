@@ -9,6 +9,10 @@ void Juggler::advanceTime(double seconds) {
     if (paused_) {
         return;
     }
+    // Time never runs backwards here, whatever a frame measured.
+    if (!(seconds > 0.0)) {
+        seconds = 0.0;
+    }
     ++depth_;
     // Animatables added by the callbacks of this frame first move in the next one.
     const std::size_t count = entries_.size();

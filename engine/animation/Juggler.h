@@ -42,16 +42,15 @@ public:
     bool contains(const Animatable& animatable) const;
 
     // A tween of `target`, which it holds weakly. Tweens that name no easing use quadOut.
+    // A null target makes a tween that does nothing.
     template <class T>
     TweenBuilder<T> tween(const std::shared_ptr<T>& target, double duration, Easing easing = Ease::quadOut) {
-        return tween(*target, target, duration, easing);
+        return makeTween(target.get(), target, duration, easing);
     }
     // A tween of an object that does not live in a shared_ptr, alive as long as `lifetime`.
     template <class T>
     TweenBuilder<T> tween(T& object, OwnerToken lifetime, double duration, Easing easing = Ease::quadOut) {
-        auto made = std::make_shared<Tween>(std::move(lifetime), &object, duration, easing);
-        add(made);
-        return TweenBuilder<T>(std::move(made), object, true);
+        return makeTween(&object, std::move(lifetime), duration, easing);
     }
 
     // An empty owner token binds the call to nothing: it runs whatever else dies.
@@ -92,6 +91,12 @@ private:
         bool removed = false;
     };
 
+    template <class T>
+    TweenBuilder<T> makeTween(T* object, OwnerToken lifetime, double duration, Easing easing) {
+        auto made = std::make_shared<Tween>(std::move(lifetime), object, duration, easing);
+        add(made);
+        return TweenBuilder<T>(std::move(made), object, true);
+    }
     static Kind kindOf(const Animatable& animatable);
     // Ends a removed tween, call or timeline for good, so that a handle kept elsewhere cannot
     // bring it back half-way.

@@ -17,7 +17,7 @@ void Timeline::addTween(double at, std::shared_ptr<Tween> tween) {
 }
 
 void Timeline::insert(Entry entry) {
-    entry.at = std::max(entry.at, 0.0);
+    entry.at = entry.at > 0.0 ? entry.at : 0.0;
     if (advancing_) {
         added_.push_back(std::move(entry));
         return;
@@ -32,13 +32,13 @@ void Timeline::insert(Entry entry) {
 }
 
 Timeline& Timeline::setRepeatCount(int count) {
-    repeatCount_ = std::max(count, 0);
+    repeatCount_ = count < 0 ? 1 : count;
     passesLeft_ = repeatCount_;
     return *this;
 }
 
 Timeline& Timeline::setTimeScale(double scale) {
-    timeScale_ = std::max(scale, 0.0);
+    timeScale_ = scale > 0.0 ? scale : 0.0;
     return *this;
 }
 
@@ -74,15 +74,9 @@ void Timeline::advanceTime(double seconds) {
         return;
     }
     advancing_ = true;
-    const double step = seconds * timeScale_;
-    for (Entry& entry : entries_) {
-        if (entry.launched && !isComplete()) {
-            entry.tween->advanceTime(step);
-        }
-    }
-    position_ += step;
+    double target = position_ + seconds * timeScale_;
     const double passLength = length();
-    while (fireDue() && position_ >= passLength) {
+    while (playTo(std::min(target, passLength)) && target >= passLength) {
         endPass();
         if (isComplete()) {
             break;
@@ -91,7 +85,8 @@ void Timeline::advanceTime(double seconds) {
             finished_ = true;
             break;
         }
-        position_ -= passLength;
+        target -= passLength;
+        position_ = 0.0;
         next_ = 0;
         for (Entry& entry : entries_) {
             entry.launched = false;
@@ -107,13 +102,20 @@ void Timeline::advanceTime(double seconds) {
     }
 }
 
-bool Timeline::fireDue() {
-    while (next_ < entries_.size() && entries_[next_].at <= position_) {
-        Entry& entry = entries_[next_++];
+bool Timeline::playTo(double time) {
+    // Running tweens move up to each entry's moment before it fires, so that actions and tween
+    // completions of one long step still happen in time order.
+    while (next_ < entries_.size() && entries_[next_].at <= time) {
+        Entry& entry = entries_[next_];
+        if (!runTweens(entry.at - position_)) {
+            return false;
+        }
+        position_ = entry.at;
+        ++next_;
         if (entry.tween) {
             entry.launched = true;
             entry.tween->restart();
-            entry.tween->advanceTime(position_ - entry.at);
+            entry.tween->advanceTime(0.0);
         } else {
             entry.action();
         }
@@ -121,7 +123,23 @@ bool Timeline::fireDue() {
             return false;
         }
     }
+    if (!runTweens(time - position_)) {
+        return false;
+    }
+    position_ = std::max(position_, time);
     return true;
+}
+
+bool Timeline::runTweens(double seconds) {
+    for (Entry& entry : entries_) {
+        if (isComplete()) {
+            return false;
+        }
+        if (entry.launched && seconds > 0.0) {
+            entry.tween->advanceTime(seconds);
+        }
+    }
+    return !isComplete();
 }
 
 void Timeline::endPass() {

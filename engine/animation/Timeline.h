@@ -33,7 +33,7 @@ public:
         auto tween = std::make_shared<Tween>(target, target.get(), duration, easing);
         tween->pause();  // launched by the timeline when its time comes
         addTween(at, tween);
-        return TweenBuilder<T>(std::move(tween), *target, false);
+        return TweenBuilder<T>(std::move(tween), target.get(), false);
     }
 
     // Passes to play; `forever` (0) never ends.
@@ -65,8 +65,9 @@ private:
 
     void addTween(double at, std::shared_ptr<Tween> tween);
     void insert(Entry entry);
-    // Starts or runs the entries due by the position; tells whether the timeline still plays.
-    bool fireDue();
+    // Plays the current pass up to the time; tells whether the timeline still plays.
+    bool playTo(double time);
+    bool runTweens(double seconds);
     void endPass();
     bool ownerGone() const;
 

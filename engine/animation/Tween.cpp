@@ -11,7 +11,7 @@ namespace engine {
 Tween::Tween(OwnerToken lifetime, const void* object, double duration, Easing easing)
     : lifetime_(std::move(lifetime)),
       object_(object),
-      duration_(std::max(duration, 0.0)),
+      duration_(duration > 0.0 ? duration : 0.0),
       easing_(easing != nullptr ? easing : Ease::quadOut),
       claims_(PropertyClaims::ofThisThread()) {}
 

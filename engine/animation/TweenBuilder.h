@@ -20,8 +20,9 @@ namespace engine {
 template <class T>
 class TweenBuilder {
 public:
-    TweenBuilder(std::shared_ptr<Tween> tween, T& object, bool settleWhenBuilt)
-        : tween_(std::move(tween)), object_(&object), settleWhenBuilt_(settleWhenBuilt) {}
+    // `object` may be null when the tween's lifetime is empty: nothing is then ever called.
+    TweenBuilder(std::shared_ptr<Tween> tween, T* object, bool settleWhenBuilt)
+        : tween_(std::move(tween)), object_(object), settleWhenBuilt_(settleWhenBuilt) {}
     ~TweenBuilder() {
         if (tween_ && settleWhenBuilt_) {
             tween_->settleIfInstant();
