@@ -281,18 +281,18 @@ TEST_F(TweenTest, CompletionMayKillItsOwnTargetAndTweens) {
     EXPECT_EQ(juggler.size(), 0u);
 }
 
-// A sound channel is no display object: only a volume.
+// A sound channel is no display object: only a volume, in double precision.
 struct Channel {
-    float level = 1.0f;
-    float volume() const { return level; }
-    void setVolume(float value) { level = value; }
+    double level = 1.0;
+    double volume() const { return level; }
+    void setVolume(double value) { level = value; }
 };
 
 TEST_F(TweenTest, TweensAnyFloatPropertyOfAnyObject) {
     auto channel = std::make_shared<Channel>();
     juggler.tween(channel, 1.0, Ease::linear).volumeTo(0.0f);
     juggler.advanceTime(0.25);
-    EXPECT_FLOAT_EQ(channel->level, 0.75f);
+    EXPECT_DOUBLE_EQ(channel->level, 0.75);
 
     struct Meter {
         float shown = 0.0f;
