@@ -285,5 +285,18 @@ TEST(CurlHttpClientShutdownTest, DestroyedClientCallsNothingEvenForQueuedReports
     EXPECT_EQ(finished.calls() + running.calls(), 0u);
 }
 
+TEST(CurlHttpClientTimeoutTest, ServerThatSendsNothingFailsOnceTheStallTimeIsUp) {
+    LoopbackServer server;
+    MainQueue queue;
+    // The game runs with 60 s; one second keeps the test short and shows the same rule.
+    CurlHttpClient http(queue, {std::chrono::seconds(15), std::chrono::seconds(1)});
+    const auto owner = std::make_shared<int>(0);
+    Outcome outcome;
+    http.get(server.url("/held"), owner, outcome.onReply(), outcome.onError());
+    ASSERT_TRUE(drainUntil(queue, [&] { return outcome.done(); }));
+    ASSERT_EQ(outcome.errors.size(), 1u);
+    EXPECT_EQ(outcome.errors[0].status, 0);
+}
+
 }  // namespace
 }  // namespace engine
