@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/display/BlendMode.h"
 #include "engine/geom/Matrix.h"
 #include "engine/geom/Point.h"
 
@@ -23,6 +24,7 @@ struct PaintedQuad {
     std::array<Vertex, 4> vertices;
     Matrix matrix;
     const Texture* texture = nullptr;  // none: a plain coloured quad
+    BlendMode blend = BlendMode::Normal;
 };
 
 }  // namespace engine

@@ -5,11 +5,10 @@
 #include <array>
 #include <vector>
 
+#include "engine/display/BlendMode.h"
 #include "engine/render/RenderStats.h"
 
 namespace engine {
-
-enum class BlendMode { Normal, Add };
 
 // Collects textured quads in window pixels and hands consecutive quads that share a texture,
 // a blend mode and a clip rectangle to the GPU in one SDL_RenderGeometry call.

@@ -2,14 +2,11 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cmath>
-
 namespace engine {
 namespace {
 
-Uint8 toByte(float channel) {
-    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+void setDrawColor(SDL_Renderer* renderer, std::uint32_t color) {
+    SDL_SetRenderDrawColor(renderer, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, 255);
 }
 
 }  // namespace
@@ -55,10 +52,17 @@ int RenderTarget::height() const {
     return height;
 }
 
-void RenderTarget::clear(float red, float green, float blue) {
+void RenderTarget::clear(std::uint32_t color) {
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
-    SDL_SetRenderDrawColor(renderer_.get(), toByte(red), toByte(green), toByte(blue), 255);
+    setDrawColor(renderer_.get(), color);
     SDL_RenderClear(renderer_.get());
+}
+
+void RenderTarget::fill(const PixelRect& rect, std::uint32_t color) {
+    const SDL_FRect area{static_cast<float>(rect.x), static_cast<float>(rect.y),
+                         static_cast<float>(rect.width), static_cast<float>(rect.height)};
+    setDrawColor(renderer_.get(), color);
+    SDL_RenderFillRectF(renderer_.get(), &area);
 }
 
 void RenderTarget::present() {

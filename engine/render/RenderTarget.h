@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/render/FrameCapture.h"
 #include "engine/render/SdlHandles.h"
+#include "engine/runtime/StageMetrics.h"
 
 namespace engine {
 
@@ -18,7 +21,9 @@ public:
     int width() const;
     int height() const;
 
-    void clear(float red, float green, float blue);
+    // Colours are 0xRRGGBB. Clearing ignores any clip.
+    void clear(std::uint32_t color);
+    void fill(const PixelRect& rect, std::uint32_t color);
     void present();
     // What has been drawn since the last clear. Read it before `present`: afterwards a window's
     // back buffer is undefined.

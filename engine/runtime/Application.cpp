@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/display/TouchPhase.h"
+
 namespace engine {
 namespace {
 
@@ -38,10 +43,17 @@ Application::Application(const ApplicationOptions& options)
     }
     clock_ = ownedClock_.get();
     metrics_ = computeStageMetrics(target_->width(), target_->height());
+    stage_ =
+        Stage::create(static_cast<float>(metrics_.designWidth), static_cast<float>(metrics_.designHeight));
+    painter_.emplace(target_->renderer());
+    painter_->setViewport(metrics_.viewport, stage_->stageWidth(), stage_->stageHeight());
     stepTimer_.reset(clock_->seconds());
 }
 
-Application::~Application() = default;
+Application::~Application() {
+    // Display objects may hold textures of this renderer: they go first.
+    stage_->destroy();
+}
 
 bool Application::runFrame() {
     SDL_Event event;
@@ -102,6 +114,16 @@ void Application::handleEvent(const SDL_Event& event) {
         case SDL_QUIT:
             quitRequested_ = true;
             break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+            handleMouse(event);
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_F3) {
+                overlay_.toggle();
+            }
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
             setActive(false);
             break;
@@ -130,9 +152,50 @@ void Application::handleEvent(const SDL_Event& event) {
     }
 }
 
+void Application::handleMouse(const SDL_Event& event) {
+    // Window coordinates become target pixels (they differ on high-density screens).
+    float pixelsPerUnit = 1.0f;
+    if (window_) {
+        int windowWidth = 0;
+        SDL_GetWindowSize(window_.get(), &windowWidth, nullptr);
+        pixelsPerUnit = windowWidth > 0 ? static_cast<float>(target_->width()) / windowWidth : 1.0f;
+    }
+    if (event.type == SDL_MOUSEMOTION) {
+        if (!mouseDown_) {
+            return;
+        }
+        lastMouse_ = {static_cast<float>(toStageX(event.motion.x * pixelsPerUnit)),
+                      static_cast<float>(toStageY(event.motion.y * pixelsPerUnit))};
+        stage_->injectTouch(0, TouchPhase::Moved, lastMouse_.x, lastMouse_.y);
+        return;
+    }
+    if (event.button.button != SDL_BUTTON_LEFT) {
+        return;
+    }
+    lastMouse_ = {static_cast<float>(toStageX(event.button.x * pixelsPerUnit)),
+                  static_cast<float>(toStageY(event.button.y * pixelsPerUnit))};
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        mouseDown_ = true;
+        stage_->injectTouch(0, TouchPhase::Began, lastMouse_.x, lastMouse_.y);
+    } else {
+        liftMouseTouch();
+    }
+}
+
+void Application::liftMouseTouch() {
+    if (mouseDown_) {
+        mouseDown_ = false;
+        stage_->injectTouch(0, TouchPhase::Ended, lastMouse_.x, lastMouse_.y);
+    }
+}
+
 void Application::setActive(bool active) {
     if (active == active_) {
         return;
+    }
+    if (!active) {
+        // A button released while the window was away must not stay pressed for ever.
+        liftMouseTouch();
     }
     active_ = active;
     if (active_) {
@@ -153,6 +216,7 @@ void Application::refitViewport() {
     }
     metrics_.viewport = viewport;
     metrics_.contentScaleFactor = viewport.width / metrics_.designWidth;
+    painter_->setViewport(metrics_.viewport, stage_->stageWidth(), stage_->stageHeight());
 }
 
 void Application::stepLogic(int steps) {
@@ -160,13 +224,22 @@ void Application::stepLogic(int steps) {
         if (hooks_.step) {
             hooks_.step(stepTimer_.stepSeconds());
         }
+        stage_->advanceTime(stepTimer_.stepSeconds());
     }
 }
 
 void Application::drawFrame() {
-    target_->clear(0.0f, 0.0f, 0.0f);
-    if (hooks_.draw) {
-        hooks_.draw(*target_);
+    target_->clear(0x000000);  // the letterbox bands
+    target_->fill(metrics_.viewport, stage_->color());
+    painter_->begin();
+    stage_->renderTree(*painter_);
+    painter_->end();
+    lastFrameStats_ = painter_->stats();
+    overlay_.frameDrawn(clock_->seconds(), lastFrameStats_);
+    if (overlay_.visible()) {
+        overlay_.draw(painter_->batcher(),
+                      static_cast<float>(std::max(1.0, std::floor(metrics_.contentScaleFactor))));
+        painter_->batcher().flush();
     }
 }
 

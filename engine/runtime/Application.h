@@ -5,9 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "engine/display/Stage.h"
+#include "engine/render/DebugOverlay.h"
 #include "engine/render/FrameCapture.h"
+#include "engine/render/RenderStats.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SdlHandles.h"
+#include "engine/render/SdlPainter.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/FixedStepTimer.h"
 #include "engine/runtime/MainQueue.h"
@@ -29,14 +33,15 @@ struct ApplicationOptions {
 
 // What the game hooks into the frame loop; every member may be left empty.
 struct ApplicationHooks {
+    // Runs at the start of every logic step, before the stage's enter-frame event.
     std::function<void(double stepSeconds)> step;
-    std::function<void(RenderTarget& target)> draw;
     std::function<void()> activate;
     std::function<void()> deactivate;
 };
 
 // The window (or headless target), its letterboxed stage and the frame loop: each frame drains
-// the main queue, then runs the fixed 60 Hz logic steps that are due, then draws once.
+// the main queue, then runs the fixed 60 Hz logic steps that are due, then draws the stage once.
+// The left mouse button is touch 0 on the stage.
 class Application {
 public:
     // Throws std::runtime_error when SDL, the window or the renderer cannot be created.
@@ -50,6 +55,10 @@ public:
     Clock& clock() { return *clock_; }
     MainQueue& mainQueue() { return mainQueue_; }
     RenderTarget& target() { return *target_; }
+    const std::shared_ptr<Stage>& stage() const { return stage_; }
+    DebugOverlay& debugOverlay() { return overlay_; }
+    // What the last drawn frame cost, without the debug overlay.
+    RenderStats lastFrameStats() const { return lastFrameStats_; }
     void setHooks(ApplicationHooks hooks) { hooks_ = std::move(hooks); }
 
     // Whether the game is in the foreground; in the background nothing steps or draws.
@@ -67,9 +76,9 @@ public:
     // Draws the current frame and returns its pixels (the window is not presented).
     FrameCapture captureFrame();
 
-    // Window pixels to stage points (and back), through the letterboxed viewport.
-    double toStageX(double windowX) const;
-    double toStageY(double windowY) const;
+    // Target pixels to stage points, through the letterboxed viewport.
+    double toStageX(double pixelX) const;
+    double toStageY(double pixelY) const;
 
     // Handles one SDL event the way the loop does (tests feed events through here).
     void handleEvent(const SDL_Event& event);
@@ -79,12 +88,18 @@ private:
     void refitViewport();
     void stepLogic(int steps);
     void drawFrame();
+    void handleMouse(const SDL_Event& event);
+    void liftMouseTouch();
 
     bool headless_;
     SdlSubsystems sdl_;
     SdlWindowPtr window_;
     std::optional<RenderTarget> target_;
     StageMetrics metrics_;
+    std::shared_ptr<Stage> stage_;
+    std::optional<SdlPainter> painter_;
+    DebugOverlay overlay_;
+    RenderStats lastFrameStats_;
     std::unique_ptr<Clock> ownedClock_;
     Clock* clock_ = nullptr;
     ManualClock* manualClock_ = nullptr;
@@ -93,6 +108,8 @@ private:
     ApplicationHooks hooks_;
     bool active_ = true;
     bool quitRequested_ = false;
+    bool mouseDown_ = false;
+    Point lastMouse_;
 };
 
 }  // namespace engine

@@ -57,13 +57,14 @@ TEST_F(GeometryBatcherTest, DrawsRunsOfOneTextureAndBlendInOneCall) {
             batcher.addQuad(texture, blend, box(0, 0, 10, 10));
         }
         batcher.flush();
-        EXPECT_EQ(batcher.stats(), (RenderStats{c.expectedDrawCalls, static_cast<int>(c.quads.size())}))
+        EXPECT_EQ(std::pair(batcher.stats().drawCalls, batcher.stats().quads),
+                  std::pair(c.expectedDrawCalls, static_cast<int>(c.quads.size())))
             << c.quads.size() << " quads";
     }
 }
 
 TEST_F(GeometryBatcherTest, NestedClipsIntersectAndAnEmptyClipDrawsNothing) {
-    target.clear(0, 0, 0);
+    target.clear(0x000000);
     batcher.begin();
     batcher.pushClip({10, 10, 40, 40});
     batcher.pushClip({30, 0, 40, 100});
@@ -75,7 +76,7 @@ TEST_F(GeometryBatcherTest, NestedClipsIntersectAndAnEmptyClipDrawsNothing) {
     batcher.popClip();
     batcher.addQuad(nullptr, BlendMode::Normal, box(90, 90, 10, 10, {0, 0, 255, 255}));
     batcher.flush();
-    EXPECT_EQ(batcher.stats(), (RenderStats{2, 2}));
+    EXPECT_EQ(std::pair(batcher.stats().drawCalls, batcher.stats().quads), std::pair(2, 2));
 
     const FrameCapture frame = target.capture();
     const Rgba red{255, 0, 0, 255};
@@ -90,7 +91,7 @@ TEST_F(GeometryBatcherTest, NestedClipsIntersectAndAnEmptyClipDrawsNothing) {
 
 TEST_F(GeometryBatcherTest, VertexColourTintsAndFadesTheTexture) {
     const SdlTexturePtr white = solidTexture({255, 255, 255, 255});
-    target.clear(0, 0, 0);
+    target.clear(0x000000);
     batcher.begin();
     batcher.addQuad(white.get(), BlendMode::Normal, box(0, 0, 50, 50, {255, 128, 0, 255}));
     batcher.addQuad(white.get(), BlendMode::Normal, box(50, 0, 50, 50, {255, 255, 255, 128}));

@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/display/Quad.h"
+#include "engine/display/TouchEvent.h"
 #include "engine/runtime/Application.h"
 
 namespace engine {
@@ -98,11 +101,62 @@ TEST(ApplicationTest, MapsWindowPixelsToStagePointsThroughTheLetterbox) {
     EXPECT_NEAR(app.toStageY(768 - 42.6667), 320.0, 1e-3);
 }
 
+TEST(ApplicationTest, DrawsTheStageInsideTheLetterboxBands) {
+    Application app(headlessWindow(1024, 768));  // bands of 42.67 pixels above and below
+    app.stage()->setColor(0x2040FF);
+    auto marker = Quad::create(10, 10, 0xFFFF00);
+    marker->setPosition(470, 310);  // the stage's bottom-right corner
+    app.stage()->addChild(marker);
+    const FrameCapture frame = app.captureFrame();
+    EXPECT_EQ(frame.pixel(512, 20), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(frame.pixel(512, 748), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(frame.pixel(512, 384), (Rgba{0x20, 0x40, 0xFF, 255}));
+    EXPECT_EQ(frame.pixel(1015, 720), (Rgba{255, 255, 0, 255}));
+    EXPECT_EQ(std::pair(app.lastFrameStats().drawCalls, app.lastFrameStats().quads), std::pair(1, 1));
+}
+
+TEST(ApplicationTest, TheLeftMouseButtonIsATouchInStagePoints) {
+    Application app(headlessWindow(1024, 768));
+    auto button = Quad::create(100, 100);
+    button->setPosition(190, 110);
+    app.stage()->addChild(button);
+    std::vector<std::string> heard;
+    const Subscription subscription =
+        button->addEventListener<TouchEvent>(TouchEvent::TOUCH, [&](TouchEvent& event) {
+            for (const auto& touch : event.getTouches(button.get())) {
+                const Point p = touch->globalLocation();
+                heard.push_back(std::to_string(static_cast<int>(touch->phase())) + " " +
+                                std::to_string(static_cast<int>(std::lround(p.x))) + "," +
+                                std::to_string(static_cast<int>(std::lround(p.y))));
+            }
+        });
+    const auto mouse = [&](Uint32 type, int x, int y, Uint8 which = SDL_BUTTON_LEFT) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.button = which;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        app.handleEvent(event);
+    };
+    // Stage point (200, 150) lies at pixel (426.67, 362.67) in the 2.1333 scaled viewport.
+    mouse(SDL_MOUSEMOTION, 427, 363);                        // hovering is no touch
+    mouse(SDL_MOUSEBUTTONDOWN, 427, 363, SDL_BUTTON_RIGHT);  // nor is the right button
+    mouse(SDL_MOUSEBUTTONDOWN, 427, 363);
+    mouse(SDL_MOUSEMOTION, 448, 384);
+    app.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));  // the release happens elsewhere
+    mouse(SDL_MOUSEBUTTONUP, 448, 384);
+    EXPECT_EQ(heard, (std::vector<std::string>{"0 200,150", "1 210,160", "3 210,160"}));
+    EXPECT_EQ(app.stage()->activeTouchCount(), 0);
+}
+
 TEST(ApplicationTest, CapturesTheHeadlessFrameAndWritesAPng) {
     Application app(headlessWindow(64, 32));
-    ApplicationHooks hooks;
-    hooks.draw = [](RenderTarget& target) { target.clear(1.0f, 0.5f, 0.0f); };
-    app.setHooks(hooks);
+    app.stage()->setColor(0xFF8000);
     const FrameCapture frame = app.captureFrame();
     ASSERT_EQ(frame.width(), 64);
     ASSERT_EQ(frame.height(), 32);
