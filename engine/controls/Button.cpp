@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/controls/ScrollContainer.h"
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TouchEvent.h"
@@ -167,14 +168,14 @@ void Button::onTouch(TouchEvent& event) {
             }
             break;
         case TouchPhase::Moved:
-            if (pressed_ && isTouchOutside(*touch)) {
+            if (pressed_ && (isTouchOutside(*touch) || ScrollContainer::isDraggedAbove(*this))) {
                 release();
             }
             break;
         case TouchPhase::Ended:
             if (pressed_) {
                 release();
-                if (isTouchOutside(*touch)) {
+                if (isTouchOutside(*touch) || ScrollContainer::isDraggedAbove(*this)) {
                     break;
                 }
                 // A listener may close whatever holds this button; stay alive until it returns.
