@@ -1,0 +1,163 @@
+#include "Generator.h"
+
+#include <stdexcept>
+
+#include "AtlasPacker.h"
+#include "ContactSheet.h"
+#include "FontBaker.h"
+#include "Mp3Encoder.h"
+#include "OutputFiles.h"
+#include "RecipeBook.h"
+#include "SoundSynth.h"
+#include "StartupSources.h"
+
+namespace assetgen {
+
+namespace fs = std::filesystem;
+
+std::map<std::string, Canvas> renderPictures(const std::vector<PictureSpec>& pictures,
+                                             const nlohmann::json& palette, TextPainter& text, float scale) {
+    const RecipeBook& book = RecipeBook::standard();
+    std::map<std::string, Canvas> out;
+    for (const PictureSpec& spec : pictures) {
+        Canvas canvas = Canvas::ofPoints(spec.width, spec.height, scale);
+        DrawContext context(palette, text, spec.name);
+        try {
+            book.find(spec.recipe)(canvas, spec.params, context);
+        } catch (const std::exception& e) {
+            throw std::runtime_error("picture " + spec.name + ": " + e.what());
+        }
+        if (!out.emplace(spec.name, std::move(canvas)).second) {
+            throw std::runtime_error("picture named twice: " + spec.name);
+        }
+    }
+    return out;
+}
+
+Generator::Generator(GeneratorOptions options)
+    : options_(std::move(options)),
+      manifest_(Manifest::load((options_.assets / "manifest.json").string())),
+      text_(fonts_) {}
+
+void Generator::run() {
+    writePictureSet("sd", 1);
+    writePictureSet("hd", 2);
+    writeFonts("sd", 1);
+    writeFonts("hd", 2);
+    writeSounds();
+    copyParticles();
+    writeStartupSources();
+}
+
+void Generator::writePictureSet(const std::string& set, float scale) {
+    const std::map<std::string, Canvas> pictures =
+        renderPictures(manifest_.pictures, manifest_.palette, text_, scale);
+    const fs::path folder = options_.app / "spritesheets" / set;
+    std::vector<SheetItem> loose;
+    for (const std::string& atlas : manifest_.atlases) {
+        std::vector<AtlasEntry> entries;
+        std::vector<SheetItem> items;
+        for (const PictureSpec& spec : manifest_.pictures) {
+            if (spec.atlas == atlas) {
+                entries.push_back({spec.name, &pictures.at(spec.name)});
+                items.push_back({spec.name, &pictures.at(spec.name)});
+            }
+        }
+        const PackedAtlas packed = packAtlas(entries);
+        writeIfChanged(folder / (atlas + ".png"),
+                       encodePng(packed.page.rgba.data(), packed.page.width, packed.page.height));
+        writeIfChanged(folder / (atlas + ".xml"), atlasXml(atlas + ".png", packed.regions));
+        if (options_.contactSheets && set == "hd") {
+            writeIfChanged(*options_.contactSheets / ("atlas-" + atlas + ".png"),
+                           contactSheet(items, text_, 1800, "atlas " + atlas + " (hd)").toPng());
+        }
+    }
+    for (const PictureSpec& spec : manifest_.pictures) {
+        if (spec.atlas.empty()) {
+            const Canvas& picture = pictures.at(spec.name);
+            writeIfChanged(folder / "unpacked" / (spec.name + ".png"), picture.toPng());
+            loose.push_back({spec.name, &picture});
+        }
+    }
+    if (options_.contactSheets && set == "sd") {
+        writeIfChanged(*options_.contactSheets / "unpacked.png",
+                       contactSheet(loose, text_, 1800, "loose pictures (sd)").toPng());
+    }
+}
+
+void Generator::writeFonts(const std::string& set, float scale) {
+    const fs::path folder = options_.app / "spritesheets" / set / "fonts";
+    std::vector<Canvas> specimens;
+    std::vector<std::string> faces;
+    for (const FontSpec& font : manifest_.fonts) {
+        const BakedFont baked = bakeFont(fonts_, font, manifest_.glyphs, scale);
+        if (options_.contactSheets && set == "hd") {
+            const Bitmap line = setLine(
+                baked, U"You won 1,250,000 credits! \u00C0\u00E9\u00EE\u00F6\u00FC \u00D7 Loading\u2026");
+            Canvas specimen(line.width, line.height, 1);
+            specimen.fill(Shape::rect(0, 0, static_cast<float>(line.width), static_cast<float>(line.height)),
+                          Color::rgb(0x6A5ACD));
+            specimen.blit(line.rgba.data(), line.width, line.height, 0, 0);
+            specimens.push_back(std::move(specimen));
+            faces.push_back(font.face);
+        }
+        writeIfChanged(folder / (font.face + ".fnt"), baked.fnt);
+        writeIfChanged(folder / (font.face + ".png"),
+                       encodePng(baked.page.rgba.data(), baked.page.width, baked.page.height));
+    }
+    if (!specimens.empty()) {
+        std::vector<SheetItem> items;
+        for (size_t i = 0; i < specimens.size(); ++i) {
+            items.push_back({faces[i], &specimens[i]});
+        }
+        writeIfChanged(*options_.contactSheets / "fonts.png",
+                       contactSheet(items, text_, 1200, "bitmap fonts (hd)").toPng());
+    }
+}
+
+void Generator::writeSounds() {
+    for (const SoundSpec& sound : manifest_.sounds) {
+        try {
+            writeIfChanged(options_.app / "sounds" / (sound.name + ".mp3"),
+                           encodeMp3(synthesize(sound.params)));
+        } catch (const std::exception& e) {
+            throw std::runtime_error("sound " + sound.name + ": " + e.what());
+        }
+    }
+}
+
+void Generator::copyParticles() {
+    const fs::path source = options_.assets / "particles";
+    if (!fs::exists(source)) {
+        return;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
+        if (entry.is_regular_file()) {
+            writeIfChanged(options_.app / "particles" / entry.path().filename(), readBytes(entry.path()));
+        }
+    }
+}
+
+void Generator::writeStartupSources() {
+    std::vector<EmbeddedPicture> embedded;
+    std::vector<Canvas> drawn;
+    for (const PictureSpec& spec : manifest_.startupImages) {
+        const float scale = spec.params.value("scale", 1.0f);
+        std::map<std::string, Canvas> one = renderPictures({spec}, manifest_.palette, text_, scale);
+        Canvas& picture = one.at(spec.name);
+        embedded.push_back({spec.name, picture.toPng()});
+        drawn.push_back(std::move(picture));
+    }
+    writeIfChanged(options_.generated / "StartupImages.h", startupHeader());
+    writeIfChanged(options_.generated / "StartupImages.cpp", startupSource(embedded));
+    if (options_.contactSheets) {
+        std::vector<SheetItem> items;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            items.push_back({embedded[i].name, &drawn[i]});
+        }
+        writeIfChanged(*options_.contactSheets / "startup.png",
+                       contactSheet(items, text_, 2000, "start-up pictures").toPng());
+    }
+}
+
+}  // namespace assetgen

@@ -1,0 +1,7 @@
+#include "RecipeBook.h"
+
+namespace assetgen {
+
+void addMachineRecipes(RecipeBook&) {}
+
+}  // namespace assetgen

@@ -1,0 +1,104 @@
+// The packaged atlases read as the engine expects and the two sets match.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "GeneratedAssets.h"
+
+namespace assetgen::testing {
+namespace {
+
+TEST(AtlasTest, EveryDescriptionParsesAndEveryRegionLiesInsideItsPicture) {
+    for (const std::string set : {"sd", "hd"}) {
+        const std::filesystem::path folder = appDir() / "spritesheets" / set;
+        int atlases = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() != ".xml") {
+                continue;
+            }
+            ++atlases;
+            pugi::xml_document doc;
+            ASSERT_TRUE(doc.load_file(entry.path().c_str())) << entry.path();
+            const pugi::xml_node root = doc.child("TextureAtlas");
+            ASSERT_TRUE(root) << entry.path();
+            const DecodedPng page = decodePng(folder / root.attribute("imagePath").as_string());
+            ASSERT_GT(page.width, 0) << entry.path() << " names a picture that is missing";
+            for (const pugi::xml_node sub : root.children("SubTexture")) {
+                const int x = sub.attribute("x").as_int(-1), y = sub.attribute("y").as_int(-1);
+                const int w = sub.attribute("width").as_int(0), h = sub.attribute("height").as_int(0);
+                const std::string name = sub.attribute("name").as_string();
+                EXPECT_FALSE(name.empty());
+                EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= page.width && y + h <= page.height)
+                    << name << " at " << x << "," << y << " " << w << "x" << h << " in " << entry.path();
+            }
+        }
+        EXPECT_GE(atlases, 1) << set;
+    }
+}
+
+TEST(AtlasTest, HighDefinitionPicturesAreTwiceTheStandardOnes) {
+    std::map<std::string, PackedPicture> sd;
+    for (const PackedPicture& p : packedPictures("sd")) {
+        sd[p.name] = p;
+    }
+    const std::vector<PackedPicture> hd = packedPictures("hd");
+    EXPECT_EQ(hd.size(), sd.size());
+    for (const PackedPicture& p : hd) {
+        const auto found = sd.find(p.name);
+        ASSERT_NE(found, sd.end()) << p.name << " only in hd";
+        EXPECT_EQ(p.width, 2 * found->second.width) << p.name;
+        EXPECT_EQ(p.height, 2 * found->second.height) << p.name;
+    }
+}
+
+TEST(AtlasTest, PicturesHaveTheirDescribedSizeAndNineSliceCentresFit) {
+    std::map<std::string, PackedPicture> sd;
+    for (const PackedPicture& p : packedPictures("sd")) {
+        sd[p.name] = p;
+    }
+    for (const PictureSpec& spec : manifest().pictures) {
+        const PackedPicture& p = sd.at(spec.name);
+        EXPECT_EQ(p.width, spec.width) << spec.name;
+        EXPECT_EQ(p.height, spec.height) << spec.name;
+        if (spec.nineSlice) {
+            const auto [x, y, w, h] = *spec.nineSlice;
+            EXPECT_TRUE(x > 0 && y > 0 && x + w < spec.width && y + h < spec.height) << spec.name;
+        }
+    }
+}
+
+// The name entry slices "entry_bg" with a deeper top than the asset checker does; both must leave every edge.
+TEST(AtlasTest, EntryFieldSlicesBothWays) {
+    const PictureSpec* entry = manifest().findPicture("entry_bg");
+    ASSERT_NE(entry, nullptr);
+    for (const std::array<int, 4> grid :
+         {std::array<int, 4>{3, 3, 85, 14}, std::array<int, 4>{3, 10, 85, 14}}) {
+        EXPECT_LT(grid[1] + grid[3], entry->height);
+        EXPECT_LT(grid[0] + grid[2], entry->width);
+    }
+}
+
+// Pictures the game tints must be light, or the tint colours would not show.
+TEST(AtlasTest, TintedPicturesAreLight) {
+    std::map<std::string, PackedPicture> sd;
+    for (const PackedPicture& p : packedPictures("sd")) {
+        sd[p.name] = p;
+    }
+    std::map<std::string, DecodedPng> pages;
+    for (const std::string name : {"blank", "blank_square", "modal_square", "button_blank",
+                                   "button_blank_wide", "button_blank_square", "wheel_piece", "powerup_bg"}) {
+        const PackedPicture& p = sd.at(name);
+        if (!pages.count(p.file)) {
+            pages[p.file] = decodePng(appDir() / "spritesheets" / "sd" / p.file);
+        }
+        const DecodedPng& page = pages[p.file];
+        const unsigned char* centre =
+            &page.rgba[(static_cast<size_t>(p.y + p.height / 2) * page.width + p.x + p.width / 2) * 4];
+        EXPECT_GT(centre[3], 200) << name;
+        EXPECT_GT((centre[0] + centre[1] + centre[2]) / 3, 180) << name;
+    }
+}
+
+}  // namespace
+}  // namespace assetgen::testing
