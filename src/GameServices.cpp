@@ -18,6 +18,9 @@ GameServices::Parts withDefaults(GameServices::Parts parts) {
     if (!parts.clock) {
         parts.clock = std::make_shared<engine::RealClock>();
     }
+    if (!parts.juggler) {
+        parts.juggler = std::make_shared<engine::Juggler>();
+    }
     if (!parts.settings) {
         parts.settings = std::make_shared<engine::Settings>();
     }
@@ -43,6 +46,10 @@ void GameServices::install(Parts parts) {
 
 std::shared_ptr<const engine::Clock> GameServices::clock() {
     return installed().clock;
+}
+
+engine::Juggler& GameServices::juggler() {
+    return *installed().juggler;
 }
 
 const engine::Settings& GameServices::settings() {

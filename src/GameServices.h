@@ -5,20 +5,24 @@
 #include <memory>
 #include <string>
 
+#include "engine/animation/Juggler.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Settings.h"
 #include "engine/storage/CredentialStore.h"
 
-// The engine services that the game's model classes reach without being handed them: the clock,
-// the settings, the storage folder with the credential store beside it, and the random source of
-// the helpers. Start-up installs the real ones; every test installs its own (a ManualClock, a
-// temporary folder, a memory credential store, a seeded source).
+// The engine services that the game's model classes reach without being handed them: the clock
+// and the juggler, the settings, the storage folder with the credential store beside it, and the
+// random source of the helpers. Start-up installs the real ones; every test installs its own (a ManualClock,
+// a temporary folder, a memory credential store, a seeded source).
 class GameServices {
 public:
     using RandomSource = std::function<double()>;  // uniform in [0, 1)
 
     struct Parts {
-        std::shared_ptr<const engine::Clock> clock = nullptr;        // a real clock when left out
+        std::shared_ptr<const engine::Clock> clock = nullptr;  // a real clock when left out
+        // The game's one juggler, which the frame loop advances; repeating model work (the gift
+        // poll) runs on it. Left out, a juggler that nothing advances: such work never fires.
+        std::shared_ptr<engine::Juggler> juggler = nullptr;
         std::shared_ptr<const engine::Settings> settings = nullptr;  // no settings when left out
         // The local store lives here; without a folder nothing can be stored (and writes say so).
         std::filesystem::path storageFolder = {};
@@ -32,6 +36,7 @@ public:
     static void install(Parts parts);
 
     static std::shared_ptr<const engine::Clock> clock();
+    static engine::Juggler& juggler();
     static const engine::Settings& settings();
     static const std::filesystem::path& storageFolder();
     static engine::CredentialStore* credentials();
