@@ -1,0 +1,14 @@
+#include "social/FacebookHelper.h"
+
+#include "GameServices.h"
+#include "common/ErrorCodes.h"
+
+void FacebookHelper::loadFbAppRequests(RequestsHandler /*onComplete*/, ErrorHandler onError) {
+    GameServices::juggler().delayedCall({}, 0.0, [onError = std::move(onError)] {
+        if (onError) {
+            onError(DatabaseError{ErrorCodes::OAUTH_ERROR, "not logged in to the social network"});
+        }
+    });
+}
+
+void FacebookHelper::notificationClear(const std::string& /*requestId*/) {}
