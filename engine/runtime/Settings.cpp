@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -251,7 +252,7 @@ double Settings::real(std::string_view name, double fallback) const {
         const std::string text(trimmed(value->get_ref<const std::string&>()));
         char* end = nullptr;
         const double result = std::strtod(text.c_str(), &end);
-        if (!text.empty() && end == text.c_str() + text.size()) {
+        if (!text.empty() && end == text.c_str() + text.size() && std::isfinite(result)) {
             return result;
         }
     }
