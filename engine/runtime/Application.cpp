@@ -51,7 +51,8 @@ Application::Application(const ApplicationOptions& options)
 }
 
 Application::~Application() {
-    // Display objects may hold textures of this renderer: they go first.
+    // Display objects and animations may hold textures of this renderer: they go first.
+    juggler_.purge();
     stage_->destroy();
 }
 
@@ -224,6 +225,7 @@ void Application::stepLogic(int steps) {
         if (hooks_.step) {
             hooks_.step(stepTimer_.stepSeconds());
         }
+        juggler_.advanceTime(stepTimer_.stepSeconds());
         stage_->advanceTime(stepTimer_.stepSeconds());
     }
 }

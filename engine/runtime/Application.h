@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/animation/Juggler.h"
 #include "engine/display/Stage.h"
 #include "engine/render/DebugOverlay.h"
 #include "engine/render/FrameCapture.h"
@@ -33,7 +34,7 @@ struct ApplicationOptions {
 
 // What the game hooks into the frame loop; every member may be left empty.
 struct ApplicationHooks {
-    // Runs at the start of every logic step, before the stage's enter-frame event.
+    // Runs at the start of every logic step, before the juggler and the stage's enter-frame event.
     std::function<void(double stepSeconds)> step;
     std::function<void()> activate;
     std::function<void()> deactivate;
@@ -56,6 +57,8 @@ public:
     MainQueue& mainQueue() { return mainQueue_; }
     RenderTarget& target() { return *target_; }
     const std::shared_ptr<Stage>& stage() const { return stage_; }
+    // The one juggler of the game, advanced every logic step; nothing advances in the background.
+    Juggler& juggler() { return juggler_; }
     DebugOverlay& debugOverlay() { return overlay_; }
     // What the last drawn frame cost, without the debug overlay.
     RenderStats lastFrameStats() const { return lastFrameStats_; }
@@ -97,6 +100,7 @@ private:
     std::optional<RenderTarget> target_;
     StageMetrics metrics_;
     std::shared_ptr<Stage> stage_;
+    Juggler juggler_;
     std::optional<SdlPainter> painter_;
     DebugOverlay overlay_;
     RenderStats lastFrameStats_;
