@@ -43,7 +43,9 @@ AudioDevice::AudioDevice(MainQueue& queue, Options options) {
         Log::error("Audio", "no sound: " + error_);
         return;
     }
-    Mix_Init(MIX_INIT_MP3);
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
+        Log::warning("Audio", std::string("MP3 decoding may be missing: ") + Mix_GetError());
+    }
     if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, options.bufferFrames) != 0) {
         error_ = std::string("cannot open the audio device: ") + Mix_GetError();
         Log::error("Audio", "no sound: " + error_);

@@ -26,6 +26,9 @@ void FileCredentialStore::load() {
     if (!FileSystem::exists(file_)) {
         return;
     }
+    // A file left by an older build, or copied in by hand, may be readable by others.
+    ::chmod(folder_.c_str(), kFolderMode);
+    ::chmod(file_.c_str(), kFileMode);
     std::string error;
     const auto text = FileSystem::read(file_, &error);
     if (!text) {
@@ -98,8 +101,13 @@ StorageStatus FileCredentialStore::save(Values values) {
     for (const auto& [key, value] : values) {
         object[key] = value;
     }
-    // Replacing invalid UTF-8 keeps a bad value from turning into an exception mid-save.
-    const std::string text = object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string text;
+    try {
+        text = object.dump(2);
+    } catch (const nlohmann::json::type_error&) {
+        // Stored any other way the value would not read back as it was given.
+        return StorageStatus::failure("a credential is not UTF-8 text; nothing was stored");
+    }
     auto status = FileSystem::write(file_, text, kFileMode);
     if (status.ok()) {
         values_ = std::move(values);

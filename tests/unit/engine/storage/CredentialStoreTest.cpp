@@ -22,14 +22,16 @@ TEST(CredentialStoreTest, FileIsPrivateAndSurvivesReopen) {
     ASSERT_TRUE(FileSystem::createFolders(credentials, 0755).ok());  // too open: must be tightened
     {
         FileCredentialStore store(credentials);
-        ASSERT_TRUE(store.write("PLAYER_SECRET", "s3cr3t").ok());
+        ASSERT_TRUE(store.write("PLAYER_SECRET", "s3cr3t \xC3\xA9").ok());
         ASSERT_TRUE(store.write("FBAccessTokenKey", "GUEST").ok());
         ASSERT_TRUE(store.remove("FBAccessTokenKey").ok());
         EXPECT_EQ(modeOf(credentials), 0700u);
         EXPECT_EQ(modeOf(store.file()), 0600u);
     }
+    std::filesystem::permissions(credentials / "credentials.json", std::filesystem::perms::all);
     FileCredentialStore reopened(credentials);
-    EXPECT_EQ(reopened.read("PLAYER_SECRET"), "s3cr3t");
+    EXPECT_EQ(modeOf(reopened.file()), 0600u) << "a file opened up by hand is tightened again";
+    EXPECT_EQ(reopened.read("PLAYER_SECRET"), "s3cr3t \xC3\xA9");
     EXPECT_FALSE(reopened.read("FBAccessTokenKey"));
     ASSERT_TRUE(reopened.clear().ok());
     EXPECT_FALSE(FileCredentialStore(credentials).read("PLAYER_SECRET"));
@@ -56,6 +58,11 @@ TEST(CredentialStoreTest, FailedWriteKeepsTheOldValueAndNamesNoSecret) {
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(status.error.find("never-shown"), std::string::npos);
     EXPECT_FALSE(store.read("PLAYER_SECRET")) << "memory never claims what the disk does not hold";
+
+    FileCredentialStore writable(folder / "credentials");
+    ASSERT_TRUE(writable.write("PLAYER_SECRET", "kept").ok());
+    EXPECT_FALSE(writable.write("PLAYER_SECRET", "\xC3(").ok()) << "bytes that cannot be kept as given";
+    EXPECT_EQ(FileCredentialStore(folder / "credentials").read("PLAYER_SECRET"), "kept");
 
     MemoryCredentialStore memory;
     ASSERT_TRUE(memory.write("K", "v").ok());
