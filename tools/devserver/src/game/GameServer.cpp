@@ -1,0 +1,103 @@
+#include "game/GameServer.h"
+
+#include "protocol/ApiError.h"
+#include "protocol/Signature.h"
+#include "storage/GameSchema.h"
+
+#include <iostream>
+
+namespace devserver {
+
+namespace {
+
+constexpr std::int64_t kOldestClientApi = 104;
+
+}  // namespace
+
+GameServer::GameServer(const ServerOptions& options, const MachineCatalog& catalog)
+    : options_(options),
+      catalog_(catalog),
+      database_(options.databasePath),
+      random_(options.seed),
+      players_(database_),
+      progress_(database_, catalog_, random_),
+      tournaments_(database_, catalog_, random_, options.tournamentSeconds),
+      graph_(database_, clock_),
+      context_{options_, catalog_, database_, clock_, random_, players_, progress_, tournaments_, graph_},
+      accountCommands_(context_),
+      lobbyCommands_(context_),
+      playCommands_(context_),
+      bonusCommands_(context_),
+      storeCommands_(context_),
+      socialCommands_(context_),
+      adminCommands_(context_) {
+    createGameSchema(database_);
+    accountCommands_.registerWith(commands_);
+    lobbyCommands_.registerWith(commands_);
+    playCommands_.registerWith(commands_);
+    bonusCommands_.registerWith(commands_);
+    storeCommands_.registerWith(commands_);
+    socialCommands_.registerWith(commands_);
+    adminCommands_.registerWith(commands_);
+}
+
+nlohmann::json GameServer::signedReply(nlohmann::json reply) const {
+    reply.erase("hash");
+    reply["hash"] = replySignature(reply, options_.replySalt);
+    return reply;
+}
+
+nlohmann::json GameServer::errorReply(int code, const std::string& message) const {
+    return signedReply({{"error", 1}, {"code", code}, {"message", message}});
+}
+
+nlohmann::json GameServer::handle(const std::string& command, const std::string& formBody) {
+    try {
+        return signedReply(run(command, formBody));
+    } catch (const ApiError& error) {
+        return errorReply(error.code(), error.what());
+    } catch (const std::exception& error) {
+        std::cerr << "[GameServer] " << command << " failed: " << error.what() << std::endl;
+        return errorReply(static_cast<int>(ErrorCode::General), "server error");
+    }
+}
+
+nlohmann::json GameServer::run(const std::string& command, const std::string& formBody) {
+    const engine::FormFields fields = engine::decodeForm(formBody);
+    CommandRequest request = CommandRequest::fromForm(fields);
+    if (!request.has("hash") || request.text("hash") != requestSignature(fields, options_.requestSalt)) {
+        throw ApiError(ErrorCode::General, "the request signature does not match");
+    }
+    if (request.command() != command) {
+        throw ApiError(ErrorCode::General, "the command field does not name the command of the address");
+    }
+    if (const auto api = request.integer("api"); api && *api < kOldestClientApi) {
+        throw ApiError(ErrorCode::ClientNeedsUpgrade, "the client must be upgraded");
+    }
+    const CommandTable::Command* entry = commands_.find(command);
+    if (entry == nullptr) {
+        throw ApiError(ErrorCode::General, "unknown command " + command);
+    }
+    std::lock_guard lock(mutex_);
+    Transaction transaction(database_);
+    std::optional<Player> player;
+    if (entry->needsAccount) {
+        player = players_.authenticate(request.text("uid"), request.text("s"));
+        if (!player) {
+            throw ApiError(ErrorCode::Auth, "the player id and secret do not match");
+        }
+        request.playerId = player->id;
+    }
+    nlohmann::json reply = entry->handler(request, player ? &*player : nullptr);
+    transaction.commit();
+    return reply;
+}
+
+void GameServer::withGame(const std::function<void(GameContext&)>& work) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(database_);
+    work(context_);
+    transaction.commit();
+}
+
+}  // namespace devserver

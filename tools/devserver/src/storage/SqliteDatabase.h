@@ -1,0 +1,107 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace devserver {
+
+class SqliteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class SqliteDatabase;
+
+// One prepared statement. Values only ever enter SQL through bound parameters.
+class Statement {
+public:
+    Statement(SqliteDatabase& database, std::string_view sql);
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int index, std::int64_t value);
+    Statement& bind(int index, int value) { return bind(index, static_cast<std::int64_t>(value)); }
+    Statement& bind(int index, double value);
+    Statement& bind(int index, std::string_view value);
+    Statement& bind(int index, const char* value) { return bind(index, std::string_view(value)); }
+    Statement& bindNull(int index);
+
+    // Advances to the next row; false once the statement is done.
+    bool step();
+    // Runs a statement that returns no rows.
+    void run();
+
+    std::int64_t integer(int column) const;
+    double real(int column) const;
+    std::string text(int column) const;
+    bool isNull(int column) const;
+
+private:
+    struct Finalizer {
+        void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+    };
+    SqliteDatabase& database_;
+    std::unique_ptr<sqlite3_stmt, Finalizer> statement_;
+};
+
+class SqliteDatabase {
+public:
+    // Opens (and creates) the file; ":memory:" gives a private in-memory database.
+    explicit SqliteDatabase(const std::string& path);
+
+    void execute(std::string_view sql);
+    std::int64_t lastInsertId() const;
+    int changes() const;
+
+    // A single integer from a query, or nothing when it returns no row.
+    template <typename... Values>
+    std::optional<std::int64_t> queryInteger(std::string_view sql, const Values&... values) {
+        Statement statement(*this, sql);
+        int index = 1;
+        (statement.bind(index++, values), ...);
+        if (!statement.step()) {
+            return std::nullopt;
+        }
+        return statement.integer(0);
+    }
+
+    template <typename... Values>
+    void run(std::string_view sql, const Values&... values) {
+        Statement statement(*this, sql);
+        int index = 1;
+        (statement.bind(index++, values), ...);
+        statement.run();
+    }
+
+    sqlite3* handle() const { return connection_.get(); }
+    [[noreturn]] void fail(std::string_view what) const;
+
+private:
+    struct Closer {
+        void operator()(sqlite3* connection) const { sqlite3_close(connection); }
+    };
+    std::unique_ptr<sqlite3, Closer> connection_;
+};
+
+// Rolls back unless `commit` was reached, so a refused command leaves no half-written state.
+class Transaction {
+public:
+    explicit Transaction(SqliteDatabase& database);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    SqliteDatabase& database_;
+    bool open_ = true;
+};
+
+}  // namespace devserver
