@@ -71,10 +71,7 @@ CurlHttpClient::CurlHttpClient(MainQueue& queue, Timeouts timeouts)
     transfers_ = std::make_unique<CurlTransferQueue>(std::move(sink), timeouts);
 }
 
-CurlHttpClient::~CurlHttpClient() {
-    transfers_.reset();
-    pending_.reset();
-}
+CurlHttpClient::~CurlHttpClient() = default;
 
 HttpRequestId CurlHttpClient::post(const std::string& url, const FormFields& fields, OwnerToken owner,
                                    BodyHandler onReply, ErrorHandler onError) {
