@@ -1,0 +1,105 @@
+#include "HeadlessScript.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream stream(line);
+    std::vector<std::string> result;
+    std::string word;
+    while (stream >> word) {
+        result.push_back(word);
+    }
+    return result;
+}
+
+double number(const std::string& word, const std::string& where) {
+    std::size_t used = 0;
+    double value = 0.0;
+    try {
+        value = std::stod(word, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != word.size() || !std::isfinite(value)) {
+        throw HeadlessScriptError(where + ": '" + word + "' is not a number");
+    }
+    return value;
+}
+
+}  // namespace
+
+HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view source) {
+    HeadlessScript script;
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        const std::vector<std::string> parts = words(line);
+        if (parts.empty() || parts[0].front() == '#') {
+            continue;
+        }
+        const std::string where = std::string(source) + ":" + std::to_string(lineNumber);
+        const std::string& verb = parts[0];
+        auto expectArguments = [&](std::size_t count) {
+            if (parts.size() != count + 1) {
+                throw HeadlessScriptError(where + ": '" + verb + "' takes " + std::to_string(count) +
+                                          " argument" + (count == 1 ? "" : "s"));
+            }
+        };
+        HeadlessStep step;
+        if (verb == "wait") {
+            expectArguments(1);
+            step.kind = HeadlessStep::Kind::Wait;
+            step.seconds = number(parts[1], where);
+            if (step.seconds < 0) {
+                throw HeadlessScriptError(where + ": cannot wait a negative time");
+            }
+        } else if (verb == "tap") {
+            expectArguments(2);
+            step.kind = HeadlessStep::Kind::Tap;
+            step.x1 = static_cast<float>(number(parts[1], where));
+            step.y1 = static_cast<float>(number(parts[2], where));
+        } else if (verb == "drag") {
+            expectArguments(4);
+            step.kind = HeadlessStep::Kind::Drag;
+            step.x1 = static_cast<float>(number(parts[1], where));
+            step.y1 = static_cast<float>(number(parts[2], where));
+            step.x2 = static_cast<float>(number(parts[3], where));
+            step.y2 = static_cast<float>(number(parts[4], where));
+        } else if (verb == "screenshot") {
+            expectArguments(1);
+            step.kind = HeadlessStep::Kind::Screenshot;
+            step.file = parts[1];
+        } else if (verb == "expect-state") {
+            expectArguments(1);
+            step.kind = HeadlessStep::Kind::ExpectState;
+            const double state = number(parts[1], where);
+            if (state != std::floor(state)) {
+                throw HeadlessScriptError(where + ": a state is a whole number");
+            }
+            step.state = static_cast<int>(state);
+        } else if (verb == "quit") {
+            expectArguments(0);
+            step.kind = HeadlessStep::Kind::Quit;
+        } else {
+            throw HeadlessScriptError(where + ": unknown step '" + verb + "'");
+        }
+        script.steps_.push_back(std::move(step));
+    }
+    return script;
+}
+
+HeadlessScript HeadlessScript::fromFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        throw HeadlessScriptError("cannot read the script " + path);
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), path);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A list of steps that drives a headless run, one per line:
+//   wait SECONDS          let virtual time pass
+//   tap X Y               a touch down and up at a point of the design stage
+//   drag X1 Y1 X2 Y2      a touch that moves from one point to another
+//   screenshot FILE       write the current frame as PNG
+//   expect-state N        fail unless game state N is current
+//   quit                  end the run (also the end of the script)
+// Blank lines and lines starting with '#' are skipped.
+struct HeadlessStep {
+    enum class Kind { Wait, Tap, Drag, Screenshot, ExpectState, Quit };
+    Kind kind = Kind::Quit;
+    double seconds = 0.0;
+    float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+    int state = 0;
+    std::string file;
+};
+
+class HeadlessScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class HeadlessScript {
+public:
+    // Throws HeadlessScriptError naming the line of the first step it cannot read.
+    static HeadlessScript parse(std::string_view text, std::string_view source = "script");
+    static HeadlessScript fromFile(const std::string& path);
+
+    const std::vector<HeadlessStep>& steps() const { return steps_; }
+
+private:
+    std::vector<HeadlessStep> steps_;
+};

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "CloudCurtain.h"
+#include "engine/animation/Juggler.h"
+#include "engine/display/Image.h"
+#include "engine/display/Sprite.h"
+#include "support/TestTexture.h"
+
+namespace {
+
+struct CurtainFixture : ::testing::Test {
+    void frames(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
+            juggler.advanceTime(1.0 / 60.0);
+        }
+    }
+
+    engine::Juggler juggler;
+    std::shared_ptr<engine::Sprite> layer = engine::Sprite::create();
+    // A 568 × 320 stage with 400-wide clouds and a logo on the right one.
+    CloudCurtain curtain{*layer,
+                         TestTexture::make(400, 300),
+                         TestTexture::make(400, 300),
+                         TestTexture::make(100, 50),
+                         568,
+                         320,
+                         juggler};
+};
+
+TEST_F(CurtainFixture, StartsOpenAndHiddenWithClosedEdges340FromTheCentre) {
+    const auto& left = curtain.leftCloud();
+    const auto& right = curtain.rightCloud();
+    EXPECT_EQ(layer->numChildren(), 2);
+    EXPECT_FALSE(left->visible());
+    EXPECT_FALSE(curtain.logo()->visible());
+    EXPECT_FLOAT_EQ(left->x(), -400 - 20);
+    EXPECT_FLOAT_EQ(right->x(), 568 + 400 + 20);
+    EXPECT_FLOAT_EQ(left->y(), 160);
+    EXPECT_FLOAT_EQ(curtain.leftClosedX(), 284 - 340);
+    EXPECT_FLOAT_EQ(curtain.rightClosedX(), 284 + 340);
+    EXPECT_FLOAT_EQ(curtain.logo()->x(), 220);
+    EXPECT_FLOAT_EQ(curtain.logo()->y(), 160);
+}
+
+TEST_F(CurtainFixture, ClosingAtOnceNeedsNoFrame) {
+    curtain.moveCloudsIn(0, 0);
+    curtain.setLogoVisibility(true);
+    EXPECT_TRUE(curtain.leftCloud()->visible());
+    EXPECT_FLOAT_EQ(curtain.leftCloud()->x(), curtain.leftClosedX());
+    EXPECT_FLOAT_EQ(curtain.rightCloud()->x(), curtain.rightClosedX());
+}
+
+TEST_F(CurtainFixture, OpeningHidesEverythingAtItsEndButAnInterruptedOpeningHidesNothing) {
+    curtain.moveCloudsIn(0, 0);
+    curtain.setLogoVisibility(true);
+    curtain.moveCloudsOut(0.25, 0.75);
+    frames(0.5);
+    curtain.moveCloudsIn(0.1, 1.2);  // before the opening completes
+    frames(2);
+    EXPECT_TRUE(curtain.leftCloud()->visible());
+    EXPECT_TRUE(curtain.logo()->visible());
+    EXPECT_FLOAT_EQ(curtain.leftCloud()->x(), curtain.leftClosedX());
+
+    curtain.moveCloudsOut(0.25, 0.75);
+    frames(0.9);
+    EXPECT_TRUE(curtain.leftCloud()->visible()) << "still opening";
+    frames(0.2);
+    EXPECT_FALSE(curtain.leftCloud()->visible());
+    EXPECT_FALSE(curtain.rightCloud()->visible());
+    EXPECT_FALSE(curtain.logo()->visible());
+    EXPECT_FLOAT_EQ(curtain.rightCloud()->x(), curtain.rightOpenX());
+}
+
+}  // namespace

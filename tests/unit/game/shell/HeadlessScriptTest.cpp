@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "HeadlessScript.h"
+
+namespace {
+
+TEST(HeadlessScriptTest, ReadsEveryStep) {
+    const auto script = HeadlessScript::parse(
+        "# boot to the lobby\n"
+        "wait 2.5\n"
+        "\n"
+        "tap 284 160\n"
+        "drag 10 20 30 40\n"
+        "screenshot out/lobby.png\n"
+        "expect-state 1\n"
+        "quit\n");
+    const auto& steps = script.steps();
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[0].kind, HeadlessStep::Kind::Wait);
+    EXPECT_DOUBLE_EQ(steps[0].seconds, 2.5);
+    EXPECT_EQ(steps[1].kind, HeadlessStep::Kind::Tap);
+    EXPECT_FLOAT_EQ(steps[1].y1, 160);
+    EXPECT_FLOAT_EQ(steps[2].x2, 30);
+    EXPECT_EQ(steps[3].file, "out/lobby.png");
+    EXPECT_EQ(steps[4].state, 1);
+    EXPECT_EQ(steps[5].kind, HeadlessStep::Kind::Quit);
+}
+
+TEST(HeadlessScriptTest, NamesTheLineOfABadStep) {
+    const char* broken[] = {"jump 1",           "wait",     "wait soon", "wait -1", "tap 1",
+                            "expect-state 1.5", "quit now", "wait 1e999"};
+    for (const char* line : broken) {
+        try {
+            HeadlessScript::parse(std::string("wait 1\n") + line, "boot.txt");
+            ADD_FAILURE() << line;
+        } catch (const HeadlessScriptError& error) {
+            EXPECT_NE(std::string(error.what()).find("boot.txt:2"), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_THROW(HeadlessScript::fromFile("/nonexistent/script"), HeadlessScriptError);
+}
+
+}  // namespace
