@@ -30,7 +30,9 @@ void GeometryBatcher::addQuad(SDL_Texture* texture, BlendMode blend, const Corne
     blend_ = blend;
     const int first = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), corners.begin(), corners.end());
-    for (const int corner : {0, 1, 2, 0, 2, 3}) {
+    // Split along the top-right to bottom-left diagonal: with the other diagonal SDL's software
+    // rasteriser leaves a column of pixels uncovered between quads that share an edge.
+    for (const int corner : {0, 1, 3, 1, 2, 3}) {
         indices_.push_back(first + corner);
     }
     ++stats_.quads;

@@ -104,6 +104,31 @@ TEST_F(GeometryBatcherTest, VertexColourTintsAndFadesTheTexture) {
     EXPECT_NEAR(frame.pixel(75, 25).red, 128, 2);  // half alpha over black
 }
 
+TEST_F(GeometryBatcherTest, QuadsSharingEdgesLeaveNoSeamBetweenThem) {
+    RenderTarget wide = RenderTarget::offscreen(700, 100);
+    GeometryBatcher grid(wide.renderer());
+    // A nine-slice-like grid with edges at whole and fractional pixels, far from the origin.
+    const float xs[] = {280.56f, 290.7f, 669.0f, 679.7f};
+    const float ys[] = {10.3f, 20.5f, 80.0f, 90.7f};
+    wide.clear(0x000000);
+    grid.begin();
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            grid.addQuad(nullptr, BlendMode::Normal,
+                         box(xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]));
+        }
+    }
+    grid.flush();
+    const FrameCapture frame = wide.capture();
+    int uncovered = 0;
+    for (int y = 12; y < 89; ++y) {
+        for (int x = 282; x < 678; ++x) {
+            uncovered += frame.pixel(x, y) == Rgba{0, 0, 0, 255} ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(uncovered, 0);
+}
+
 TEST(DebugOverlayTest, CountsTheFramesOfTheLastWholeSecond) {
     DebugOverlay overlay;
     for (int frame = 0; frame <= 60; ++frame) {
