@@ -1,162 +1,36 @@
 #include "Database.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
-#include <random>
 
-#include "ProtocolSignature.h"
-#include "ProtocolText.h"
+#include "DatabaseCommands.h"
+#include "GameConstants.h"
+#include "GameServices.h"
+#include "Multipliers/MultiplierDefinitions.h"
+#include "ReplyCheck.h"
 #include "ReplyReader.h"
+#include "ReplySteps.h"
+#include "RequestForm.h"
+#include "UserInfo.h"
+#include "common/DataStore.h"
 #include "common/ErrorCodes.h"
+#include "common/QuillmoorEventDispatcher.h"
 #include "engine/net/HttpClient.h"
 #include "engine/runtime/Log.h"
 
 namespace {
 
 constexpr std::string_view LOG_PREFIX = "Database";
-constexpr double RANDOM_LIMIT = 10000.0;
-// Deeper replies are refused before they are built: nothing the server sends nests this far,
-// and the signature and log texts walk the tree recursively.
-constexpr std::size_t MAX_REPLY_DEPTH = 64;
 
 struct DatabaseState {
-    Database::Services services;
+    engine::HttpClient* http = nullptr;
     engine::Lifetime requests;
-    std::mt19937_64 random{std::random_device{}()};
 };
 
 DatabaseState& state() {
     static DatabaseState instance;
     return instance;
-}
-
-double drawRandom() {
-    auto& s = state();
-    if (s.services.drawRandom) {
-        return s.services.drawRandom();
-    }
-    std::uniform_real_distribution<double> distribution(0.0, RANDOM_LIMIT);
-    const double draw = distribution(s.random);
-    // The distribution may round up to its end; the server expects draws below it.
-    return draw < RANDOM_LIMIT ? draw : std::nextafter(RANDOM_LIMIT, 0.0);
-}
-
-std::string storedText(std::string_view key) {
-    const auto& s = state().services;
-    if (!s.readStored) {
-        return {};
-    }
-    return s.readStored(key).value_or(std::string());
-}
-
-void setField(ProtocolSignature::TextFields& fields, std::string name, std::string value) {
-    for (auto& field : fields) {
-        if (field.first == name) {
-            field.second = std::move(value);
-            return;
-        }
-    }
-    fields.emplace_back(std::move(name), std::move(value));
-}
-
-// The secrets a request carries, so no log line about its reply can repeat them.
-struct RequestSecrets {
-    std::string playerSecret;
-    std::string accessToken;
-};
-
-bool isSecretKey(const std::string& key) {
-    return key == "s" || key == "oauth_token" || key == "access_token";
-}
-
-void redactSecretKeys(nlohmann::json& value) {
-    if (value.is_object()) {
-        for (auto& [key, child] : value.items()) {
-            if (isSecretKey(key)) {
-                child = "<hidden>";
-            } else {
-                redactSecretKeys(child);
-            }
-        }
-    } else if (value.is_array()) {
-        for (auto& child : value) {
-            redactSecretKeys(child);
-        }
-    }
-}
-
-void eraseAll(std::string& text, const std::string& secret) {
-    if (secret.empty()) {
-        return;
-    }
-    for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at)) {
-        text.replace(at, secret.size(), "<hidden>");
-    }
-}
-
-std::string replyForLog(nlohmann::json reply, const RequestSecrets& secrets) {
-    redactSecretKeys(reply);
-    std::string text = reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    eraseAll(text, secrets.playerSecret);
-    eraseAll(text, secrets.accessToken);
-    return text;
-}
-
-struct ParsedReply {
-    nlohmann::json value;
-    std::optional<DatabaseError> error;
-};
-
-ParsedReply parseReply(const std::string& body) {
-    bool tooDeep = false;
-    const nlohmann::json::parser_callback_t limitDepth = [&tooDeep](int depth, nlohmann::json::parse_event_t,
-                                                                    nlohmann::json&) {
-        if (static_cast<std::size_t>(depth) > MAX_REPLY_DEPTH) {
-            tooDeep = true;
-            return false;
-        }
-        return true;
-    };
-    try {
-        auto value = nlohmann::json::parse(body, limitDepth);
-        if (tooDeep) {
-            return {{}, DatabaseError{ErrorCodes::JSON_PARSE_ERROR, "JSON nested too deeply"}};
-        }
-        return {std::move(value), std::nullopt};
-    } catch (const nlohmann::json::exception& error) {
-        return {{}, DatabaseError{ErrorCodes::JSON_PARSE_ERROR, error.what()}};
-    }
-}
-
-void handleReply(const std::string& command, const std::string& body, const RequestSecrets& secrets,
-                 const Database::ReplyHandler& onReply, const Database::ErrorHandler& onError) {
-    auto parsed = parseReply(body);
-    if (parsed.error) {
-        engine::Log::debug(LOG_PREFIX, "Error parsing JSON, command: " + command);
-        onError(*parsed.error);
-        return;
-    }
-    const nlohmann::json& reply = parsed.value;
-    const ReplyReader reader(reply);
-    if (reader.integer("error") == 1) {
-        engine::Log::debug(LOG_PREFIX, "CONNECTION ERROR: " + replyForLog(reply, secrets));
-        const auto code = std::clamp<std::int64_t>(reader.integer("code"), std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max());
-        onError(DatabaseError{static_cast<int>(code), reader.textOrNone("message").value_or("")});
-        return;
-    }
-    if (!ProtocolSignature::replyMatches(reply, state().services.receivingSalt)) {
-        engine::Log::debug(LOG_PREFIX, "reply signature mismatch, command: " + command);
-        onError(DatabaseError{ErrorCodes::GENERAL_ERROR, "reply signature mismatch"});
-        return;
-    }
-    const auto* adNetwork = reader.find("ad_network");
-    if (adNetwork && !adNetwork->is_null() && state().services.raiseEvent) {
-        state().services.raiseEvent("DISPLAY_AD", nlohmann::json{{"ad", *adNetwork}});
-    }
-    onReply(reply);
 }
 
 std::string transportFailureText(const engine::HttpError& error) {
@@ -167,65 +41,584 @@ std::string transportFailureText(const engine::HttpError& error) {
     return text;
 }
 
-}  // namespace
-
-void Database::setServices(Services services) {
-    auto& s = state();
-    s.services = std::move(services);
-    s.requests.invalidate();
+// The values that must not reach a log line about this request's reply.
+std::vector<std::string> secretsOf(const engine::FormFields& form) {
+    std::vector<std::string> secrets;
+    for (const auto& [name, value] : form) {
+        if (name == "s" || name == "oauth_token") {
+            secrets.push_back(value);
+        }
+    }
+    return secrets;
 }
 
-const Database::Services& Database::services() {
-    return state().services;
+}  // namespace
+
+void Database::setHttpClient(engine::HttpClient* http) {
+    auto& s = state();
+    s.http = http;
+    s.requests.invalidate();
 }
 
 void Database::SendCommand(std::string_view command, const Fields& fields, ReplyHandler onReply,
                            ErrorHandler onError) {
     auto& s = state();
     const std::string commandName(command);
-    ProtocolSignature::TextFields form = {
-        {"uid", storedText("PLAYER_ID")},
-        {"fbuid", storedText("FACEBOOK_USER_ID")},
-        {"s", storedText("PLAYER_SECRET")},
-        {"app_version", s.services.appVersion},
-        {"platform", "android"},
-        {"api", "104"},
-        {"oauth_token", storedText("FBAccessTokenKey")},
-        {"command", commandName},
-    };
-    for (const auto& [name, value] : fields) {
-        // A picture's bytes travel by other roads; the server never reads them here.
-        if (name == "byteArray") {
-            continue;
-        }
-        setField(form, name, ProtocolText::of(value));
+    if (!onReply) {
+        onReply = [](const nlohmann::json&) {};
     }
-    setField(form, "random1", ProtocolText::number(drawRandom()));
-    setField(form, "random2", ProtocolText::number(drawRandom()));
-    std::erase_if(form, [](const auto& field) { return field.first == "hash"; });
-    setField(form, "hash", ProtocolSignature::sign(form, s.services.sendingSalt));
-
-    if (!s.services.http) {
-        engine::Log::error(LOG_PREFIX, "no HTTP client set; dropping " + commandName);
+    if (!onError) {
+        onError = [](const DatabaseError&) {};
+    }
+    if (!s.http) {
+        // A start-up fault, but the caller still hears of it, later, as a failed connection.
+        engine::Log::error(LOG_PREFIX, "no HTTP client set; cannot send " + commandName);
+        GameServices::juggler().delayedCall(s.requests.token(), 0.0, [onError] {
+            onError(DatabaseError{ErrorCodes::CONNECTION, ""});
+        });
         return;
     }
-    RequestSecrets secrets;
-    for (const auto& [name, value] : form) {
-        if (name == "s") {
-            secrets.playerSecret = value;
-        } else if (name == "oauth_token") {
-            secrets.accessToken = value;
-        }
-    }
-    const std::string endpoint = s.services.serverEndpoint ? s.services.serverEndpoint() : std::string();
+    auto form = RequestForm::build(command, fields);
+    auto secrets = secretsOf(form);
     engine::Log::debug(LOG_PREFIX, "sending " + commandName);
-    s.services.http->post(
-        endpoint + commandName, engine::FormFields(form.begin(), form.end()), s.requests.token(),
-        [commandName, secrets, onReply, onError](std::string body) {
-            handleReply(commandName, body, secrets, onReply, onError);
+    s.http->post(
+        GameConstants::SERVER_ENDPOINT() + commandName, form, s.requests.token(),
+        [commandName, secrets = std::move(secrets), onReply, onError](std::string body) {
+            const auto outcome = ReplyCheck::check(commandName, body, secrets);
+            if (outcome.error) {
+                onError(*outcome.error);
+                return;
+            }
+            const auto* adNetwork = ReplyReader(outcome.reply).find("ad_network");
+            if (adNetwork && !adNetwork->is_null()) {
+                QuillmoorEventDispatcher::dispatchQuillmoorEvent(QuillmoorEvent::DISPLAY_AD,
+                                                                 {{"ad", *adNetwork}});
+            }
+            onReply(outcome.reply);
         },
         [onError](const engine::HttpError& error) {
             engine::Log::debug(LOG_PREFIX, "load error: " + transportFailureText(error));
             onError(DatabaseError{ErrorCodes::CONNECTION, ""});
         });
+}
+
+namespace {
+
+using Owner = Database::Owner;
+
+// Calls a caller's callback unless its owner is gone.
+template <typename Callback, typename... Args>
+void callOwned(const Owner& owner, const Callback& callback, Args&&... args) {
+    if (callback && !owner.expired()) {
+        callback(std::forward<Args>(args)...);
+    }
+}
+
+// Sends a command whose reply is read by `onReply`; the caller's error callback is bound to its
+// owner, the reading itself is not (model writes happen whoever is still listening).
+void sendReading(const Owner& owner, std::string_view command, const Database::Fields& fields,
+                 std::function<void(const ReplyReader& reply)> onReply, Database::ErrorHandler onError) {
+    Database::SendCommand(
+        command, fields,
+        [onReply = std::move(onReply)](const nlohmann::json& reply) { onReply(ReplyReader(reply)); },
+        [owner, onError = std::move(onError)](const DatabaseError& error) {
+            callOwned(owner, onError, error);
+        });
+}
+
+int toInt(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// A long lucky run saturates the winnings total instead of wrapping it negative.
+std::int64_t winningsSum(std::int64_t total, std::int64_t winnings) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(total, winnings, &sum)) {
+        return winnings > 0 ? std::numeric_limits<std::int64_t>::max()
+                            : std::numeric_limits<std::int64_t>::min();
+    }
+    return sum;
+}
+
+// The held completion of a spin runs on the juggler, so it pauses while the game is in the
+// background, and is dropped with the requests when the HTTP client is replaced.
+void deliverLater(double seconds, std::function<void()> task) {
+    GameServices::juggler().delayedCall(state().requests.token(), seconds, std::move(task));
+}
+
+std::vector<LeaderboardEntryData> leaderboardRows(const ReplyReader& reply) {
+    std::vector<LeaderboardEntryData> rows;
+    for (const auto& row : reply.list("ranks")) {
+        rows.push_back(LeaderboardEntryData::fromReply(row));
+    }
+    return rows;
+}
+
+// `tiers`.`<prefix>1<suffix>` to `<prefix>4<suffix>` as the server sent them.
+TierValues tierValues(const ReplyReader& reply, std::string_view prefix, std::string_view suffix) {
+    const ReplyReader tiers = reply.object("tiers");
+    TierValues values;
+    for (std::size_t tier = 0; tier < values.size(); ++tier) {
+        values[tier] = tiers.asIs(std::string(prefix) + std::to_string(tier + 1) + std::string(suffix));
+    }
+    return values;
+}
+
+std::array<double, 4> tierReals(const ReplyReader& reply, std::string_view prefix, std::string_view suffix) {
+    const ReplyReader tiers = reply.object("tiers");
+    std::array<double, 4> values{};
+    for (std::size_t tier = 0; tier < values.size(); ++tier) {
+        values[tier] =
+            tiers.real(std::string(prefix) + std::to_string(tier + 1) + std::string(suffix)).value_or(0.0);
+    }
+    return values;
+}
+
+std::vector<FloorInfo> floors(const ReplyReader& reply) {
+    std::vector<FloorInfo> result;
+    for (const auto& floor : reply.list("floors")) {
+        result.push_back(FloorInfo::fromReply(floor));
+    }
+    return result;
+}
+
+std::optional<MinigameInfo> minigameOf(const ReplyReader& holder) {
+    const auto* minigame = holder.find("minigame");
+    if (!minigame) {
+        return std::nullopt;
+    }
+    return MinigameInfo::fromReply(*minigame);
+}
+
+std::optional<LimitedBonusInfo> limitedBonus(const ReplyReader& reply) {
+    if (!reply.has("bonus_limited")) {
+        return std::nullopt;
+    }
+    return LimitedBonusInfo(toInt(reply.object("bonus_limited").integer("seconds")));
+}
+
+void setCreditBalance(const ReplyReader& reply) {
+    UserInfo::getInstance().creditBalance = static_cast<double>(reply.integer("credit_balance"));
+}
+
+// The lobby steps both lobby commands share, up to the completion.
+void readLobbyCommon(const ReplyReader& reply) {
+    ReplySteps::medals(reply);
+    ReplySteps::levelProgress(reply);
+    ReplySteps::powerupCounts(reply);
+    ReplySteps::creditBonusTimer(reply);
+    ReplySteps::bundleSale(reply);
+    setCreditBalance(reply);
+}
+
+void sendAccountCommand(const Owner& owner, std::string_view command, Database::Fields fields,
+                        std::string_view nameKey, Database::Completion<AccountResult> onComplete,
+                        Database::ErrorHandler onError) {
+    sendReading(
+        owner, command, fields,
+        [owner, nameKey = std::string(nameKey),
+         onComplete = std::move(onComplete)](const ReplyReader& reply) {
+            callOwned(
+                owner, onComplete,
+                AccountResult{reply.text(nameKey), reply.text("uid"), reply.text("fbuid"), reply.text("s")});
+        },
+        std::move(onError));
+}
+
+void sendProductList(const Owner& owner, std::string_view command, Database::Fields fields,
+                     const std::string& productType,
+                     Database::Completion<std::vector<ProductInformation>> onComplete,
+                     Database::ErrorHandler onError) {
+    sendReading(
+        owner, command, fields,
+        [owner, productType, onComplete = std::move(onComplete)](const ReplyReader& reply) {
+            std::vector<ProductInformation> products;
+            for (const auto& product : reply.list("products")) {
+                products.push_back(ProductInformation::fromReply(product, productType));
+            }
+            callOwned(owner, onComplete, std::move(products));
+        },
+        std::move(onError));
+}
+
+void sendReceipt(const Owner& owner, std::string_view command, Database::Fields fields,
+                 Database::Completion<ReceiptResult> onComplete, Database::ErrorHandler onError) {
+    sendReading(
+        owner, command, fields,
+        [owner, onComplete = std::move(onComplete)](const ReplyReader& reply) {
+            // A refused receipt often comes without a balance; reading it as 0 would wipe the
+            // player's credits on screen.
+            if (reply.real("credit_balance")) {
+                setCreditBalance(reply);
+            }
+            ReplySteps::powerupCounts(reply);
+            callOwned(
+                owner, onComplete,
+                ReceiptResult{reply.flag("success"), reply.text("product_id"), reply.text("product_type")});
+        },
+        std::move(onError));
+}
+
+CreditBonusResult creditBonusResult(const ReplyReader& reply) {
+    return {reply.flag("credits_given"), reply.integer("credit_balance"), reply.integer("credit_amount")};
+}
+
+// Replies whose content the completion does not need beyond "it worked".
+void sendConfirmed(const Owner& owner, std::string_view command, Database::Fields fields,
+                   std::function<void(const ReplyReader& reply)> writeModel,
+                   Database::Completion<bool> onComplete, Database::ErrorHandler onError) {
+    sendReading(
+        owner, command, fields,
+        [owner, writeModel = std::move(writeModel),
+         onComplete = std::move(onComplete)](const ReplyReader& reply) {
+            if (writeModel) {
+                writeModel(reply);
+            }
+            callOwned(owner, onComplete, true);
+        },
+        std::move(onError));
+}
+
+}  // namespace
+
+void Database::loadLobby(Owner owner, const Fields& extraFields, Completion<LobbyResult> onComplete,
+                         ErrorHandler onError) {
+    sendReading(
+        owner, DatabaseCommands::LOAD_LOBBY, extraFields,
+        [owner, onComplete = std::move(onComplete)](const ReplyReader& reply) {
+            LobbyResult result;
+            result.floors = floors(reply);
+            for (const auto& entry : reply.list("tournament_results")) {
+                result.tournamentResults.push_back(TournamentResultInfo::fromReply(entry));
+            }
+            readLobbyCommon(reply);
+            auto& user = UserInfo::getInstance();
+            user.lifetimeWinnings = reply.integer("alltime_winnings");
+            user.shouldPopInviteDialog = reply.flag("should_pop_invites");
+            user.starCount = toInt(reply.integer("star_count"));
+            user.allowSelectAllInviteButton = reply.flag("allow_invite_all");
+            if (reply.has("daily_bonus")) {
+                result.dailyBonus =
+                    DailyBonusInfo(MinigameInfo::fromReply(reply.object("daily_bonus").asIs("minigame")));
+            }
+            result.limitedBonus = limitedBonus(reply);
+            callOwned(owner, onComplete, std::move(result));
+        },
+        std::move(onError));
+}
+
+void Database::loadLobbyFirstTimePlayer(Owner owner, const Fields& extraFields,
+                                        Completion<LobbyResult> onComplete, ErrorHandler onError) {
+    sendReading(
+        owner, DatabaseCommands::LOAD_LOBBY_NEW_PLAYER, extraFields,
+        [owner, onComplete = std::move(onComplete)](const ReplyReader& reply) {
+            LobbyResult result;
+            result.floors = floors(reply);
+            readLobbyCommon(reply);
+            auto& user = UserInfo::getInstance();
+            user.lifetimeWinnings = 0;
+            user.shouldPopInviteDialog = false;
+            user.starCount = 0;
+            result.limitedBonus = limitedBonus(reply);
+            callOwned(owner, onComplete, std::move(result));
+        },
+        std::move(onError));
+}
+
+void Database::fetchAccount(Owner owner, const std::string& accessToken, Completion<AccountResult> onComplete,
+                            ErrorHandler onError) {
+    sendAccountCommand(owner, DatabaseCommands::FETCH_ACCOUNT, {{"oauth_token", accessToken}}, "username",
+                       std::move(onComplete), std::move(onError));
+}
+
+void Database::linkFacebookAccount(Owner owner, const std::string& accessToken,
+                                   Completion<AccountResult> onComplete, ErrorHandler onError) {
+    sendAccountCommand(owner, DatabaseCommands::LINK_FACEBOOK_ACCOUNT, {{"oauth_token", accessToken}},
+                       "username", std::move(onComplete), std::move(onError));
+}
+
+void Database::submitNameAndFetchAccount(Owner owner, const std::string& name, const std::string& accessToken,
+                                         Completion<AccountResult> onComplete, ErrorHandler onError) {
+    sendAccountCommand(owner, DatabaseCommands::CREATE_PLAYER, {{"name", name}, {"oauth_token", accessToken}},
+                       "name", std::move(onComplete), std::move(onError));
+}
+
+void Database::loadMachineInfo(Owner owner, int machineId, Completion<MachineResult> onComplete,
+                               ErrorHandler onError) {
+    sendReading(
+        owner, DatabaseCommands::LOAD_MACHINE, {{"machine_id", machineId}},
+        [owner, onComplete = std::move(onComplete)](const ReplyReader& reply) {
+            setCreditBalance(reply);
+            ReplySteps::levelProgress(reply);
+            ReplySteps::powerupCounts(reply);
+            ReplySteps::creditBonusTimer(reply);
+
+            MachineResult result;
+            result.tournamentId = reply.real("tournament_id").value_or(0.0);
+            result.machineId = toInt(reply.integer("machine_id"));
+            const ReplyReader machineInfo = reply.object("machine_info");
+            result.machineItems = machineInfo.asIs("machine_items");
+            result.skinUrl = machineInfo.textOrNone("skin_url");
+            result.tournamentSeconds = reply.integer("tournament_seconds");
+            result.tierPercentages = tierReals(reply, "tier_", "");
+            result.tierCounts = tierReals(reply, "t", "_size");
+            result.leaderboardEntries = leaderboardRows(reply);
+            result.leaderboardEntryCount = reply.integer("leaderboard_count");
+            result.winningTiers = tierValues(reply, "t", "_reward");
+            for (std::size_t i = 0; i < result.machineColors.size(); ++i) {
+                result.machineColors[i] = reply.asIs("color_" + std::to_string(i + 1));
+            }
+            result.soundData = reply.asIs("sound_set");
+            result.objectiveData = reply.asIs("objectives");
+            for (const auto& bet : reply.list("bets_allowed")) {
+                result.betAmounts.push_back(ReplyReader::integerOf(&bet));
+            }
+            callOwned(owner, onComplete, std::move(result));
+        },
+        std::move(onError));
+}
+
+void Database::pullHandle(Owner owner, int machineId, int lines, std::int64_t betPerLine,
+                          const std::string& activePowerup, Completion<SpinResult> onComplete,
+                          ErrorHandler onError) {
+    const auto* powerup = MultiplierDefinitions::getInstance().getMultiplierByString(activePowerup);
+    const Fields fields = {
+        {"machine_id", machineId},
+        {"multiplier_id", powerup ? powerup->multiplierId : 0},
+        {"minigames", nlohmann::json(GameConstants::MINIGAMES_SUPPORTED).dump()},
+        {"lines", lines},
+        {"bet", betPerLine},
+    };
+    const std::int64_t sentAt = GameServices::clock()->milliseconds();
+    sendReading(
+        owner, DatabaseCommands::PULL_HANDLE, fields,
+        [owner, sentAt, onComplete = std::move(onComplete)](const ReplyReader& reply) {
+            ReplySteps::levelProgress(reply);
+            ReplySteps::powerupCounts(reply);
+            auto& user = UserInfo::getInstance();
+            user.levelUpRewards = reply.asIs("level_up_rewards");
+            if (const auto allTime = reply.real("alltime_winnings")) {
+                user.allTimeWinnings = *allTime;
+            }
+            user.lifetimeWinnings = winningsSum(user.lifetimeWinnings, reply.integer("winnings"));
+
+            SpinResult result;
+            result.tournamentId = reply.integer("tournament_id");
+            result.wheelLayout = reply.asIs("wheels");
+            result.winnings = reply.integer("winnings");
+            for (const auto& line : reply.list("winning_lines")) {
+                result.winningBets.push_back(WinningBetData::fromReply(line));
+            }
+            result.creditBalance = reply.real("credit_balance");
+            result.tierCounts = tierValues(reply, "t", "_size");
+            result.leaderboardEntries = leaderboardRows(reply);
+            result.leaderboardEntryCount = reply.integer("leaderboard_count");
+            result.winningTiers = tierValues(reply, "t", "_reward");
+            result.multiplierUsed = reply.integer("multiplier_used");
+            result.minigame = minigameOf(reply);
+            result.adNetwork = reply.textOrNone("ad_network");
+            result.objectiveData = reply.asIs("objectives");
+
+            // The reels need their minimum spin whatever the network did; a late reply waits
+            // for nothing.
+            const std::int64_t elapsed = GameServices::clock()->milliseconds() - sentAt;
+            const std::int64_t wait = std::max<std::int64_t>(0, user.minimumSpinTime - elapsed);
+            deliverLater(static_cast<double>(wait) / 1000.0,
+                         [owner, onComplete, result = std::move(result)]() mutable {
+                             callOwned(owner, onComplete, std::move(result));
+                         });
+        },
+        std::move(onError));
+}
+
+void Database::refreshLeaderboard(Owner owner, std::int64_t tournamentId,
+                                  Completion<LeaderboardResult> onComplete, ErrorHandler onError) {
+    sendReading(
+        owner, DatabaseCommands::REFRESH_LEADERBOARD, {{"tournament_id", tournamentId}},
+        [owner, onComplete = std::move(onComplete)](const ReplyReader& reply) {
+            callOwned(owner, onComplete,
+                      LeaderboardResult{tierValues(reply, "t", "_size"), leaderboardRows(reply),
+                                        reply.integer("leaderboard_count"), tierValues(reply, "t", "_reward"),
+                                        reply.integer("leaderboard_refresh_interval"),
+                                        reply.integer("tournament_id"), reply.integer("tournament_seconds")});
+        },
+        std::move(onError));
+}
+
+void Database::fetchProductIdentifiersForPowerup(Owner owner, const std::string& powerupType,
+                                                 Completion<std::vector<ProductInformation>> onComplete,
+                                                 ErrorHandler onError) {
+    const auto* powerup = MultiplierDefinitions::getInstance().getMultiplierByString(powerupType);
+    sendProductList(owner, DatabaseCommands::LOAD_ITC_MULTIPLIER_PACKAGES,
+                    {{"multiplier_id", powerup ? powerup->multiplierId : 0}}, powerupType,
+                    std::move(onComplete), std::move(onError));
+}
+
+void Database::fetchProductIdentifiersForCredits(Owner owner,
+                                                 Completion<std::vector<ProductInformation>> onComplete,
+                                                 ErrorHandler onError) {
+    sendProductList(owner, DatabaseCommands::LOAD_ITC_CREDIT_PACKAGES, {},
+                    std::string(GameConstants::CREDITS), std::move(onComplete), std::move(onError));
+}
+
+void Database::verifyAppleReceipt(Owner owner, const std::string& receipt,
+                                  Completion<ReceiptResult> onComplete, ErrorHandler onError) {
+    sendReceipt(owner, DatabaseCommands::VERIFY_IOS_RECEIPT, {{"receipt", receipt}}, std::move(onComplete),
+                std::move(onError));
+}
+
+void Database::verifyGooglePlayReceipt(Owner owner, const std::string& purchaseData,
+                                       const std::string& signature, Completion<ReceiptResult> onComplete,
+                                       ErrorHandler onError) {
+    sendReceipt(owner, DatabaseCommands::VERIFY_GOOGLE_PLAY_RECEIPT,
+                {{"data", purchaseData}, {"signature", signature}}, std::move(onComplete),
+                std::move(onError));
+}
+
+void Database::verifyAmazonStoreReceipt(Owner owner, const std::string& purchaseToken,
+                                        const std::string& storeUserId, Completion<ReceiptResult> onComplete,
+                                        ErrorHandler onError) {
+    sendReceipt(owner, DatabaseCommands::VERIFY_AMAZON_STORE_RECEIPT,
+                {{"amazon_user_id", storeUserId}, {"purchase_token", purchaseToken}}, std::move(onComplete),
+                std::move(onError));
+}
+
+void Database::reloadBalance(Owner owner, Completion<bool> onComplete, ErrorHandler onError) {
+    sendConfirmed(
+        owner, DatabaseCommands::RELOAD_BALANCES, {},
+        [](const ReplyReader& reply) {
+            setCreditBalance(reply);
+            ReplySteps::powerupCounts(reply);
+        },
+        std::move(onComplete), std::move(onError));
+}
+
+void Database::collectCreditBonus(Owner owner, Completion<CreditBonusResult> onComplete,
+                                  ErrorHandler onError) {
+    sendReading(
+        owner, DatabaseCommands::COLLECT_CREDIT_BONUS, {},
+        [owner, onComplete = std::move(onComplete)](const ReplyReader& reply) {
+            ReplySteps::creditBonusTimer(reply);
+            setCreditBalance(reply);
+            UserInfo::getInstance().lifetimeWinnings = reply.integer("alltime_winnings");
+            callOwned(owner, onComplete, creditBonusResult(reply));
+        },
+        std::move(onError));
+}
+
+void Database::collectCreditBonusLimited(Owner owner, Completion<CreditBonusResult> onComplete,
+                                         ErrorHandler onError) {
+    sendReading(
+        owner, DatabaseCommands::COLLECT_CREDIT_BONUS_LIMITED, {},
+        [owner, onComplete = std::move(onComplete)](const ReplyReader& reply) {
+            setCreditBalance(reply);
+            callOwned(owner, onComplete, creditBonusResult(reply));
+        },
+        std::move(onError));
+}
+
+void Database::collectRateReward(Owner owner, Completion<bool, std::int64_t> onComplete,
+                                 ErrorHandler onError) {
+    sendReading(
+        owner, DatabaseCommands::SUBMIT_RATE_REWARD, {},
+        [owner, onComplete = std::move(onComplete)](const ReplyReader& reply) {
+            setCreditBalance(reply);
+            callOwned(owner, onComplete, reply.flag("credits_given"), reply.integer("credit_balance"));
+        },
+        std::move(onError));
+}
+
+void Database::collectTournamentReward(Owner owner, std::int64_t tournamentId,
+                                       Completion<std::int64_t> onComplete, ErrorHandler onError) {
+    sendReading(
+        owner, DatabaseCommands::COLLECT_TOURNAMENT_REWARD, {{"tournament_id", tournamentId}},
+        [owner, onComplete = std::move(onComplete)](const ReplyReader& reply) {
+            ReplySteps::medals(reply);
+            callOwned(owner, onComplete, reply.integer("credit_balance"));
+        },
+        std::move(onError));
+}
+
+void Database::submitMinigameResults(Owner owner, int minigameId, int machineId,
+                                     const MinigameRewards& rewards,
+                                     Completion<bool, std::int64_t> onComplete, ErrorHandler onError) {
+    sendReading(
+        owner, DatabaseCommands::SUBMIT_MINIGAME_RESULTS,
+        {{"minigame_id", minigameId}, {"machine_id", machineId}, {"rewards", rewards.toObject().dump()}},
+        [owner, onComplete = std::move(onComplete)](const ReplyReader& reply) {
+            ReplySteps::powerupCounts(reply);
+            callOwned(owner, onComplete, true, reply.integer("credit_balance"));
+        },
+        std::move(onError));
+}
+
+void Database::submitDailyBonusResults(Owner owner, int minigameId, const MinigameRewards& rewards,
+                                       Completion<bool, std::int64_t, DailyBonusInfo> onComplete,
+                                       ErrorHandler onError) {
+    sendReading(
+        owner, DatabaseCommands::SUBMIT_DAILY_SPIN_RESULTS,
+        {{"minigame_id", minigameId}, {"rewards", rewards.toObject().dump()}},
+        [owner, onComplete = std::move(onComplete)](const ReplyReader& reply) {
+            ReplySteps::powerupCounts(reply);
+            callOwned(owner, onComplete, true, reply.integer("credit_balance"),
+                      DailyBonusInfo::figuresFromReply(reply.asIs("daily_bonus")));
+        },
+        std::move(onError));
+}
+
+void Database::acceptFbCredits(Owner owner, const std::string& requestId, const std::string& senderId,
+                               Completion<bool> onComplete, ErrorHandler onError) {
+    sendConfirmed(
+        owner, DatabaseCommands::ACCEPT_FB_CREDITS_REQUEST,
+        {{"request_id", requestId}, {"sender_id", senderId}},
+        [](const ReplyReader& reply) {
+            ReplySteps::powerupCounts(reply);
+            setCreditBalance(reply);
+        },
+        std::move(onComplete), std::move(onError));
+}
+
+void Database::fbAppRequestSent(Owner owner, const std::string& requestId,
+                                const std::vector<std::string>& recipients, int requestType,
+                                Completion<bool> onComplete, ErrorHandler onError) {
+    sendConfirmed(owner, DatabaseCommands::FB_CREDIT_REQUEST_SENT,
+                  {{"request_id", requestId},
+                   {"request_type", requestType},
+                   {"recipients", nlohmann::json(recipients).dump()}},
+                  {}, std::move(onComplete), std::move(onError));
+}
+
+void Database::loadRecentlyInvitedFriends(Owner owner, Completion<nlohmann::json> onComplete,
+                                          ErrorHandler onError) {
+    sendReading(
+        owner, DatabaseCommands::LOAD_FB_REQUEST_EXCLUDE_IDS, {},
+        [owner, onComplete = std::move(onComplete)](const ReplyReader& reply) {
+            callOwned(owner, onComplete, reply.asIs("exclude_ids"));
+        },
+        std::move(onError));
+}
+
+void Database::refreshFacebookAccessToken(Owner owner, Completion<bool> onComplete, ErrorHandler onError) {
+    sendConfirmed(
+        owner, DatabaseCommands::REFRESH_FACEBOOK_TOKEN, {},
+        [](const ReplyReader& reply) {
+            const auto* token = reply.find("access_token");
+            if (token && token->is_string() && !token->get_ref<const std::string&>().empty()) {
+                DataStore::write(token->get<std::string>(), DataStore::FB_ACCESS_TOKEN_KEY);
+            }
+        },
+        std::move(onComplete), std::move(onError));
+}
+
+void Database::adminCheckMachineAssets(Owner owner, int machineId, Completion<MachineAssetsResult> onComplete,
+                                       ErrorHandler onError) {
+    sendReading(
+        owner, DatabaseCommands::ADMIN_CHECK_MACHINE_ASSETS, {{"machine_id", machineId}},
+        [owner, onComplete = std::move(onComplete)](const ReplyReader& reply) {
+            callOwned(
+                owner, onComplete,
+                MachineAssetsResult{reply.asIs("machine_id"), reply.asIs("items"), reply.asIs("sound_set")});
+        },
+        std::move(onError));
 }

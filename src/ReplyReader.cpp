@@ -1,11 +1,10 @@
 #include "ReplyReader.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include "ProtocolText.h"
+#include "engine/runtime/NumberText.h"
 
 namespace {
 
@@ -17,71 +16,6 @@ const nlohmann::json& emptyObject() {
 const nlohmann::json& emptyList() {
     static const nlohmann::json instance = nlohmann::json::array();
     return instance;
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Only plain decimal numbers: [+-]digits[.digits][e[+-]digits] (or ".5"). No hex, "inf" or
-// "nan", which strtod would accept.
-std::optional<double> parseDecimal(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    std::size_t i = 0;
-    const bool negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        ++i;
-    }
-    const std::size_t numberStart = i;
-    std::size_t mantissaDigits = 0;
-    while (i < text.size() && isDigit(text[i])) {
-        ++i;
-        ++mantissaDigits;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && isDigit(text[i])) {
-            ++i;
-            ++mantissaDigits;
-        }
-    }
-    if (mantissaDigits == 0) {
-        return std::nullopt;
-    }
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-            ++i;
-        }
-        std::size_t exponentDigits = 0;
-        while (i < text.size() && isDigit(text[i])) {
-            ++i;
-            ++exponentDigits;
-        }
-        if (exponentDigits == 0) {
-            return std::nullopt;
-        }
-    }
-    if (i != text.size()) {
-        return std::nullopt;
-    }
-    double value = 0.0;
-    const auto body = text.substr(numberStart);
-    const auto result = std::from_chars(body.data(), body.data() + body.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Already checked to be a plain decimal; strtod settles overflow (infinity) and
-        // underflow (zero) where from_chars only reports them.
-        value = std::strtod(std::string(body).c_str(), nullptr);
-    } else if (result.ec != std::errc()) {
-        return std::nullopt;
-    }
-    return negative ? -value : value;
 }
 
 }  // namespace
@@ -118,10 +52,11 @@ std::optional<double> ReplyReader::numberOf(const nlohmann::json* value) {
         return std::nullopt;
     }
     if (value->is_number()) {
-        return value->get<double>();
+        const double number = value->get<double>();
+        return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
     }
     if (value->is_string()) {
-        return parseDecimal(value->get_ref<const std::string&>());
+        return engine::parseNumberText(value->get_ref<const std::string&>());
     }
     return std::nullopt;
 }

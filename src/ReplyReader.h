@@ -42,8 +42,8 @@ public:
     static std::string textOf(const nlohmann::json* value);
     static std::optional<std::string> textOrNoneOf(const nlohmann::json* value);
 
-    // The leading rule of both number readings: a number, or a text that is one whole decimal
-    // number (blanks around it allowed); none for anything else.
+    // The leading rule of both number readings: a finite number, or a text that is one whole
+    // decimal number (blanks around it allowed); none for anything else.
     static std::optional<double> numberOf(const nlohmann::json* value);
 
 private:

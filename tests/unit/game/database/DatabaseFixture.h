@@ -1,9 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <functional>
-#include <map>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,73 +12,97 @@
 #include <nlohmann/json.hpp>
 
 #include "Database.h"
+#include "GameConstants.h"
+#include "GameServices.h"
 #include "ProtocolSignature.h"
 #include "ProtocolText.h"
-#include "RecordingHttpClient.h"
+#include "UserInfo.h"
+#include "common/DataStore.h"
+#include "common/QuillmoorEventDispatcher.h"
+#include "engine/animation/Juggler.h"
+#include "engine/net/FakeHttpClient.h"
 #include "engine/runtime/Clock.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Settings.h"
+#include "engine/storage/MemoryCredentialStore.h"
+#include "unit/engine/storage/TemporaryFolder.h"
 
-// Database wired to a recording HTTP client, a manual clock with its own delayed calls, fixed
-// random draws, an in-memory store and a list of raised events.
+// A reply body signed the way the game server signs it.
+inline std::string signedReplyBody(nlohmann::json reply) {
+    ProtocolSignature::TextFields fields;
+    for (const auto& [key, value] : reply.items()) {
+        fields.emplace_back(key, ProtocolText::of(value));
+    }
+    reply["hash"] = ProtocolSignature::sign(std::move(fields), "mwz4hpqrtsa");
+    return reply.dump();
+}
+
+// Database wired to a fake HTTP client, the development salts, a manual clock with its juggler,
+// fixed random draws (random1 1234.5678, random2 700.0000000000001), a local
+// store in a fresh folder, and a record of the bus events it raises.
 class DatabaseFixture : public ::testing::Test {
 protected:
-    static constexpr const char* SENDING_SALT = "qk7vbnt";
-    static constexpr const char* RECEIVING_SALT = "mwz4hpqrtsa";
-
     struct RaisedEvent {
         std::string type;
         nlohmann::json data;
     };
 
     void SetUp() override {
-        Database::Services services;
-        services.http = &http;
-        services.clock = &clock;
-        services.sendingSalt = SENDING_SALT;
-        services.receivingSalt = RECEIVING_SALT;
-        services.serverEndpoint = [this] { return endpoint; };
-        services.appVersion = "1.0.0";
-        services.drawRandom = [this] {
-            const double draw = draws.front();
-            draws.push_back(draws.front());
-            draws.pop_front();
-            return draw;
-        };
-        services.delayedCall = [this](double seconds, std::function<void()> task) {
-            pending.push_back({clock.seconds() + seconds, std::move(task)});
-        };
-        services.readStored = [this](std::string_view key) -> std::optional<std::string> {
-            const auto it = stored.find(std::string(key));
-            return it == stored.end() ? std::nullopt : std::optional<std::string>(it->second);
-        };
-        services.raiseEvent = [this](std::string_view type, const nlohmann::json& data) {
-            events.push_back({std::string(type), data});
-        };
-        Database::setServices(std::move(services));
+        settings = std::make_shared<engine::Settings>(engine::Settings::fromJson({
+            {"API_PRODUCTION_ENDPOINT", "http://127.0.0.1:8787/api/"},
+            {"API_DEV_ENDPOINT", "http://127.0.0.1:9999/dev/"},
+            {"SENDING_SALT", "qk7vbnt"},
+            {"RECEIVING_SALT", "mwz4hpqrtsa"},
+            {"APP_VERSION", "1.0.0"},
+        }));
+        GameServices::install({
+            .clock = clock,
+            .juggler = juggler,
+            .settings = settings,
+            .storageFolder = folder.path(),
+            .credentials = credentials,
+            .random =
+                [this] {
+                    const double draw = draws.front();
+                    draws.push_back(draws.front());
+                    draws.pop_front();
+                    return draw;
+                },
+        });
+        UserInfo::resetForTests();
+        UserInfo::setSocialMailbox(
+            {.loadFbAppRequests = [](auto, auto) {}, .notificationClear = [](auto) {}});
+        Database::setHttpClient(&http);
+        for (const char* type : {"DISPLAY_AD", "MULTIPLIER_COUNT_UPDATE"}) {
+            subscriptions.push_back(QuillmoorEventDispatcher::getInstance().addEventListener(
+                type, [this](const QuillmoorEvent& event) {
+                    events.push_back({event.type(), event.data()});
+                }));
+        }
     }
 
-    void TearDown() override { Database::setServices({}); }
+    void TearDown() override {
+        subscriptions.clear();
+        Database::setHttpClient(nullptr);
+        UserInfo::resetForTests();
+        UserInfo::setSocialMailbox({});
+        GameConstants::USE_PRODUCTION_ENDPOINT = true;
+        GameServices::install({});
+    }
 
-    // Moves the clock and runs the delayed calls that fall due, in due order.
+    // Frame by frame at 60 Hz, as the frame loop moves the clock and the juggler together.
     void advance(double seconds) {
-        clock.advance(seconds);
-        std::stable_sort(pending.begin(), pending.end(),
-                         [](const auto& a, const auto& b) { return a.due < b.due; });
-        while (!pending.empty() && pending.front().due <= clock.seconds() + 1e-9) {
-            auto task = std::move(pending.front().task);
-            pending.erase(pending.begin());
-            task();
+        constexpr double frame = 1.0 / 60.0;
+        for (double left = seconds; left > 1e-9; left -= frame) {
+            const double step = left < frame ? left : frame;
+            clock->advance(step);
+            juggler->advanceTime(step);
         }
     }
 
-    // A reply body signed the way the server signs it.
-    static std::string signedBody(nlohmann::json reply) {
-        ProtocolSignature::TextFields fields;
-        for (const auto& [key, value] : reply.items()) {
-            fields.emplace_back(key, ProtocolText::of(value));
-        }
-        reply["hash"] = ProtocolSignature::sign(std::move(fields), RECEIVING_SALT);
-        return reply.dump();
-    }
+    void store(std::string_view key, std::string value) { DataStore::write(std::move(value), key); }
+
+    static std::string signedBody(nlohmann::json reply) { return signedReplyBody(std::move(reply)); }
 
     std::vector<std::string> eventTypes() const {
         std::vector<std::string> types;
@@ -87,16 +112,26 @@ protected:
         return types;
     }
 
-    struct Delayed {
-        double due;
-        std::function<void()> task;
-    };
+    // The i-th request ever sent, counted from 0.
+    const engine::FakeHttpClient::Request& request(std::size_t index) const {
+        return http.requests().at(index);
+    }
+    std::string field(std::size_t index, std::string_view name) const {
+        return request(index).field(name).value_or("<absent>");
+    }
+    void respond(std::size_t index, std::string body) { http.respond(request(index).id, std::move(body)); }
+    void fail(std::size_t index, engine::HttpError error) { http.fail(request(index).id, std::move(error)); }
+    std::size_t lastIndex() const { return http.requests().size() - 1; }
 
-    RecordingHttpClient http;
-    engine::ManualClock clock;
-    std::string endpoint = "http://127.0.0.1:8787/api/";
-    std::deque<double> draws{1234.5678, 0.1 + 0.2};
-    std::map<std::string, std::string> stored;
+    engine::LogCapture quietLog;  // keeps the request trace out of the test output
+    engine::FakeHttpClient http;
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+    std::shared_ptr<engine::Settings> settings;
+    std::shared_ptr<engine::MemoryCredentialStore> credentials =
+        std::make_shared<engine::MemoryCredentialStore>();
+    engine::testing::TemporaryFolder folder;
+    std::shared_ptr<engine::Juggler> juggler = std::make_shared<engine::Juggler>();
+    std::deque<double> draws{0.12345678, 0.07};
     std::vector<RaisedEvent> events;
-    std::vector<Delayed> pending;
+    std::vector<EventSubscription> subscriptions;
 };

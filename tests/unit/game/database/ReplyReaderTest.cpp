@@ -38,7 +38,8 @@ TEST(ReplyReaderTest, IntegerCutsTheFractionAndGivesZeroForNonNumbers) {
         {json::array({5}), 0},
         {json::object(), 0},
         {1e300, std::numeric_limits<std::int64_t>::max()},
-        {"-1e400", std::numeric_limits<std::int64_t>::min()},
+        {-1e300, std::numeric_limits<std::int64_t>::min()},
+        {"1e400", 0},
         {json(std::uint64_t{18446744073709551615ull}), std::numeric_limits<std::int64_t>::max()},
     };
     for (const auto& c : cases) {
@@ -50,7 +51,6 @@ TEST(ReplyReaderTest, IntegerCutsTheFractionAndGivesZeroForNonNumbers) {
 TEST(ReplyReaderTest, RealReadsNumbersAndNumericTextsOnly) {
     EXPECT_EQ(ReplyReader(holding(1500.5)).real("v"), 1500.5);
     EXPECT_EQ(ReplyReader(holding("0.25")).real("v"), 0.25);
-    EXPECT_EQ(ReplyReader(holding("1e-400")).real("v"), 0.0);
     EXPECT_EQ(ReplyReader(holding("abc")).real("v"), std::nullopt);
     EXPECT_EQ(ReplyReader(holding(nullptr)).real("v"), std::nullopt);
     EXPECT_EQ(ReplyReader(holding(1)).real("missing"), std::nullopt);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DatabaseFixture.h"
+#include "GameConstants.h"
 #include "common/ErrorCodes.h"
 #include "engine/runtime/Log.h"
 
@@ -17,6 +18,13 @@ protected:
             [this](const DatabaseError& error) { errors.push_back(error); });
     }
 
+    void storeIdentity(std::string token) {
+        store("PLAYER_ID", "15");
+        store("FACEBOOK_USER_ID", "10001");
+        store("PLAYER_SECRET", "sekrit");
+        store("FBAccessTokenKey", std::move(token));
+    }
+
     std::vector<json> replies;
     std::vector<DatabaseError> errors;
 };
@@ -24,8 +32,8 @@ protected:
 TEST_F(SendCommandTest, NewPlayerRequestMatchesItsHandComputedSignature) {
     send("LOAD_LOBBY_NEW_PLAYER");
 
-    ASSERT_EQ(http.requests.size(), 1u);
-    EXPECT_EQ(http.requests[0].url, "http://127.0.0.1:8787/api/LOAD_LOBBY_NEW_PLAYER");
+    ASSERT_EQ(http.requests().size(), 1u);
+    EXPECT_EQ(request(0).url, "http://127.0.0.1:8787/api/LOAD_LOBBY_NEW_PLAYER");
     const engine::FormFields expected = {
         {"uid", ""},
         {"fbuid", ""},
@@ -36,57 +44,51 @@ TEST_F(SendCommandTest, NewPlayerRequestMatchesItsHandComputedSignature) {
         {"oauth_token", ""},
         {"command", "LOAD_LOBBY_NEW_PLAYER"},
         {"random1", "1234.5678"},
-        {"random2", "0.30000000000000004"},
+        {"random2", "700.0000000000001"},
         // printf '%s'
-        // 'salt=qk7vbnt&api=104&app_version=1.0.0&command=LOAD_LOBBY_NEW_PLAYER&fbuid=&oauth_token=&platform=android&random1=1234.5678&random2=0.30000000000000004&s=&uid='
+        // 'salt=qk7vbnt&api=104&app_version=1.0.0&command=LOAD_LOBBY_NEW_PLAYER&fbuid=&oauth_token=&platform=android&random1=1234.5678&random2=700.0000000000001&s=&uid='
         // | md5sum
-        {"hash", "5d0773d7d181fb7806514bcc254b83bd"},
+        {"hash", "d3757e9ad0b4a9ac1704341c7698fe7c"},
     };
-    EXPECT_EQ(http.requests[0].fields, expected);
+    EXPECT_EQ(request(0).fields, expected);
 }
 
 TEST_F(SendCommandTest, CallerTokenReplacesTheStoredOneInFormAndSignature) {
-    stored = {{"PLAYER_ID", "15"},
-              {"FACEBOOK_USER_ID", "10001"},
-              {"PLAYER_SECRET", "sekrit"},
-              {"FBAccessTokenKey", "OLDTOKEN"}};
+    storeIdentity("OLDTOKEN");
     send("LOAD_ACCOUNT_FROM_FBUID", {{"oauth_token", "NEWTOKEN"}});
 
-    EXPECT_EQ(http.field(0, "oauth_token"), "NEWTOKEN");
-    EXPECT_EQ(http.requests[0].fields[6].first, "oauth_token");
-    EXPECT_EQ(http.requests[0].fields.size(), 11u);
+    EXPECT_EQ(field(0, "oauth_token"), "NEWTOKEN");
+    EXPECT_EQ(request(0).fields[6].first, "oauth_token");
+    EXPECT_EQ(request(0).fields.size(), 11u);
     // printf '%s'
-    // 'salt=qk7vbnt&api=104&app_version=1.0.0&command=LOAD_ACCOUNT_FROM_FBUID&fbuid=10001&oauth_token=NEWTOKEN&platform=android&random1=1234.5678&random2=0.30000000000000004&s=sekrit&uid=15'
+    // 'salt=qk7vbnt&api=104&app_version=1.0.0&command=LOAD_ACCOUNT_FROM_FBUID&fbuid=10001&oauth_token=NEWTOKEN&platform=android&random1=1234.5678&random2=700.0000000000001&s=sekrit&uid=15'
     // | md5sum
-    EXPECT_EQ(http.field(0, "hash"), "b2c822edeb3bf547d91a274cf46b4ac4");
+    EXPECT_EQ(field(0, "hash"), "a974268296954dc34d776395a78acf67");
 }
 
 TEST_F(SendCommandTest, ByteArrayIsNeitherSentNorSigned) {
-    stored = {{"PLAYER_ID", "15"},
-              {"FACEBOOK_USER_ID", "10001"},
-              {"PLAYER_SECRET", "sekrit"},
-              {"FBAccessTokenKey", "tok"}};
+    storeIdentity("tok");
     send("LOAD_MACHINE", {{"machine_id", 7}, {"byteArray", "\x89PNG"}});
 
-    EXPECT_FALSE(http.hasField(0, "byteArray"));
-    EXPECT_EQ(http.field(0, "machine_id"), "7");
+    EXPECT_FALSE(request(0).field("byteArray"));
+    EXPECT_EQ(field(0, "machine_id"), "7");
     // printf '%s'
-    // 'salt=qk7vbnt&api=104&app_version=1.0.0&command=LOAD_MACHINE&fbuid=10001&machine_id=7&oauth_token=tok&platform=android&random1=1234.5678&random2=0.30000000000000004&s=sekrit&uid=15'
+    // 'salt=qk7vbnt&api=104&app_version=1.0.0&command=LOAD_MACHINE&fbuid=10001&machine_id=7&oauth_token=tok&platform=android&random1=1234.5678&random2=700.0000000000001&s=sekrit&uid=15'
     // | md5sum
-    EXPECT_EQ(http.field(0, "hash"), "be9a6547d075747e538f68c4c72c8a81");
+    EXPECT_EQ(field(0, "hash"), "925920a8da55ad4e2a5a421b77b1f54a");
 }
 
 TEST_F(SendCommandTest, EndpointIsReadWhenSending) {
     send("LOAD_LOBBY");
-    endpoint = "http://127.0.0.1:9999/dev/";
+    GameConstants::USE_PRODUCTION_ENDPOINT = false;
     send("LOAD_LOBBY");
-    EXPECT_EQ(http.requests[0].url, "http://127.0.0.1:8787/api/LOAD_LOBBY");
-    EXPECT_EQ(http.requests[1].url, "http://127.0.0.1:9999/dev/LOAD_LOBBY");
+    EXPECT_EQ(request(0).url, "http://127.0.0.1:8787/api/LOAD_LOBBY");
+    EXPECT_EQ(request(1).url, "http://127.0.0.1:9999/dev/LOAD_LOBBY");
 }
 
 TEST_F(SendCommandTest, SignedReplyReachesTheCompletionAndRaisesTheAd) {
     send("LOAD_LOBBY");
-    http.reply(0, signedBody({{"credit_balance", 10}, {"ad_network", "chartboost"}}));
+    respond(0, signedBody({{"credit_balance", 10}, {"ad_network", "chartboost"}}));
 
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0]["credit_balance"], 10);
@@ -98,7 +100,7 @@ TEST_F(SendCommandTest, SignedReplyReachesTheCompletionAndRaisesTheAd) {
 
 TEST_F(SendCommandTest, NullAdNetworkRaisesNothing) {
     send("LOAD_LOBBY");
-    http.reply(0, signedBody({{"ad_network", nullptr}}));
+    respond(0, signedBody({{"ad_network", nullptr}}));
     EXPECT_EQ(replies.size(), 1u);
     EXPECT_TRUE(events.empty());
 }
@@ -107,8 +109,8 @@ TEST_F(SendCommandTest, TransportFailuresAndErrorStatusesAreConnectionErrors) {
     engine::LogCapture log;
     send("LOAD_LOBBY");
     send("LOAD_LOBBY");
-    http.fail(0, {0, "Couldn't connect to server"});
-    http.fail(1, {503, "Service Unavailable"});
+    fail(0, {0, "Couldn't connect to server"});
+    fail(1, {503, "Service Unavailable"});
 
     ASSERT_EQ(errors.size(), 2u);
     for (const auto& error : errors) {
@@ -123,7 +125,7 @@ TEST_F(SendCommandTest, TransportFailuresAndErrorStatusesAreConnectionErrors) {
 TEST_F(SendCommandTest, BodyThatIsNotJsonGetsTheReaderError) {
     engine::LogCapture log;
     send("PULL_HANDLE");
-    http.reply(0, "<html><body>502 Bad Gateway</body></html>");
+    respond(0, "<html><body>502 Bad Gateway</body></html>");
 
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].errorID, ErrorCodes::JSON_PARSE_ERROR);
@@ -147,7 +149,7 @@ TEST_F(SendCommandTest, RefusedCommandsCarryTheServerCodeAndMessage) {
         errors.clear();
         send("PULL_HANDLE");
         // Refusals are taken as they stand, signed or not.
-        http.reply(http.requests.size() - 1, c.reply.dump());
+        respond(lastIndex(), c.reply.dump());
         ASSERT_EQ(errors.size(), 1u) << c.reply.dump();
         EXPECT_EQ(errors[0].errorID, c.code);
         EXPECT_EQ(errors[0].message, c.message);
@@ -157,20 +159,22 @@ TEST_F(SendCommandTest, RefusedCommandsCarryTheServerCodeAndMessage) {
 
 TEST_F(SendCommandTest, ErrorOtherThanOneIsNotARefusal) {
     send("LOAD_LOBBY");
-    http.reply(0, signedBody({{"error", 0}, {"code", 1003}}));
+    respond(0, signedBody({{"error", 0}, {"code", 1003}}));
     EXPECT_EQ(replies.size(), 1u);
     EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(SendCommandTest, RefusalLogLineNeverShowsTheSecretOrToken) {
-    stored = {{"PLAYER_ID", "15"}, {"PLAYER_SECRET", "sekrit-value"}, {"FBAccessTokenKey", "EAAB-token"}};
+    store("PLAYER_ID", "15");
+    store("PLAYER_SECRET", "sekrit-value");
+    store("FBAccessTokenKey", "EAAB-token");
     engine::LogCapture log;
     send("LOAD_LOBBY");
-    http.reply(0, json({{"error", 1},
-                        {"code", 1001},
-                        {"s", "other-secret"},
-                        {"message", "bad secret sekrit-value for EAAB-token"}})
-                      .dump());
+    respond(0, json({{"error", 1},
+                     {"code", 1001},
+                     {"s", "other-secret"},
+                     {"message", "bad secret sekrit-value for EAAB-token"}})
+                   .dump());
 
     ASSERT_EQ(errors.size(), 1u);
     bool sawLine = false;
@@ -194,7 +198,7 @@ TEST_F(SendCommandTest, WrongOrMissingHashGivesGeneralErrorAndUsesNothing) {
     for (const auto& body : bodies) {
         errors.clear();
         send("LOAD_LOBBY");
-        http.reply(http.requests.size() - 1, body);
+        respond(lastIndex(), body);
         ASSERT_EQ(errors.size(), 1u) << body;
         EXPECT_EQ(errors[0].errorID, ErrorCodes::GENERAL_ERROR) << body;
     }
@@ -204,7 +208,7 @@ TEST_F(SendCommandTest, WrongOrMissingHashGivesGeneralErrorAndUsesNothing) {
 
 TEST_F(SendCommandTest, DeeplyNestedReplyIsRefusedAsUnreadable) {
     send("LOAD_LOBBY");
-    http.reply(0, std::string(100000, '[') + std::string(100000, ']'));
+    respond(0, std::string(100000, '[') + std::string(100000, ']'));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].errorID, ErrorCodes::JSON_PARSE_ERROR);
 }
@@ -216,17 +220,16 @@ TEST_F(SendCommandTest, OverlappingRequestsCompleteInReplyOrder) {
             "LOAD_LOBBY", {}, [&order, name](const json&) { order.push_back(name); },
             [&order, name](const DatabaseError&) { order.push_back(std::string(name) + " failed"); });
     }
-    http.reply(2, signedBody({}));
-    http.fail(0, {0, "timeout"});
-    http.reply(1, signedBody({}));
+    respond(2, signedBody({}));
+    fail(0, {0, "timeout"});
+    respond(1, signedBody({}));
     EXPECT_EQ(order, (std::vector<std::string>{"third", "first failed", "second"}));
 }
 
 TEST_F(SendCommandTest, ReplacingTheServicesDropsRequestsInFlight) {
     send("LOAD_LOBBY");
-    RecordingHttpClient::Request request = http.requests[0];
-    Database::setServices(Database::services());
-    request.owner.expired() ? void() : request.onReply(signedBody({}));
+    Database::setHttpClient(&http);
+    respond(0, signedBody({}));
     EXPECT_TRUE(replies.empty());
     EXPECT_TRUE(errors.empty());
 }
