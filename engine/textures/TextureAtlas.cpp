@@ -1,6 +1,7 @@
 #include "engine/textures/TextureAtlas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/textures/NaturalOrder.h"
 #include "engine/textures/SubTexture.h"
@@ -30,6 +31,13 @@ TextureAtlas::TextureAtlas(std::shared_ptr<const RootTexture> texture,
         }
         std::optional<Rectangle> frame;
         if (sub.frame) {
+            const AtlasRect& f = *sub.frame;
+            // A frame is a picture's untrimmed box: never larger than a texture can be.
+            constexpr double kLargestFrame = 65536.0;
+            if (std::abs(f.x) > kLargestFrame || std::abs(f.y) > kLargestFrame || f.width > kLargestFrame ||
+                f.height > kLargestFrame) {
+                throw AtlasFormatError("SubTexture \"" + sub.name + "\" has a frame out of range");
+            }
             frame = toPoints(*sub.frame, texture_->scale());
         }
         subTextures_.insert_or_assign(

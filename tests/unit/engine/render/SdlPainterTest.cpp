@@ -220,8 +220,13 @@ TEST_F(SdlPainterTest, BatchesConsecutiveQuadsOfOneTexture) {
 TEST_F(SdlPainterTest, AtlasRegionsOutsideThePictureAreRefused) {
     const auto picture = columns({0xFFFFFFFF}, 4, 4);
     TextureAtlasDescription description;
-    description.subTextures = {{"spill", {2, 0, 4, 4}, std::nullopt}};
-    EXPECT_THROW(TextureAtlas(picture, description), AtlasFormatError);
+    for (const auto& [region, frame] :
+         {std::pair{AtlasRect{2, 0, 4, 4}, std::optional<AtlasRect>{}},
+          std::pair{AtlasRect{0, -1, 4, 4}, std::optional<AtlasRect>{}},
+          std::pair{AtlasRect{0, 0, 4, 4}, std::optional{AtlasRect{-1e30, 0, 8, 8}}}}) {
+        description.subTextures = {{"bad", region, frame}};
+        EXPECT_THROW(TextureAtlas(picture, description), AtlasFormatError);
+    }
 }
 
 }  // namespace
