@@ -64,16 +64,28 @@ TEST(ApplicationTest, LosingFocusOrMinimisingPausesTheLogicUntilTheWindowComesBa
     hooks.deactivate = [&] { changes.push_back("deactivate"); };
     app.setHooks(hooks);
 
+    int enterFrames = 0;
+    const Subscription frames =
+        app.stage()->addEventListener(Event::ENTER_FRAME, [&](Event&) { ++enterFrames; });
+    bool delayedCallRan = false;
+    app.juggler().delayedCall({}, 0.25, [&] { delayedCallRan = true; });
+    app.runFor(0.2);
+
     app.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     app.handleEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED));  // already in the background
     EXPECT_FALSE(app.active());
     app.runFor(0.5);
-    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(steps, 12);
+    EXPECT_FALSE(delayedCallRan);
 
     app.handleEvent(windowEvent(SDL_WINDOWEVENT_RESTORED));
     app.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
-    app.runFor(0.5);
-    EXPECT_EQ(steps, 30);
+    EXPECT_FALSE(delayedCallRan);
+    app.runFor(0.1);  // the delayed call goes on where it stopped: 0.05 s were left
+    EXPECT_TRUE(delayedCallRan);
+    app.runFor(0.4);
+    EXPECT_EQ(steps, 12 + 30);
+    EXPECT_EQ(enterFrames, steps);
     EXPECT_EQ(changes, (std::vector<std::string>{"deactivate", "activate"}));
 }
 
@@ -152,6 +164,19 @@ TEST(ApplicationTest, TheLeftMouseButtonIsATouchInStagePoints) {
     mouse(SDL_MOUSEBUTTONUP, 448, 384);
     EXPECT_EQ(heard, (std::vector<std::string>{"0 200,150", "1 210,160", "3 210,160"}));
     EXPECT_EQ(app.stage()->activeTouchCount(), 0);
+}
+
+TEST(ApplicationTest, AWindowOnTheDummyVideoDriverDrawsAndPresents) {
+    ApplicationOptions options;
+    options.windowWidth = 480;
+    options.windowHeight = 320;
+    options.vsync = false;
+    Application app(options);
+    EXPECT_FALSE(app.headless());
+    EXPECT_EQ(app.metrics().designWidth, 480);
+    app.stage()->setColor(0x336699);
+    EXPECT_TRUE(app.runFrame());
+    EXPECT_EQ(app.captureFrame().pixel(240, 160), (Rgba{0x33, 0x66, 0x99, 255}));
 }
 
 TEST(ApplicationTest, CapturesTheHeadlessFrameAndWritesAPng) {
