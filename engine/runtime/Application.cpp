@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/controls/TextInput.h"
 #include "engine/display/TouchPhase.h"
 
 namespace engine {
@@ -123,6 +124,13 @@ void Application::handleEvent(const SDL_Event& event) {
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_F3) {
                 overlay_.toggle();
+            } else if (const auto input = TextInput::focusedInput()) {
+                input->handleEvent(event);
+            }
+            break;
+        case SDL_TEXTINPUT:
+            if (const auto input = TextInput::focusedInput()) {
+                input->handleEvent(event);
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
