@@ -6,9 +6,10 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
-#include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -48,13 +49,18 @@ BenchServer& sharedServer() {
 
 class SpinningPlayer {
 public:
-    SpinningPlayer(const BenchServer& server, int index)
-        : server_(server), http_("127.0.0.1", server.port()) {
+    explicit SpinningPlayer(const BenchServer& server) : server_(server), http_("127.0.0.1", server.port()) {
         http_.set_keep_alive(true);
+        http_.set_tcp_nodelay(true);
+        // Every run of the benchmark makes fresh players, so names never repeat.
+        static std::atomic<int> players{0};
         const auto account =
-            call("CREATE_PLAYER", {{"name", "Bench " + std::to_string(index)}, {"oauth_token", "GUEST"}});
-        uid_ = account["uid"];
-        secret_ = account["s"];
+            call("CREATE_PLAYER", {{"name", "Bench " + std::to_string(++players)}, {"oauth_token", "GUEST"}});
+        if (!account.contains("uid")) {
+            throw std::runtime_error("the bench player was refused: " + account.dump());
+        }
+        uid_ = account["uid"].get<std::string>();
+        secret_ = account["s"].get<std::string>();
         call("LOAD_MACHINE", {{"machine_id", "1"}});
     }
 
@@ -81,7 +87,15 @@ private:
         engine::FormFields fields = {
             {"uid", uid_},           {"fbuid", "0"}, {"s", secret_},           {"app_version", "1.0.0"},
             {"platform", "android"}, {"api", "104"}, {"oauth_token", "GUEST"}, {"command", command}};
-        fields.insert(fields.end(), own.begin(), own.end());
+        for (const auto& [name, value] : own) {
+            const auto same = std::find_if(fields.begin(), fields.end(),
+                                           [&](const auto& field) { return field.first == name; });
+            if (same != fields.end()) {
+                same->second = value;  // a command's own field replaces the common one
+            } else {
+                fields.emplace_back(name, value);
+            }
+        }
         fields.emplace_back("random1", "1.5");
         fields.emplace_back("random2", std::to_string(++draws_));
         fields.emplace_back("hash", devserver::requestSignature(fields, server_.salt()));
@@ -98,7 +112,7 @@ private:
 };
 
 void PullHandleOnLoopback(benchmark::State& state) {
-    SpinningPlayer player(sharedServer(), state.thread_index());
+    SpinningPlayer player(sharedServer());
     std::int64_t failures = 0;
     for (auto _ : state) {
         failures += player.spin() ? 0 : 1;

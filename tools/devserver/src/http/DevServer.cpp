@@ -22,6 +22,8 @@ DevServer::DevServer(ServerOptions options)
         const auto [target, fault] = FaultInjector::parse(text);
         faults_.arm(target, fault);
     }
+    // Replies are small and every client waits on one; Nagle's delay would only slow each of them.
+    server_.set_tcp_nodelay(true);
     api_.install(server_);
     content_.install(server_);
     graph_.install(server_);
