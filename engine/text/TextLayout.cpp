@@ -78,6 +78,7 @@ bool arrangeLines(const BitmapFont& font, std::u32string_view text, float scale,
                     const float shift = carried.front().x - carried.front().glyph->xOffset;
                     for (PlacedGlyph placed : carried) {
                         placed.x -= shift;
+                        placed.y = penY + placed.glyph->yOffset;
                         lines.back().glyphs.push_back(placed);
                     }
                     const PlacedGlyph& last = lines.back().glyphs.back();
