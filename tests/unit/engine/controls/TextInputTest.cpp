@@ -10,6 +10,7 @@
 #include "engine/controls/TextInput.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
+#include "engine/runtime/Application.h"
 #include "engine/text/DeviceTextField.h"
 
 namespace engine {
@@ -199,6 +200,32 @@ TEST_F(TextInputFixture, ShowsTheSkinOfItsState) {
     EXPECT_EQ(input->currentSkin(), focused);
     EXPECT_FALSE(disabled->visible());
     EXPECT_TRUE(focused->visible());
+}
+
+TEST(TextInputInApplication, TheWindowsTypingReachesTheFocusedInput) {
+    ApplicationOptions options;
+    options.headless = true;
+    Application app(options);
+    auto input = TextInput::create(app.target().renderer(), 200, 28);
+    app.stage()->addChild(input);
+    int enters = 0;
+    Subscription subscription = input->addEventListener(TextInput::ENTER, [&](Event&) { ++enters; });
+
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::strcpy(typed.text.text, "ß");
+    app.handleEvent(typed);
+    EXPECT_EQ(input->text(), "") << "no focus, no typing";
+
+    input->setFocus();
+    app.handleEvent(typed);
+    SDL_Event enter{};
+    enter.type = SDL_KEYDOWN;
+    enter.key.keysym.sym = SDLK_RETURN;
+    app.handleEvent(enter);
+    EXPECT_EQ(input->text(), "ß");
+    EXPECT_EQ(enters, 1);
+    input->destroy();
 }
 
 }  // namespace
