@@ -134,9 +134,12 @@ public:
     // Replacing the client drops the requests still in flight: their callbacks never run.
     static void setHttpClient(engine::HttpClient* http);
 
-    // Sends one command as a signed form and, later, calls exactly one of the two handlers
-    // once: `onReply` with the parsed reply after every check passed, or `onError`. A request
-    // whose reply never comes calls neither.
+    // Sends one command as a signed form to the server endpoint followed by the command name
+    // and, later, calls exactly one of the two handlers once: `onReply` with the parsed reply
+    // after every check passed (a reply naming an `ad_network` raises "DISPLAY_AD" first), or
+    // `onError`: 101 for a transport failure or an HTTP error status, the JSON reader's code for
+    // a body that is not JSON, the server's `code` for a refusal, 1000 for a reply that fails
+    // its signature. A request whose reply never comes calls neither.
     static void SendCommand(std::string_view command, const Fields& fields, ReplyHandler onReply,
                             ErrorHandler onError);
 
