@@ -88,7 +88,7 @@ void List::placeRow(const std::shared_ptr<ListItemRenderer>& row, int index, flo
                 items_[static_cast<std::size_t>(index)]);
     row->showSelected(isItemSelected(index));
     row->setY(y);
-    scroller_->addChild(row);
+    scroller_->content()->addChild(row);
     rows_.push_back(row);
 }
 
@@ -111,8 +111,8 @@ void List::rebuildRows() {
         extent_.reset();
     }
     typicalRowHeight_ = 0.0f;
-    scroller_->setHidesChildrenOutsideView(!virtualized_);
     if (virtualized_) {
+        scroller_->setHidesChildrenOutsideView(false);
         extent_ = Quad::create(1.0f, 0.0f);
         extent_->setVisible(false);
         extent_->setTouchable(false);
@@ -126,6 +126,8 @@ void List::rebuildRows() {
                 y += row->height() + gap_;
             }
         }
+        // One pass over the placed rows hides those out of view.
+        scroller_->setHidesChildrenOutsideView(true);
     }
     // Fewer items may leave the view scrolled past the new end.
     scroller_->setVerticalScrollPosition(scroller_->verticalScrollPosition());
@@ -233,7 +235,7 @@ void List::applySelection(std::vector<int> indices) {
     std::sort(indices.begin(), indices.end());
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
     if (!multiple_ && indices.size() > 1) {
-        indices.resize(1);
+        indices.erase(indices.begin() + 1, indices.end());
     }
     if (indices == selected_) {
         return;
