@@ -65,6 +65,9 @@ bool Application::runFrame() {
     mainQueue_.drain();
 
     if (headless_) {
+        if (holdsForOutstandingWork()) {
+            return !quitRequested_;
+        }
         // Virtual time moves even in the background, so a headless run always ends.
         manualClock_->advance(stepTimer_.stepSeconds());
         if (active_) {
@@ -81,6 +84,28 @@ bool Application::runFrame() {
     drawFrame();
     target_->present();
     return !quitRequested_;
+}
+
+void Application::setHeadlessHold(std::function<bool()> outstanding, double maxHoldSeconds) {
+    headlessHold_ = std::move(outstanding);
+    maxHoldSeconds_ = maxHoldSeconds;
+    holdingSince_.reset();
+}
+
+bool Application::holdsForOutstandingWork() {
+    if (!headlessHold_ || !headlessHold_()) {
+        holdingSince_.reset();
+        return false;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!holdingSince_) {
+        holdingSince_ = now;
+    }
+    if (std::chrono::duration<double>(now - *holdingSince_).count() > maxHoldSeconds_) {
+        return false;  // waited long enough: let time run on, whatever is still out there
+    }
+    SDL_Delay(1);
+    return true;
 }
 
 void Application::run() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,6 +64,11 @@ public:
     // What the last drawn frame cost, without the debug overlay.
     RenderStats lastFrameStats() const { return lastFrameStats_; }
     void setHooks(ApplicationHooks hooks) { hooks_ = std::move(hooks); }
+    // Headless only: while `outstanding` says real-world work is under way (a reply on the wire,
+    // pictures decoding), frames drain the main queue but virtual time stands still, so a
+    // scripted run sees the same order of events however fast the machine is. A hold lasts
+    // at most `maxHoldSeconds` of real time, so nothing can stop a run for ever.
+    void setHeadlessHold(std::function<bool()> outstanding, double maxHoldSeconds = 30.0);
 
     // Whether the game is in the foreground; in the background nothing steps or draws.
     bool active() const { return active_; }
@@ -88,6 +94,7 @@ public:
 
 private:
     void setActive(bool active);
+    bool holdsForOutstandingWork();
     void refitViewport();
     void stepLogic(int steps);
     void drawFrame();
@@ -110,6 +117,9 @@ private:
     FixedStepTimer stepTimer_;
     MainQueue mainQueue_;
     ApplicationHooks hooks_;
+    std::function<bool()> headlessHold_;
+    double maxHoldSeconds_ = 30.0;
+    std::optional<std::chrono::steady_clock::time_point> holdingSince_;
     bool active_ = true;
     bool quitRequested_ = false;
     bool mouseDown_ = false;
