@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/render/RendererLifetimes.h"
+
 namespace engine {
 namespace {
 
@@ -12,8 +14,15 @@ void setDrawColor(SDL_Renderer* renderer, std::uint32_t color) {
 }  // namespace
 
 RenderTarget::RenderTarget(SdlSurfacePtr surface, SdlRendererPtr renderer)
-    : surface_(std::move(surface)), renderer_(std::move(renderer)) {
+    : surface_(std::move(surface)), renderer_(std::move(renderer)), alive_(std::make_shared<char>(0)) {
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    RendererLifetimes::add(renderer_.get(), alive_);
+}
+
+RenderTarget::~RenderTarget() {
+    if (renderer_) {
+        RendererLifetimes::remove(renderer_.get());
+    }
 }
 
 RenderTarget RenderTarget::forWindow(SDL_Window* window, bool vsync) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/render/FrameCapture.h"
 #include "engine/render/SdlHandles.h"
@@ -16,6 +17,10 @@ public:
     static RenderTarget forWindow(SDL_Window* window, bool vsync);
     // Draws into memory: needs no video driver at all.
     static RenderTarget offscreen(int width, int height);
+
+    RenderTarget(RenderTarget&&) = default;
+    RenderTarget& operator=(RenderTarget&&) = delete;
+    ~RenderTarget();
 
     SDL_Renderer* renderer() const { return renderer_.get(); }
     int width() const;
@@ -34,6 +39,8 @@ private:
 
     SdlSurfacePtr surface_;  // only off-screen; declared first so it outlives the renderer drawing into it
     SdlRendererPtr renderer_;
+    // Expires before the renderer goes, telling its textures they were freed with it.
+    std::shared_ptr<const void> alive_;
 };
 
 }  // namespace engine

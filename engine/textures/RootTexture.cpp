@@ -4,12 +4,26 @@
 
 #include <stdexcept>
 
+#include "engine/render/RendererLifetimes.h"
+
 namespace engine {
 
-RootTexture::RootTexture(SdlTexturePtr texture, int pixelWidth, int pixelHeight, float scale)
-    : texture_(std::move(texture)), pixelWidth_(pixelWidth), pixelHeight_(pixelHeight), scale_(scale) {
+RootTexture::RootTexture(SdlTexturePtr texture, int pixelWidth, int pixelHeight, float scale,
+                         OwnerToken rendererLifetime)
+    : texture_(std::move(texture)),
+      rendererLifetime_(std::move(rendererLifetime)),
+      boundToRenderer_(!rendererLifetime_.expired()),
+      pixelWidth_(pixelWidth),
+      pixelHeight_(pixelHeight),
+      scale_(scale) {
     if (!(scale_ > 0.0f)) {
         throw std::invalid_argument("a texture scale must be positive, not " + std::to_string(scale_));
+    }
+}
+
+RootTexture::~RootTexture() {
+    if (boundToRenderer_ && rendererLifetime_.expired()) {
+        (void)texture_.release();  // already freed by its renderer
     }
 }
 
@@ -21,7 +35,8 @@ std::shared_ptr<RootTexture> RootTexture::create(SDL_Renderer* renderer, const D
                       std::to_string(image.height()) + " pixels");
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    return std::make_shared<RootTexture>(std::move(texture), image.width(), image.height(), scale);
+    return std::make_shared<RootTexture>(std::move(texture), image.width(), image.height(), scale,
+                                         RendererLifetimes::of(renderer));
 }
 
 std::shared_ptr<RootTexture> RootTexture::fromFile(SDL_Renderer* renderer, const std::string& path,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/render/SdlHandles.h"
+#include "engine/runtime/Lifetime.h"
 #include "engine/textures/DecodedImage.h"
 #include "engine/textures/Texture.h"
 
@@ -24,7 +25,13 @@ public:
     static std::shared_ptr<RootTexture> fromBytes(SDL_Renderer* renderer, std::span<const std::uint8_t> bytes,
                                                   float scale = 1.0f);
 
-    RootTexture(SdlTexturePtr texture, int pixelWidth, int pixelHeight, float scale);
+    // `rendererLifetime` (RendererLifetimes::of the renderer that made the texture) keeps a texture
+    // that outlives its renderer from freeing itself a second time.
+    RootTexture(SdlTexturePtr texture, int pixelWidth, int pixelHeight, float scale,
+                OwnerToken rendererLifetime = {});
+    ~RootTexture() override;
+    RootTexture(const RootTexture&) = delete;
+    RootTexture& operator=(const RootTexture&) = delete;
 
     float width() const override { return static_cast<float>(pixelWidth_) / scale_; }
     float height() const override { return static_cast<float>(pixelHeight_) / scale_; }
@@ -36,6 +43,8 @@ public:
 
 private:
     SdlTexturePtr texture_;
+    OwnerToken rendererLifetime_;
+    bool boundToRenderer_;
     int pixelWidth_;
     int pixelHeight_;
     float scale_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <SDL.h>
+
 #include "engine/render/RenderTarget.h"
 #include "engine/textures/NaturalOrder.h"
 #include "engine/textures/SubTexture.h"
@@ -79,6 +81,19 @@ TEST_F(TextureLibraryTest, SubTexturesOfSubTexturesMapIntoTheRootPicture) {
     EXPECT_FLOAT_EQ(uv.width, 0.2f);
     EXPECT_FLOAT_EQ(uv.height, 0.4f);
     EXPECT_EQ(quarter.nativeTexture(), root->nativeTexture());
+}
+
+TEST(RootTextureTest, ATextureMayOutliveItsRenderer) {
+    // A picture kept in a cache past the window: the renderer freed it, it must not free it again.
+    std::shared_ptr<RootTexture> survivor;
+    {
+        const RenderTarget target = RenderTarget::offscreen(4, 4);
+        survivor = RootTexture::create(target.renderer(), DecodedImage::filled(2, 2, 0xFFFFFFFF));
+    }
+    SDL_ClearError();
+    survivor.reset();
+    // Handing SDL the freed texture again reads freed memory and leaves an error behind.
+    EXPECT_STREQ(SDL_GetError(), "");
 }
 
 }  // namespace
