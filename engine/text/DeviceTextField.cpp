@@ -9,6 +9,7 @@
 #include "engine/display/Color.h"
 #include "engine/display/Painter.h"
 #include "engine/display/RenderState.h"
+#include "engine/render/RendererLifetimes.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/runtime/Log.h"
 #include "engine/text/DeviceFontLibrary.h"
@@ -173,7 +174,8 @@ void DeviceTextField::rasterise() const {
         return;
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    raster_->texture = std::make_shared<RootTexture>(std::move(texture), surface->w, surface->h, resolution_);
+    raster_->texture = std::make_shared<RootTexture>(std::move(texture), surface->w, surface->h, resolution_,
+                                                     RendererLifetimes::of(renderer_));
 }
 
 Rectangle DeviceTextField::textBounds() const {
