@@ -172,6 +172,7 @@ void Canvas::writePng(const std::string& path) const {
 
 std::vector<uint8_t> encodePng(const uint8_t* rgba, int width, int height) {
     std::vector<uint8_t> png;
+    stbi_write_png_compression_level = 6;
     if (stbi_write_png_to_func(appendBytes, &png, width, height, 4, rgba, width * 4) == 0) {
         throw std::runtime_error("PNG encoding failed");
     }

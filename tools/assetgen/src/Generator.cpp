@@ -1,15 +1,18 @@
 #include "Generator.h"
 
+#include <fstream>
 #include <stdexcept>
 
 #include "AtlasPacker.h"
 #include "ContactSheet.h"
 #include "FontBaker.h"
+#include "MachineContent.h"
 #include "Mp3Encoder.h"
 #include "OutputFiles.h"
 #include "RecipeBook.h"
 #include "SoundSynth.h"
 #include "StartupSources.h"
+#include "WorkerPool.h"
 
 namespace assetgen {
 
@@ -40,48 +43,80 @@ Generator::Generator(GeneratorOptions options)
       text_(fonts_) {}
 
 void Generator::run() {
-    writePictureSet("sd", 1);
-    writePictureSet("hd", 2);
-    writeFonts("sd", 1);
-    writeFonts("hd", 2);
-    writeSounds();
-    copyParticles();
-    writeStartupSources();
+    std::vector<std::function<void()>> jobs;
+    // Heaviest first, so the round-robin split between workers stays even.
+    for (const auto& [set, scale] : {std::pair<std::string, float>{"hd", 2.0f}, {"sd", 1.0f}}) {
+        for (const std::string& atlas : manifest_.atlases) {
+            jobs.push_back([this, set, scale, atlas] { writeAtlas(set, scale, atlas); });
+        }
+        jobs.push_back([this, set, scale] { writeLoosePictures(set, scale); });
+        jobs.push_back([this, set, scale] { writeFonts(set, scale); });
+    }
+    jobs.push_back([this] { writeSounds(); });
+    jobs.push_back([this] { copyParticles(); });
+    jobs.push_back([this] { writeStartupSources(); });
+    std::optional<MachineContent> machines;
+    if (options_.machines) {
+        std::ifstream artFile(options_.assets / "machine_art.json");
+        if (!artFile) {
+            throw std::runtime_error("cannot read " + (options_.assets / "machine_art.json").string());
+        }
+        machines.emplace(MachineList::load(*options_.machines), nlohmann::json::parse(artFile),
+                         manifest_.palette, text_);
+        const std::filesystem::path root = options_.content / "ios-tessolin";
+        for (const MachineEntry& machine : machines->machines()) {
+            jobs.push_back([&machines, &machine, root, this] {
+                machines->writeMachine(machine, root / std::to_string(machine.id), options_.contactSheets);
+            });
+        }
+        jobs.push_back([&machines, root, this] { machines->writeShared(root, options_.contactSheets); });
+    }
+    runInProcesses(jobs, workers_);
 }
 
-void Generator::writePictureSet(const std::string& set, float scale) {
-    const std::map<std::string, Canvas> pictures =
-        renderPictures(manifest_.pictures, manifest_.palette, text_, scale);
-    const fs::path folder = options_.app / "spritesheets" / set;
-    std::vector<SheetItem> loose;
-    for (const std::string& atlas : manifest_.atlases) {
-        std::vector<AtlasEntry> entries;
-        std::vector<SheetItem> items;
-        for (const PictureSpec& spec : manifest_.pictures) {
-            if (spec.atlas == atlas) {
-                entries.push_back({spec.name, &pictures.at(spec.name)});
-                items.push_back({spec.name, &pictures.at(spec.name)});
-            }
-        }
-        const PackedAtlas packed = packAtlas(entries);
-        writeIfChanged(folder / (atlas + ".png"),
-                       encodePng(packed.page.rgba.data(), packed.page.width, packed.page.height));
-        writeIfChanged(folder / (atlas + ".xml"), atlasXml(atlas + ".png", packed.regions));
-        if (options_.contactSheets && set == "hd") {
-            writeIfChanged(*options_.contactSheets / ("atlas-" + atlas + ".png"),
-                           contactSheet(items, text_, 1800, "atlas " + atlas + " (hd)").toPng());
+std::vector<PictureSpec> Generator::picturesOf(const std::string& atlas) const {
+    std::vector<PictureSpec> out;
+    for (const PictureSpec& spec : manifest_.pictures) {
+        if (spec.atlas == atlas) {
+            out.push_back(spec);
         }
     }
-    for (const PictureSpec& spec : manifest_.pictures) {
-        if (spec.atlas.empty()) {
-            const Canvas& picture = pictures.at(spec.name);
-            writeIfChanged(folder / "unpacked" / (spec.name + ".png"), picture.toPng());
-            loose.push_back({spec.name, &picture});
-        }
+    return out;
+}
+
+void Generator::writeAtlas(const std::string& set, float scale, const std::string& atlas) {
+    const std::vector<PictureSpec> specs = picturesOf(atlas);
+    const std::map<std::string, Canvas> pictures = renderPictures(specs, manifest_.palette, text_, scale);
+    std::vector<AtlasEntry> entries;
+    std::vector<SheetItem> items;
+    for (const PictureSpec& spec : specs) {
+        entries.push_back({spec.name, &pictures.at(spec.name)});
+        items.push_back({spec.name, &pictures.at(spec.name)});
+    }
+    const PackedAtlas packed = packAtlas(entries);
+    const fs::path folder = options_.app / "spritesheets" / set;
+    writeIfChanged(folder / (atlas + ".png"),
+                   encodePng(packed.page.rgba.data(), packed.page.width, packed.page.height));
+    writeIfChanged(folder / (atlas + ".xml"), atlasXml(atlas + ".png", packed.regions));
+    if (options_.contactSheets && set == "hd") {
+        writeIfChanged(*options_.contactSheets / ("atlas-" + atlas + ".png"),
+                       contactSheet(items, text_, 1800, "atlas " + atlas + " (hd)").toPng());
+    }
+}
+
+void Generator::writeLoosePictures(const std::string& set, float scale) {
+    const std::vector<PictureSpec> specs = picturesOf("");
+    const std::map<std::string, Canvas> pictures = renderPictures(specs, manifest_.palette, text_, scale);
+    std::vector<SheetItem> items;
+    for (const PictureSpec& spec : specs) {
+        const Canvas& picture = pictures.at(spec.name);
+        writeIfChanged(options_.app / "spritesheets" / set / "unpacked" / (spec.name + ".png"),
+                       picture.toPng());
+        items.push_back({spec.name, &picture});
     }
     if (options_.contactSheets && set == "sd") {
         writeIfChanged(*options_.contactSheets / "unpacked.png",
-                       contactSheet(loose, text_, 1800, "loose pictures (sd)").toPng());
+                       contactSheet(items, text_, 1800, "loose pictures (sd)").toPng());
     }
 }
 

@@ -13,9 +13,11 @@
 namespace assetgen {
 
 struct GeneratorOptions {
-    std::filesystem::path assets;                        // the descriptions (assets/)
-    std::filesystem::path app;                           // the application folder to fill
-    std::filesystem::path generated;                     // StartupImages.h and .cpp
+    std::filesystem::path assets;                   // the descriptions (assets/)
+    std::filesystem::path app;                      // the application folder to fill
+    std::filesystem::path generated;                // StartupImages.h and .cpp
+    std::optional<std::filesystem::path> machines;  // the machine list; none skips the per-machine content
+    std::filesystem::path content;                  // the content server's folder (gets "ios-tessolin")
     std::optional<std::filesystem::path> contactSheets;  // where to write the pages to look over
 };
 
@@ -27,10 +29,14 @@ std::map<std::string, Canvas> renderPictures(const std::vector<PictureSpec>& pic
 class Generator {
 public:
     explicit Generator(GeneratorOptions options);
+    // Runs the jobs in `workers` processes (1: in this one).
+    void setWorkers(int workers) { workers_ = workers; }
     void run();
 
 private:
-    void writePictureSet(const std::string& set, float scale);
+    std::vector<PictureSpec> picturesOf(const std::string& atlas) const;  // "" for the loose ones
+    void writeAtlas(const std::string& set, float scale, const std::string& atlas);
+    void writeLoosePictures(const std::string& set, float scale);
     void writeFonts(const std::string& set, float scale);
     void writeSounds();
     void writeStartupSources();
@@ -40,6 +46,7 @@ private:
     Manifest manifest_;
     FontLibrary fonts_;
     TextPainter text_;
+    int workers_ = 1;
 };
 
 }  // namespace assetgen

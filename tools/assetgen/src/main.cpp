@@ -1,10 +1,11 @@
-// assetgen --assets DIR --app DIR --generated DIR [--contact-sheets DIR]
+// assetgen --assets DIR --app DIR --generated DIR [--machines FILE --content DIR] [--contact-sheets DIR]
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
 
 #include "Generator.h"
+#include "WorkerPool.h"
 
 int main(int argc, char** argv) {
     assetgen::GeneratorOptions options;
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
             options.app = value;
         } else if (flag == "--generated") {
             options.generated = value;
+        } else if (flag == "--machines") {
+            options.machines = value;
+        } else if (flag == "--content") {
+            options.content = value;
         } else if (flag == "--contact-sheets") {
             options.contactSheets = value;
         } else {
@@ -24,13 +29,17 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (options.assets.empty() || options.app.empty() || options.generated.empty()) {
+    if (options.assets.empty() || options.app.empty() || options.generated.empty() ||
+        (options.machines && options.content.empty())) {
         std::fprintf(stderr,
-                     "usage: assetgen --assets DIR --app DIR --generated DIR [--contact-sheets DIR]\n");
+                     "usage: assetgen --assets DIR --app DIR --generated DIR [--machines FILE --content DIR]"
+                     " [--contact-sheets DIR]\n");
         return 2;
     }
     try {
-        assetgen::Generator(options).run();
+        assetgen::Generator generator(options);
+        generator.setWorkers(assetgen::defaultWorkerCount());
+        generator.run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "assetgen: %s\n", e.what());
         return 1;

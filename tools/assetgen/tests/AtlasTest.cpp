@@ -9,28 +9,28 @@
 namespace assetgen::testing {
 namespace {
 
+// The whole atlas lies in its picture, with the engine reading the description the way the game will.
+void expectRegionsInsidePicture(const std::filesystem::path& description) {
+    const engine::TextureAtlasDescription atlas = readAtlas(description);
+    const DecodedPng page = decodePng(description.parent_path() / atlas.imagePath);
+    ASSERT_GT(page.width, 0) << description << " names a picture that is missing";
+    EXPECT_FALSE(atlas.subTextures.empty()) << description;
+    for (const engine::SubTextureDescription& sub : atlas.subTextures) {
+        const engine::AtlasRect& r = sub.region;
+        EXPECT_FALSE(sub.name.empty());
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 && r.x + r.width <= page.width &&
+                    r.y + r.height <= page.height)
+            << sub.name << " in " << description;
+    }
+}
+
 TEST(AtlasTest, EveryDescriptionParsesAndEveryRegionLiesInsideItsPicture) {
     for (const std::string set : {"sd", "hd"}) {
-        const std::filesystem::path folder = appDir() / "spritesheets" / set;
         int atlases = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            if (entry.path().extension() != ".xml") {
-                continue;
-            }
-            ++atlases;
-            pugi::xml_document doc;
-            ASSERT_TRUE(doc.load_file(entry.path().c_str())) << entry.path();
-            const pugi::xml_node root = doc.child("TextureAtlas");
-            ASSERT_TRUE(root) << entry.path();
-            const DecodedPng page = decodePng(folder / root.attribute("imagePath").as_string());
-            ASSERT_GT(page.width, 0) << entry.path() << " names a picture that is missing";
-            for (const pugi::xml_node sub : root.children("SubTexture")) {
-                const int x = sub.attribute("x").as_int(-1), y = sub.attribute("y").as_int(-1);
-                const int w = sub.attribute("width").as_int(0), h = sub.attribute("height").as_int(0);
-                const std::string name = sub.attribute("name").as_string();
-                EXPECT_FALSE(name.empty());
-                EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= page.width && y + h <= page.height)
-                    << name << " at " << x << "," << y << " " << w << "x" << h << " in " << entry.path();
+        for (const auto& entry : std::filesystem::directory_iterator(appDir() / "spritesheets" / set)) {
+            if (entry.path().extension() == ".xml") {
+                ++atlases;
+                expectRegionsInsidePicture(entry.path());
             }
         }
         EXPECT_GE(atlases, 1) << set;

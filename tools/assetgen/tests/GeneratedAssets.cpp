@@ -25,6 +25,15 @@ DecodedPng decodePng(const std::filesystem::path& path) {
     return decodePng(bytes.data(), bytes.size());
 }
 
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+engine::TextureAtlasDescription readAtlas(const std::filesystem::path& path) {
+    return engine::parseTextureAtlasXml(readText(path));
+}
+
 std::vector<PackedPicture> packedPictures(const std::string& set) {
     std::vector<PackedPicture> out;
     const std::filesystem::path folder = appDir() / "spritesheets" / set;
@@ -32,15 +41,11 @@ std::vector<PackedPicture> packedPictures(const std::string& set) {
         if (entry.path().extension() != ".xml") {
             continue;
         }
-        pugi::xml_document doc;
-        if (!doc.load_file(entry.path().c_str())) {
-            continue;
-        }
-        const std::string image = doc.child("TextureAtlas").attribute("imagePath").as_string();
-        for (const pugi::xml_node sub : doc.child("TextureAtlas").children("SubTexture")) {
-            out.push_back({sub.attribute("name").as_string(), image, sub.attribute("x").as_int(),
-                           sub.attribute("y").as_int(), sub.attribute("width").as_int(),
-                           sub.attribute("height").as_int()});
+        const engine::TextureAtlasDescription atlas = readAtlas(entry.path());
+        for (const engine::SubTextureDescription& sub : atlas.subTextures) {
+            out.push_back({sub.name, atlas.imagePath, static_cast<int>(sub.region.x),
+                           static_cast<int>(sub.region.y), static_cast<int>(sub.region.width),
+                           static_cast<int>(sub.region.height)});
         }
     }
     for (const auto& entry : std::filesystem::directory_iterator(folder / "unpacked")) {

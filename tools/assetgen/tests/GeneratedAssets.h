@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "Manifest.h"
+#include "engine/textures/TextureAtlasDescription.h"
 
 namespace assetgen::testing {
 
@@ -16,6 +15,16 @@ inline std::filesystem::path appDir() {
 inline std::filesystem::path assetsDir() {
     return std::filesystem::path(VANTORRA_SOURCE_DIR) / "assets";
 }
+inline std::filesystem::path contentDir() {
+    return std::filesystem::path(VANTORRA_CONTENT_DIR) / "ios-tessolin";
+}
+inline std::filesystem::path machineListPath() {
+    return std::filesystem::path(VANTORRA_SOURCE_DIR) / "tools" / "devserver" / "machines.json";
+}
+std::string readText(const std::filesystem::path& path);
+// An atlas description read with the engine's own parser (throws engine::AtlasFormatError).
+engine::TextureAtlasDescription readAtlas(const std::filesystem::path& path);
+
 inline const Manifest& manifest() {
     static const Manifest loaded = Manifest::load((assetsDir() / "manifest.json").string());
     return loaded;
