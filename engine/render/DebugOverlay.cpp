@@ -60,8 +60,7 @@ void addBox(GeometryBatcher& batcher, float x, float y, float width, float heigh
 
 }  // namespace
 
-void DebugOverlay::frameDrawn(double nowSeconds, const RenderStats& stats) {
-    lastStats_ = stats;
+void DebugOverlay::countFrame(double nowSeconds) {
     if (secondStart_ < 0.0 || nowSeconds < secondStart_) {
         secondStart_ = nowSeconds;
         framesThisSecond_ = 0;

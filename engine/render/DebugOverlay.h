@@ -15,8 +15,10 @@ public:
     void setVisible(bool visible) { visible_ = visible; }
     void toggle() { visible_ = !visible_; }
 
-    // Reports a drawn frame; the frame rate is the count of frames in the last whole second.
-    void frameDrawn(double nowSeconds, const RenderStats& stats);
+    // Counts a turn of the frame loop; the frame rate is the count of the last whole second.
+    void countFrame(double nowSeconds);
+    // What the frame about to be shown cost.
+    void setFrameStats(const RenderStats& stats) { lastStats_ = stats; }
 
     int framesPerSecond() const { return framesPerSecond_; }
     // "60 FPS 3 DC 120 Q"

@@ -68,6 +68,7 @@ bool Application::runFrame() {
         if (holdsForOutstandingWork()) {
             return !quitRequested_;
         }
+        overlay_.countFrame(clock_->seconds());
         // Virtual time moves even in the background, so a headless run always ends.
         manualClock_->advance(stepTimer_.stepSeconds());
         if (active_) {
@@ -81,6 +82,7 @@ bool Application::runFrame() {
         return !quitRequested_;
     }
     stepLogic(stepTimer_.takeDueSteps(clock_->seconds()));
+    overlay_.countFrame(clock_->seconds());
     drawFrame();
     target_->present();
     return !quitRequested_;
@@ -270,7 +272,7 @@ void Application::drawFrame() {
     stage_->renderTree(*painter_);
     painter_->end();
     lastFrameStats_ = painter_->stats();
-    overlay_.frameDrawn(clock_->seconds(), lastFrameStats_);
+    overlay_.setFrameStats(lastFrameStats_);
     if (overlay_.visible()) {
         overlay_.draw(painter_->batcher(),
                       static_cast<float>(std::max(1.0, std::floor(metrics_.contentScaleFactor))));

@@ -132,13 +132,14 @@ TEST_F(GeometryBatcherTest, QuadsSharingEdgesLeaveNoSeamBetweenThem) {
 TEST(DebugOverlayTest, CountsTheFramesOfTheLastWholeSecond) {
     DebugOverlay overlay;
     for (int frame = 0; frame <= 60; ++frame) {
-        overlay.frameDrawn(frame / 60.0, RenderStats{3, 120});
+        overlay.countFrame(frame / 60.0);
     }
     EXPECT_EQ(overlay.framesPerSecond(), 60);  // the frame at 1 s opens the next second
     for (int frame = 1; frame <= 30; ++frame) {
-        overlay.frameDrawn(1.0 + frame / 30.0, RenderStats{4, 10});
+        overlay.countFrame(1.0 + frame / 30.0);
     }
     EXPECT_EQ(overlay.framesPerSecond(), 30);
+    overlay.setFrameStats(RenderStats{4, 10});
     EXPECT_EQ(overlay.text(), "30 FPS 4 DC 10 Q");
 }
 
