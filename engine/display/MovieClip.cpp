@@ -1,6 +1,7 @@
 #include "engine/display/MovieClip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/events/Event.h"
 
@@ -54,6 +55,11 @@ void MovieClip::advanceTime(double seconds) {
     const auto self = weak_from_this().lock();
     const double frameLength = 1.0 / fps_;
     frameTime_ += seconds;
+    if (loop_ && frameTime_ > totalTime() + frameLength) {
+        // A stalled clock owes many rounds: show where they end and report one completion.
+        frameTime_ = std::fmod(frameTime_, totalTime());
+        dispatchEventWith(Event::COMPLETE);
+    }
     while (playing_ && frameTime_ + kTimeSlack >= frameLength) {
         if (currentFrame_ + 1 < numFrames()) {
             frameTime_ -= frameLength;

@@ -97,6 +97,13 @@ TEST(MovieClipTest, ALoopingClipCompletesEveryRoundAndPausingHoldsItsFrame) {
     EXPECT_EQ(playing.completed, 5);
 }
 
+TEST(MovieClipTest, AHugeStepOfALoopingClipEndsAtOnce) {
+    PlayingClip playing(3, 10, true);
+    playing.juggler.advanceTime(3000.15);  // ten thousand rounds and a frame and a half
+    EXPECT_EQ(playing.clip->currentFrame(), 1);
+    EXPECT_EQ(playing.completed, 1);
+}
+
 TEST(MovieClipTest, TheCompleteListenerMayReleaseTheClipAndTheJugglerLetsGo) {
     // The button sheen: played once, taken out of its node and dropped when it completes.
     Juggler juggler;
