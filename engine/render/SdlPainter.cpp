@@ -22,6 +22,14 @@ float unit(float value) {
     return std::clamp(value, 0.0f, 1.0f);
 }
 
+// A clip edge in whole pixels inside the target; a clip scaled to nothing (or to NaN) clips all.
+int clipEdge(float pixels, int limit) {
+    if (!(pixels > 0.0f)) {
+        return 0;
+    }
+    return pixels >= static_cast<float>(limit) ? limit : static_cast<int>(std::lround(pixels));
+}
+
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer), batcher_(renderer) {}
@@ -77,10 +85,10 @@ void SdlPainter::drawQuad(const PaintedQuad& quad) {
 void SdlPainter::pushClipRect(const Rectangle& stageRect) {
     const Point topLeft = stageToPixels_.transformPoint({stageRect.left(), stageRect.top()});
     const Point bottomRight = stageToPixels_.transformPoint({stageRect.right(), stageRect.bottom()});
-    const int x0 = static_cast<int>(std::lround(topLeft.x));
-    const int y0 = static_cast<int>(std::lround(topLeft.y));
-    const int x1 = static_cast<int>(std::lround(bottomRight.x));
-    const int y1 = static_cast<int>(std::lround(bottomRight.y));
+    const int x0 = clipEdge(topLeft.x, targetWidth_);
+    const int y0 = clipEdge(topLeft.y, targetHeight_);
+    const int x1 = clipEdge(bottomRight.x, targetWidth_);
+    const int y1 = clipEdge(bottomRight.y, targetHeight_);
     batcher_.pushClip({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
 }
 

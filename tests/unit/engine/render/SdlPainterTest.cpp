@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -121,6 +122,23 @@ TEST_F(SdlPainterTest, ClipRectanglesCutTheirChildrenAndNest) {
     EXPECT_EQ(frame.pixel(170, 10), kBlack);  // cut by the outer clip
     EXPECT_EQ(frame.pixel(140, 70), kBlack);
     EXPECT_EQ(frame.pixel(195, 95), kRed);
+}
+
+TEST_F(SdlPainterTest, ClipsFarOutsideOrOfNoNumberAreHarmless) {
+    const Rectangle clips[] = {{-1e30f, -1e30f, 2e30f, 2e30f}, {NAN, 0, 10, 10}, {500, 500, 10, 10}};
+    for (const Rectangle& clip : clips) {
+        target.clear(0x000000);
+        painter.begin();
+        painter.pushClipRect(clip);
+        stage->renderTree(painter);
+        painter.popClipRect();
+        painter.end();
+    }
+    auto everything = Sprite::create();
+    everything->setClipRect(Rectangle{-1e30f, -1e30f, 2e30f, 2e30f});
+    everything->addChild(Quad::create(200, 100, 0xFF0000));
+    stage->addChild(everything);
+    EXPECT_EQ(draw().pixel(199, 99), kRed);
 }
 
 TEST_F(SdlPainterTest, TheViewportScalesAndShiftsTheStage) {
