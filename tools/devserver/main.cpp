@@ -1,21 +1,12 @@
 // The development server: game server, content server and Graph API on one loopback port.
 #include "http/DevServer.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <csignal>
 #include <iostream>
 #include <thread>
-
-namespace {
-
-devserver::DevServer* runningServer = nullptr;
-
-void stopOnSignal(int) {
-    if (runningServer != nullptr) {
-        runningServer->stop();
-    }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     try {
@@ -26,14 +17,28 @@ int main(int argc, char** argv) {
         }
         auto options = devserver::ServerOptions::fromArguments(arguments, VANTORRA_DEVSERVER_CONFIG,
                                                                VANTORRA_DEVSERVER_MACHINES);
+        // Interrupts are taken by a thread of their own, so stopping runs as ordinary code.
+        sigset_t stopSignals;
+        sigemptyset(&stopSignals);
+        sigaddset(&stopSignals, SIGINT);
+        sigaddset(&stopSignals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
         devserver::DevServer server(std::move(options));
         const int port = server.bind();
         std::cout << "listening on 127.0.0.1:" << port << std::endl;
-        runningServer = &server;
-        std::signal(SIGINT, stopOnSignal);
-        std::signal(SIGTERM, stopOnSignal);
+        std::atomic<bool> signalled{false};
+        std::thread stopper([&] {
+            int signal = 0;
+            sigwait(&stopSignals, &signal);
+            signalled = true;
+            server.stop();
+        });
         server.run();
-        runningServer = nullptr;
+        if (!signalled) {
+            kill(getpid(), SIGTERM);  // the listener gave up by itself; wake the signal thread
+        }
+        stopper.join();
         return 0;
     } catch (const std::exception& error) {
         std::cerr << "vantorra-devserver: " << error.what() << std::endl;

@@ -71,6 +71,7 @@ TEST(FaultInjection, AHungRequestAnswersNothingUntilReleasedAndOtherCommandsStil
     auto pending = std::async(std::launch::async, [&] { return rawPost(server, client, kCommand); });
     GameClient other(server);
     other.createGuest("Not Hung");  // another command is served meanwhile
+    server.server().faults().awaitHung(2);
     server.control("release", {});
     EXPECT_FALSE(pending.get());  // released, the hung request closes without a reply
     EXPECT_TRUE(rawPost(server, client, kCommand));

@@ -63,7 +63,15 @@ std::pair<std::string, Fault> FaultInjector::parse(const std::string& text) {
 void FaultInjector::waitForRelease() {
     std::unique_lock lock(mutex_);
     const auto releasesAtStart = releases_;
+    ++hung_;
+    wake_.notify_all();
     wake_.wait(lock, [&] { return stopping_ || releases_ != releasesAtStart; });
+    --hung_;
+}
+
+void FaultInjector::awaitHung(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [&] { return stopping_ || hung_ >= count; });
 }
 
 void FaultInjector::sleepFor(std::chrono::milliseconds duration) {

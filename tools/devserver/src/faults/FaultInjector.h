@@ -43,6 +43,8 @@ public:
     static std::optional<FaultMode> modeFromName(const std::string& name);
 
     void waitForRelease();
+    // Returns once at least `count` requests are hung (for tests that release them).
+    void awaitHung(std::size_t count);
     void sleepFor(std::chrono::milliseconds duration);
     void releaseAll();
     void stop();
@@ -52,6 +54,7 @@ private:
     std::condition_variable wake_;
     std::map<std::string, Fault> faults_;
     std::uint64_t releases_ = 0;
+    std::size_t hung_ = 0;
     bool stopping_ = false;
 };
 

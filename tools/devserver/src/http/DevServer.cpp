@@ -1,6 +1,8 @@
 #include "http/DevServer.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace devserver {
 

@@ -11,6 +11,8 @@
 
 #include <httplib.h>
 
+#include <atomic>
+
 namespace devserver {
 
 // The whole development server on one loopback port: game server, content, Graph API, control.
@@ -26,6 +28,7 @@ public:
     int bind();
     // Serves until `stop`; call after `bind`, typically on its own thread.
     void run();
+    // Ends `run` from any thread, also when `run` has not started listening yet; hung requests end too.
     void stop();
 
     GameServer& game() { return game_; }
@@ -41,6 +44,8 @@ private:
     GraphRoutes graph_;
     ControlRoutes control_;
     httplib::Server server_;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> stopRequested_{false};
 };
 
 }  // namespace devserver
