@@ -177,7 +177,7 @@ void puzzle(Canvas& c, const json& p, DrawContext& ctx) {
 void feedPicture(Canvas& c, const json& p, DrawContext& ctx) {
     const float w = c.widthPoints(), h = c.heightPoints();
     c.fill(Shape::rect(0, 0, w, h), Paint::vertical(Color::rgb(0x2B2A78), Color::rgb(0xF29E6B), 0, h));
-    const float towerW = w * 0.3f, floorH = h * 0.1f;
+    const float towerW = w * 0.3f, floorH = h * 0.085f;
     static const uint32_t tones[] = {0xE2574C, 0x4FA3E0, 0x8E62C9, 0x3FB67A, 0xF2A93B, 0xE2689E, 0x3E7CC4};
     for (int i = 0; i < 7; ++i) {
         const float y = h - (i + 1) * floorH, inset = i * w * 0.01f;

@@ -34,11 +34,13 @@ Shape cloudShape(float w, float h, Random& random, int puffs) {
     return shape;
 }
 
-void paintCloud(Canvas& c, const Shape& shape, float top, float bottom) {
+void paintCloud(Canvas& c, const Shape& shape, float top, float bottom, bool shadeUnderside = true) {
     c.shadow(shape, 0, 2, 4, Color{0.25f, 0.35f, 0.6f, 0.18f});
     c.fill(shape, Paint::vertical(Color::rgb(0xFFFFFF), Color::rgb(0xDCE6F5), top, bottom));
-    c.fill(shape.moved(0, (bottom - top) * 0.08f).subtract(shape.moved(0, -(bottom - top) * 0.04f)),
-           Color{0.7f, 0.78f, 0.92f, 0.35f});
+    if (shadeUnderside) {
+        c.fill(shape.moved(0, (bottom - top) * 0.08f).subtract(shape.moved(0, -(bottom - top) * 0.04f)),
+               Color{0.7f, 0.78f, 0.92f, 0.35f});
+    }
 }
 
 void cloud(Canvas& c, const json& p, DrawContext& ctx) {
@@ -60,11 +62,14 @@ void cloudCurtain(Canvas& c, const json& p, DrawContext& ctx) {
     if (right) {
         shape = shape.mirroredX(w / 2);
     }
-    paintCloud(c, shape, 0, h);
-    for (int i = 0; i < 14; ++i) {
-        const float x = ctx.random().between(w * 0.05f, w * 0.9f), y = ctx.random().between(0, h);
-        c.fill(Shape::circle(right ? w - x : x, y, ctx.random().between(12, 30)).intersect(shape),
-               Color{1, 1, 1, 0.35f});
+    paintCloud(c, shape, 0, h, false);
+    // Soft inner puffs, brighter at their middles, so the wall reads as billows rather than a flat sheet.
+    for (int i = 0; i < 16; ++i) {
+        const float x = ctx.random().between(w * 0.05f, w * 0.6f), y = ctx.random().between(0, h);
+        const float r = ctx.random().between(26, 60);
+        const float cx = right ? w - x : x;
+        c.fill(Shape::circle(cx, y, r).intersect(shape),
+               Paint::radial({cx, y - r * 0.3f}, r, Color{1, 1, 1, 0.55f}, Color{0.86f, 0.9f, 0.97f, 0}));
     }
 }
 
@@ -106,8 +111,10 @@ void towerBackground(Canvas& c, const json& p, DrawContext& ctx) {
         const Color tone = layer == 0 ? Color::rgb(0x9DB4E0) : Color::rgb(0x7B8FC8);
         float x = -10;
         while (x < w) {
-            const float bw = ctx.random().between(28, 60),
-                        bh = ctx.random().between(60, 200) * (layer == 0 ? 1.3f : 0.8f);
+            // Taller towards the sides: the middle stands behind the tower itself.
+            const float side = 0.55f + 0.9f * std::abs(x - w / 2) / (w / 2);
+            const float bw = ctx.random().between(28, 60);
+            const float bh = ctx.random().between(70, 150) * side * (layer == 0 ? 1.3f : 0.8f);
             const Shape building = Shape::roundedRect(x, ground - bh, bw, bh + 2, 3);
             c.fill(building, tone);
             for (float wy = ground - bh + 8; wy < ground - 10; wy += 14) {

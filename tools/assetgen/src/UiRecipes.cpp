@@ -124,9 +124,10 @@ void sheen(Canvas& c, const json& p, DrawContext&) {
     const float w = c.widthPoints(), h = c.heightPoints();
     const int index = p.value("index", 1), last = p.value("last", 21);
     const float t = static_cast<float>(index - 1) / static_cast<float>(std::max(1, last - 1));
-    const float bandX = -h + t * (w + 2 * h);
-    const Shape body = Shape::roundedRect(1.5f, 0.75f, w - 3, h - 3, std::min(h * 0.35f, 12.0f));
     const float slant = h * 0.6f;
+    // From just off the left edge (first frame) to just off the right edge (last frame).
+    const float bandX = -14 + t * (w + slant + 14);
+    const Shape body = Shape::roundedRect(1.5f, 0.75f, w - 3, h - 3, std::min(h * 0.35f, 12.0f));
     const Shape band =
         Shape::polygon({{bandX, 0}, {bandX + 14, 0}, {bandX + 14 - slant, h}, {bandX - slant, h}});
     // Fade the band in and out at the ends of the sweep.
