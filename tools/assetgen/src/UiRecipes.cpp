@@ -140,7 +140,8 @@ void sheen(Canvas& c, const json& p, DrawContext&) {
 void frame(Canvas& c, const json& p, DrawContext& ctx) {
     const float w = c.widthPoints(), h = c.heightPoints();
     const float thickness = p.value("thickness", 6.0f);
-    const Shape outer = Shape::roundedRect(0.5f, 0.5f, w - 1, h - 1, radiusOf(p, 10));
+    // The outer corners stay nearly square so the frame covers whatever is drawn behind its box.
+    const Shape outer = Shape::roundedRect(0, 0, w, h, p.value("outerRadius", radiusOf(p, 10)));
     const Shape window = Shape::roundedRect(thickness, thickness, w - 2 * thickness, h - 2 * thickness,
                                             std::max(2.0f, radiusOf(p, 10) - thickness + 2));
     const Color base = ctx.color(p, "color", "gold");
