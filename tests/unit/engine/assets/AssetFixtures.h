@@ -1,0 +1,100 @@
+#pragma once
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/image/PngEncoder.h"
+#include "engine/runtime/MainQueue.h"
+#include "engine/storage/FileSystem.h"
+
+// Small asset files written by the tests themselves, so no test depends on the generated set.
+namespace engine::testing {
+
+// PNG bytes of a picture of one colour.
+inline std::string pngBytes(int width, int height, std::uint32_t rgba = 0xFF8000FF) {
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < width * height; ++i) {
+        pixels.insert(pixels.end(),
+                      {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
+                       static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)});
+    }
+    return encodePng(RgbaPixels{width, height, pixels}).value();
+}
+
+// A mono 16-bit WAV of a quiet tone; the sound decoder takes it whatever the file is called.
+inline std::string wavBytes(double seconds) {
+    constexpr int rate = 22050;
+    const auto frames = static_cast<std::uint32_t>(seconds * rate);
+    std::string bytes = "RIFF";
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        }
+    };
+    put(36 + frames * 2, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
+    put(rate, 4);
+    put(rate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    bytes += "data";
+    put(frames * 2, 4);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(2000 * std::sin(i * 0.125))), 2);
+    }
+    return bytes;
+}
+
+// An atlas description of square pictures laid side by side, each `size` pixels.
+inline std::string atlasXml(const std::string& imagePath, const std::vector<std::string>& names,
+                            int size = 2) {
+    std::string xml =
+        "<?xml version=\"1.0\"?>\n<!-- packed by hand -->\n<TextureAtlas imagePath=\"" + imagePath + "\">";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        xml += "<SubTexture name=\"" + names[i] + "\" x=\"" + std::to_string(i * size) +
+               "\" y=\"0\" width=\"" + std::to_string(size) + "\" height=\"" + std::to_string(size) + "\"/>";
+    }
+    return xml + "</TextureAtlas>";
+}
+
+// A bitmap font description with one page and the glyph "A".
+inline std::string fontXml(const std::string& face, const std::string& pageFile) {
+    return "<font><info face=\"" + face +
+           "\" size=\"16\"/><common lineHeight=\"18\" base=\"14\"/>"
+           "<pages><page id=\"0\" file=\"" +
+           pageFile +
+           "\"/></pages>"
+           "<chars><char id=\"65\" x=\"0\" y=\"0\" width=\"4\" height=\"4\" xoffset=\"0\" yoffset=\"0\" "
+           "xadvance=\"5\" page=\"0\"/></chars></font>";
+}
+
+inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    if (!FileSystem::write(path, bytes)) {
+        throw std::runtime_error("cannot write the fixture " + path.string());
+    }
+}
+
+// Decoding runs on a worker thread in real time: drains the queue until `done`, within limits.
+inline bool drainUntil(MainQueue& queue, const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) {
+            return false;
+        }
+        if (queue.drain() == 0) {
+            std::this_thread::yield();
+        }
+    }
+    return true;
+}
+
+}  // namespace engine::testing
