@@ -72,6 +72,18 @@ const std::string& GameServices::deviceManufacturer() {
     return installed().deviceManufacturer;
 }
 
+const engine::AssetServices& GameServices::assets() {
+    return installed().assets;
+}
+
+const std::filesystem::path& GameServices::applicationFolder() {
+    return installed().applicationFolder;
+}
+
+double GameServices::contentScaleFactor() {
+    return installed().contentScaleFactor;
+}
+
 unsigned GameServices::generation() {
     return installCount;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/animation/Juggler.h"
+#include "engine/assets/AssetServices.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Settings.h"
 #include "engine/storage/CredentialStore.h"
@@ -30,6 +31,13 @@ public:
             nullptr;                               // secrets cannot be stored without one
         RandomSource random = nullptr;             // the device's randomness when left out
         std::string deviceManufacturer = "Linux";  // as the runtime names the device's maker
+        // What the asset loaders stand on (renderer, audio device, network, main queue); left
+        // out, nothing loads.
+        engine::AssetServices assets = {};
+        // The read-only folder of the packaged assets.
+        std::filesystem::path applicationFolder = {};
+        // The stage's content scale factor (viewport pixels per point); 1 until a stage exists.
+        double contentScaleFactor = 1.0;
     };
 
     // Replaces every service. The local store reopens on its next use.
@@ -42,6 +50,9 @@ public:
     static engine::CredentialStore* credentials();
     static double random();
     static const std::string& deviceManufacturer();
+    static const engine::AssetServices& assets();
+    static const std::filesystem::path& applicationFolder();
+    static double contentScaleFactor();
 
     // Counts installs, so that whoever caches something built from the services knows when to
     // build it again.

@@ -1,0 +1,68 @@
+#include "Assets.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+#include "GameServices.h"
+#include "engine/assets/AssetManager.h"
+#include "engine/runtime/Log.h"
+
+namespace {
+
+std::unique_ptr<engine::AssetManager>& managerSlot() {
+    static std::unique_ptr<engine::AssetManager> manager;
+    return manager;
+}
+
+bool mentionsFont(std::string_view name) {
+    static constexpr std::string_view font = "font";
+    return std::ranges::search(name, font, [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           }).begin() != name.end();
+}
+
+}  // namespace
+
+void Assets::init(std::function<void(double ratio)> onProgress) {
+    auto& manager = managerSlot();
+    if (manager) {
+        return;
+    }
+    const double contentScale = GameServices::contentScaleFactor();
+    std::ostringstream factor;
+    factor << contentScale;
+    engine::Log::debug("CONTENT SCALE FACTOR: " + factor.str());
+    const bool highDefinition = contentScale >= 1.5;
+
+    engine::AssetManager::Options options;
+    options.textureScale = highDefinition ? 2.0f : 1.0f;
+    options.logPrefix = "Assets";
+    manager = std::make_unique<engine::AssetManager>(GameServices::assets(), std::move(options));
+    const auto& folder = GameServices::applicationFolder();
+    manager->enqueue(folder / "sounds");
+    manager->enqueue(folder / "spritesheets" / (highDefinition ? "hd" : "sd"));
+    manager->loadQueue(std::move(onProgress));
+}
+
+std::shared_ptr<engine::Texture> Assets::GetTexture(std::string_view name, double /*scale*/) {
+    const auto* manager = managerSlot().get();
+    if (manager == nullptr) {
+        return nullptr;
+    }
+    if (auto texture = manager->texture(name)) {
+        return texture;
+    }
+    if (name.find("-hd") != std::string_view::npos || mentionsFont(name)) {
+        return nullptr;
+    }
+    return manager->texture(std::string(name) + "-hd");
+}
+
+engine::AssetManager* Assets::manager() {
+    return managerSlot().get();
+}
+
+void Assets::resetForTests() {
+    managerSlot().reset();
+}
