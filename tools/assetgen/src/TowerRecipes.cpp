@@ -175,10 +175,35 @@ void floorStorey(Canvas& c, const json& p, DrawContext& ctx) {
     // Back wall.
     const Shape room = Shape::rect(inset, slab - 2, w - 2 * inset, h - 2 * slab + 4);
     c.fill(room, Paint::vertical(wall.shade(0.15f), wall.shade(-0.35f), slab, h - slab));
-    for (int i = 0; i < 5; ++i) {
-        const float x = inset + 12 + i * (w - 2 * inset - 24) / 5.0f;
-        c.fill(Shape::roundedRect(x + 4, slab + 10, (w - 2 * inset - 24) / 5.0f - 8, h - 2 * slab - 40, 6),
-               wall.shade(0.25f).withAlpha(0.5f));
+    // Each floor of a run of three dresses its wall differently: lit panels, arched windows, a diamond paper.
+    const float panelW = (w - 2 * inset - 24) / 5.0f, panelTop = slab + 10, panelH = h - 2 * slab - 40;
+    switch (index % 3) {
+        case 1:
+            for (int i = 0; i < 5; ++i) {
+                const float x = inset + 12 + i * panelW;
+                c.fill(Shape::roundedRect(x + 4, panelTop, panelW - 8, panelH, 6),
+                       wall.shade(0.25f).withAlpha(0.5f));
+            }
+            break;
+        case 2:
+            for (int i = 0; i < 5; ++i) {
+                const float x = inset + 12 + i * panelW + 8, aw = panelW - 16;
+                const Shape arch = Shape::roundedRect(x, panelTop + aw / 2, aw, panelH - aw / 2, 2)
+                                       .unite(Shape::circle(x + aw / 2, panelTop + aw / 2, aw / 2));
+                c.fill(arch.inflate(2), wall.shade(0.3f).withAlpha(0.6f));
+                c.fill(arch, Paint::vertical(Color::rgb(0x2B2A78), Color::rgb(0x7E6BD6), panelTop,
+                                             panelTop + panelH));
+                c.fill(Shape::circle(x + aw * 0.7f, panelTop + aw * 0.5f, 1.5f), Color{1, 1, 1, 0.8f});
+            }
+            break;
+        default:
+            for (float y = slab - 2; y < h - slab; y += 14) {
+                for (float x = inset + ((static_cast<int>(y) / 14) % 2) * 10; x < w - inset; x += 20) {
+                    c.fill(Shape::polygon({{x, y - 6}, {x + 6, y}, {x, y + 6}, {x - 6, y}}).intersect(room),
+                           wall.shade(0.2f).withAlpha(0.35f));
+                }
+            }
+            break;
     }
     // Carpet.
     c.fill(Shape::rect(inset, h - slab - 18, w - 2 * inset, 18),
