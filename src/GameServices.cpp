@@ -3,6 +3,9 @@
 #include <cmath>
 #include <random>
 
+#include "Assets.h"
+#include "SoundPlayer.h"
+
 namespace {
 
 GameServices::RandomSource deviceRandomSource() {
@@ -82,6 +85,27 @@ const std::filesystem::path& GameServices::applicationFolder() {
 
 double GameServices::contentScaleFactor() {
     return installed().contentScaleFactor;
+}
+
+float GameServices::stageWidth() {
+    return installed().stageWidth;
+}
+
+float GameServices::stageHeight() {
+    return installed().stageHeight;
+}
+
+std::shared_ptr<engine::Texture> GameServices::packagedTexture(const std::string& name) {
+    const auto& lookup = installed().packagedTexture;
+    return lookup ? lookup(name) : Assets::GetTexture(name);
+}
+
+void GameServices::playEffect(const std::string& name) {
+    if (const auto& play = installed().playEffect) {
+        play(name);
+    } else {
+        SoundPlayer::playEffect(name);
+    }
 }
 
 unsigned GameServices::generation() {

@@ -10,6 +10,7 @@
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Settings.h"
 #include "engine/storage/CredentialStore.h"
+#include "engine/textures/Texture.h"
 
 // The engine services that the game's model classes reach without being handed them: the clock
 // and the juggler, the settings, the storage folder with the credential store beside it, and the
@@ -38,6 +39,15 @@ public:
         std::filesystem::path applicationFolder = {};
         // The stage's content scale factor (viewport pixels per point); 1 until a stage exists.
         double contentScaleFactor = 1.0;
+        // The stage in design points (320 high), fixed at start; every layout reads it.
+        float stageWidth = 480.0f;
+        float stageHeight = 320.0f;
+        // The packaged pictures by name for the display code; left out, the loaded packaged set
+        // (Assets) answers. Tests hand in their own pictures here.
+        std::function<std::shared_ptr<engine::Texture>(const std::string& name)> packagedTexture = nullptr;
+        // Plays a packaged one-shot sound by name for the display code; left out, the sound
+        // player plays it.
+        std::function<void(const std::string& name)> playEffect = nullptr;
     };
 
     // Replaces every service. The local store reopens on its next use.
@@ -53,6 +63,11 @@ public:
     static const engine::AssetServices& assets();
     static const std::filesystem::path& applicationFolder();
     static double contentScaleFactor();
+    static float stageWidth();
+    static float stageHeight();
+    // Null when the picture is not packaged.
+    static std::shared_ptr<engine::Texture> packagedTexture(const std::string& name);
+    static void playEffect(const std::string& name);
 
     // Counts installs, so that whoever caches something built from the services knows when to
     // build it again.

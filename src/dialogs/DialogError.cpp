@@ -1,0 +1,66 @@
+#include "dialogs/DialogError.h"
+
+#include "GameConstants.h"
+#include "common/ErrorCodes.h"
+#include "engine/runtime/Log.h"
+
+namespace {
+
+constexpr const char* kConnectionMessage =
+    "This game requires an active internet connection.\nClick 'Retry' when you have an internet connection "
+    "again.";
+
+}  // namespace
+
+DialogError::Texts DialogError::textsForCode(int errorCode) {
+    switch (errorCode) {
+        case ErrorCodes::CONNECTION:
+            return {kConnectionMessage, "Retry"};
+        case ErrorCodes::TOURNAMENT_ENDED:
+            return {"This tourney has ended! Go back to the lobby, a new tourney will start soon.", "Lobby"};
+        case ErrorCodes::OAUTH_ERROR:
+            return {"Something went wrong logging in to facebook.\nPlease try again.", "Ok"};
+        case ErrorCodes::CLIENT_NEEDS_UPGRADE_ERROR:
+            return {"This version of the game is out of date.\nPlease update the game to keep playing.",
+                    "Ok"};
+        case ErrorCodes::IMAGE_DOWNLOAD_INTERRUPTED:
+            return {
+                "There was an error while downloading images for this game.\nCheck your internet connection "
+                "and "
+                "try again.",
+                "Retry"};
+        case ErrorCodes::INSUFFICIENT_FREE_SPACE:
+            return {"Low disk space. Please try deleting some content from your phone and try again.",
+                    "Retry"};
+        default:
+            return {"Oops! That's an error. CODE: " + std::to_string(errorCode), "Close"};
+    }
+}
+
+bool DialogError::retryCanSucceed(int errorCode) {
+    return errorCode != ErrorCodes::CLIENT_NEEDS_UPGRADE_ERROR;
+}
+
+DialogError::DialogError(int errorCode)
+    : MessageDialog({.message = textsForCode(errorCode).message,
+                     .messageFont = GameConstants::FONT_CANDAL_TINY,
+                     .caption = textsForCode(errorCode).button}),
+      errorCode_(errorCode) {}
+
+void DialogError::buttonAction() {
+    if (!completionBlock) {
+        return;
+    }
+    if (!retryCanSucceed(errorCode_)) {
+        engine::Log::debug("DialogError", "code " + std::to_string(errorCode_) + " cannot be retried away");
+        return;
+    }
+    // The owner's completion may release the owner and, with it, this dialog's last holder.
+    const auto completion = completionBlock;
+    completion();
+}
+
+void DialogError::destroy() {
+    completionBlock = nullptr;
+    MessageDialog::destroy();
+}

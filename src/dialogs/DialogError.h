@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "dialogs/MessageDialog.h"
+
+// The error dialog of a game-server or download error code: a text and a button chosen by the
+// code. The button closes it and runs completionBlock, which callers use to repeat the failed
+// call; for an error that repeating cannot fix the completion is not run, so nobody is sent
+// round an endless retry.
+class DialogError : public MessageDialog {
+public:
+    struct Texts {
+        std::string message;
+        std::string button;
+    };
+
+    explicit DialogError(int errorCode);
+    static std::shared_ptr<DialogError> create(int errorCode) {
+        return std::make_shared<DialogError>(errorCode);
+    }
+
+    static Texts textsForCode(int errorCode);
+    // False for errors that the same call cannot get past, however often it is repeated.
+    static bool retryCanSucceed(int errorCode);
+
+    int errorCode() const { return errorCode_; }
+
+    std::function<void()> completionBlock;
+
+    void destroy() override;
+
+protected:
+    void buttonAction() override;
+
+private:
+    int errorCode_;
+};
