@@ -134,8 +134,8 @@ std::shared_ptr<engine::Sprite> GameDisplayHelpers::getRewardImage(std::string_v
 std::shared_ptr<engine::Sprite> GameDisplayHelpers::spriteFromTextfield(const engine::TextField& label) {
     auto letters = engine::Sprite::create();
     for (const engine::TextField::GlyphQuad& glyph : label.glyphQuads()) {
-        if (!glyph.page) {
-            continue;
+        if (!glyph.page || glyph.region.isEmpty()) {
+            continue;  // blanks have no picture
         }
         auto letter = engine::Image::create(std::make_shared<engine::SubTexture>(glyph.page, glyph.region));
         // Centred pivots, so that a letter pops about its own middle.

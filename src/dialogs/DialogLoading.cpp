@@ -30,6 +30,8 @@ DialogLoading::DialogLoading(bool showLoadingSplash) {
     openAnimation = [this] { return waitAnimation(false); };
     closeAnimation = [this] { return waitAnimation(true); };
     dotStep();
+    // One repeating call keeps the 0.4 s beat exact, where re-arming each step would lose a frame.
+    GameServices::juggler().repeatingCall(dots_.token(), kDotInterval, [this] { dotStep(); });
 }
 
 std::shared_ptr<engine::Tween> DialogLoading::waitAnimation(bool paused) {
@@ -41,7 +43,6 @@ std::shared_ptr<engine::Tween> DialogLoading::waitAnimation(bool paused) {
 }
 
 void DialogLoading::dotStep() {
-    GameServices::juggler().delayedCall(dots_.token(), kDotInterval, [this] { dotStep(); });
     if (label_->text().size() < kLongestLabel) {
         label_->setText(label_->text() + ".");
     } else {
