@@ -42,7 +42,12 @@ void Assets::init(std::function<void(double ratio)> onProgress) {
     const auto& folder = GameServices::applicationFolder();
     manager->enqueue(folder / "sounds");
     manager->enqueue(folder / "spritesheets" / (highDefinition ? "hd" : "sd"));
-    manager->loadQueue(std::move(onProgress));
+    if (!manager->loadQueue(onProgress) && onProgress) {
+        // The start-up screen waits for 1: without a renderer it would wait forever for a set
+        // that cannot load, so it goes on without pictures instead.
+        engine::Log::error("Assets", "The packaged set cannot load; going on without it");
+        onProgress(1.0);
+    }
 }
 
 std::shared_ptr<engine::Texture> Assets::GetTexture(std::string_view name, double /*scale*/) {

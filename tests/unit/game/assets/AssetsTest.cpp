@@ -91,6 +91,17 @@ TEST(AssetsTest, GetTextureTriesTheHighDefinitionNameOnlyForPlainNames) {
     }
 }
 
+TEST(AssetsTest, WithoutARendererStartUpGoesOnWithoutTheSet) {
+    AssetGameServices services;
+    GameServices::install({.applicationFolder = services.application.path()});
+    engine::LogCapture log;
+    std::vector<double> ratios;
+    Assets::init([&ratios](double ratio) { ratios.push_back(ratio); });
+    EXPECT_EQ(ratios, std::vector<double>{1.0});
+    EXPECT_TRUE(log.contains("renderer must be ready"));
+    EXPECT_EQ(Assets::GetTexture("star"), nullptr);
+}
+
 TEST(QuillmoorFontFixTest, OffsetsAreSetOnceForTheRegisteredFaces) {
     AssetGameServices services;
     for (const char* face : {"Helvetica", "CandalShadowStrokeSmall", "CandalShadowStrokeNormal"}) {
