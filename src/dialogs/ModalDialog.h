@@ -72,11 +72,9 @@ public:
     AnimationFactory openAnimation;
     AnimationFactory closeAnimation;
 
-protected:
+private:
     // A factory that calls one of this dialog's stock slides for as long as the dialog lives.
     AnimationFactory stockAnimation(std::shared_ptr<engine::Tween> (ModalDialog::*slide)());
-
-private:
     void onFirstArrival();
     std::shared_ptr<engine::Tween> slideFrom(float startY);
     std::shared_ptr<engine::Tween> slideTo(float endY);

@@ -81,6 +81,25 @@ TEST_F(CommonDialogsTest, RetryRunsTheCompletionWhileTheDialogStillSlidesOut) {
     EXPECT_EQ(completions, 1);
 }
 
+TEST_F(CommonDialogsTest, ATapOnTheButtonClosesTheDialogAndTapsDuringTheSlideFindNothing) {
+    const auto dialog = DialogError::create(101);
+    int completions = 0;
+    dialog->completionBlock = [&] { ++completions; };
+    stage->addChild(dialog);
+    advance(0.35);
+    const engine::Point centre =
+        dialog->button()->localToGlobal({dialog->button()->pivotX(), dialog->button()->pivotY()});
+
+    for (int tap = 0; tap < 2; ++tap) {
+        stage->injectTouch(1, engine::TouchPhase::Began, centre.x, centre.y);
+        stage->injectTouch(1, engine::TouchPhase::Ended, centre.x, centre.y);
+        advance(0.05);
+    }
+    EXPECT_EQ(completions, 1);
+    advance(0.3);
+    EXPECT_EQ(stage->numChildren(), 0);
+}
+
 TEST_F(CommonDialogsTest, AnErrorThatNoRetryCanFixClosesWithoutRunningTheRetry) {
     const auto dialog = DialogError::create(1013);
     int retries = 0;
