@@ -1,5 +1,7 @@
 #include "social/FacebookHelper.h"
 
+#include "engine/runtime/Log.h"
+
 #include "GameServices.h"
 #include "common/ErrorCodes.h"
 
@@ -12,3 +14,8 @@ void FacebookHelper::loadFbAppRequests(RequestsHandler /*onComplete*/, ErrorHand
 }
 
 void FacebookHelper::notificationClear(const std::string& /*requestId*/) {}
+
+void FacebookHelper::initSocialExtension() {
+    engine::Log::debug("FacebookHelper",
+                       "the social network's extension is not supported on this platform yet");
+}

@@ -18,6 +18,9 @@ public:
 
     static bool isLoggedIn() { return false; }
 
+    // Sets up the network's native extension at start; this build has none yet and says so.
+    static void initSocialExtension();
+
     // Calls exactly one of the two handlers, later (never inside this call).
     static void loadFbAppRequests(RequestsHandler onComplete, ErrorHandler onError);
     static void notificationClear(const std::string& requestId);

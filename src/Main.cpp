@@ -1,0 +1,224 @@
+#include "Main.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "Database.h"
+#include "Game.h"
+#include "GameServices.h"
+#include "HeadlessScript.h"
+#include "StartupImages.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/net/CurlHttpClient.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Settings.h"
+#include "engine/storage/FileCredentialStore.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/textures/RootTexture.h"
+
+namespace {
+
+// The flags the game reads itself; everything else belongs to the runtime or the settings.
+struct GameFlags {
+    std::optional<std::string> scriptPath;
+    std::vector<std::string> rest;
+};
+
+GameFlags readGameFlags(const std::vector<std::string>& arguments) {
+    GameFlags flags;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--script") {
+            if (i + 1 >= arguments.size()) {
+                throw engine::LaunchOptionsError("--script needs a file");
+            }
+            flags.scriptPath = arguments[++i];
+        } else if (arguments[i].rfind("--script=", 0) == 0) {
+            flags.scriptPath = arguments[i].substr(9);
+        } else {
+            flags.rest.push_back(arguments[i]);
+        }
+    }
+    return flags;
+}
+
+// A build runs from its build folder, where the asset generator puts the packaged set in "app".
+void findPackagedAssets(engine::Settings& settings) {
+    if (settings.has("ASSETS_FOLDER")) {
+        return;
+    }
+    const auto executableFolder = engine::FileSystem::executablePath().parent_path();
+    for (const auto& candidate : {executableFolder / "assets", executableFolder.parent_path() / "app"}) {
+        if (std::filesystem::is_directory(candidate)) {
+            settings.set("ASSETS_FOLDER", candidate.string());
+            return;
+        }
+    }
+}
+
+std::shared_ptr<engine::Texture> startupTexture(engine::Application& app, std::string_view name,
+                                                float scale) {
+    const auto png = startup_images::find(name);
+    if (png.empty()) {
+        engine::Log::error("Main", "the start-up picture '" + std::string(name) + "' is not in the program");
+        return nullptr;
+    }
+    return engine::RootTexture::fromBytes(app.target().renderer(), png, scale);
+}
+
+// Shares an object that something else owns for the whole run.
+template <class T>
+std::shared_ptr<T> borrowed(T& object) {
+    return std::shared_ptr<T>(std::shared_ptr<T>{}, &object);
+}
+
+}  // namespace
+
+Main::Main(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {}
+
+Main::~Main() = default;
+
+std::string Main::helpText() {
+    std::string text = "usage: vantorra [options]\n";
+    text += engine::LaunchOptions::usage();
+    text +=
+        "  --script FILE          run a headless script (wait, tap, drag, screenshot, expect-state, quit)\n";
+    text += engine::Settings::helpText();
+    return text;
+}
+
+int Main::run() {
+    try {
+        const engine::LaunchOptions launch = engine::parseLaunchOptions(arguments_);
+        if (launch.help) {
+            std::fputs(helpText().c_str(), stdout);
+            return 0;
+        }
+        const GameFlags flags = readGameFlags(launch.unclaimed);
+        auto settings = std::make_shared<engine::Settings>(
+            engine::Settings::load(flags.rest, engine::Settings::defaultFile()));
+        findPackagedAssets(*settings);
+        const engine::FileSystem files =
+            engine::FileSystem::fromSettings(*settings, engine::FileSystem::executablePath());
+        if (const auto status = engine::FileSystem::createFolders(files.storageFolder(), 0700);
+            !status.ok()) {
+            throw std::runtime_error("cannot use the storage folder: " + status.error);
+        }
+
+        engine::ApplicationOptions options;
+        options.headless = launch.headless || flags.scriptPath.has_value();
+        if (options.headless) {
+            // A headless run has no one to listen; the dummy device keeps sound code on its real path.
+            setenv("SDL_AUDIODRIVER", "dummy", 0);
+        }
+        options.windowWidth = launch.windowWidth.value_or(options.windowWidth);
+        options.windowHeight = launch.windowHeight.value_or(options.windowHeight);
+        engine::Application app(options);
+        engine::AudioDevice audio(app.mainQueue());
+        engine::CurlHttpClient http(app.mainQueue());
+
+        const engine::StageMetrics& metrics = app.metrics();
+        GameServices::install({.clock = borrowed<const engine::Clock>(app.clock()),
+                               .juggler = borrowed(app.juggler()),
+                               .settings = settings,
+                               .storageFolder = files.storageFolder(),
+                               .credentials = std::make_shared<engine::FileCredentialStore>(
+                                   files.storageFolder() / "credentials"),
+                               .assets = {.renderer = app.target().renderer(),
+                                          .audio = &audio,
+                                          .http = &http,
+                                          .mainQueue = &app.mainQueue(),
+                                          .fonts = nullptr},
+                               .applicationFolder = files.applicationFolder(),
+                               .contentScaleFactor = metrics.contentScaleFactor,
+                               .stageWidth = static_cast<float>(metrics.designWidth),
+                               .stageHeight = static_cast<float>(metrics.designHeight)});
+        Database::setHttpClient(&http);
+
+        const auto splashScale = static_cast<float>(metrics.splashScaleFactor);
+        const bool hdBar = metrics.contentScaleFactor >= 2.0;
+        auto game = Game::create();
+        app.stage()->addChild(game);
+        game->start(startupTexture(app, splashScale >= 2 ? "splash_hd" : "splash", splashScale),
+                    startupTexture(app, hdBar ? "level_bar_bg_hd" : "level_bar_bg", hdBar ? 2.0f : 1.0f),
+                    startupTexture(app, hdBar ? "level_bar_hd" : "level_bar", hdBar ? 2.0f : 1.0f));
+        // A scripted run must see replies and loaded pictures where a player would, however fast
+        // virtual time runs.
+        app.setHeadlessHold([&http, &game] { return http.inFlight() > 0 || game->isLoadingAssets(); });
+        app.setHooks({.step = [&game](double) { game->update(); },
+                      .activate = {},
+                      .deactivate = [&game] { game->onDeactivate(); }});
+
+        int result = 0;
+        if (flags.scriptPath) {
+            result = runScript(app, *game, HeadlessScript::fromFile(*flags.scriptPath));
+        } else if (launch.afterSeconds) {
+            app.runFor(*launch.afterSeconds);
+        } else if (!launch.screenshotPath) {
+            app.run();
+        }
+        if (launch.screenshotPath) {
+            app.captureFrame().savePng(*launch.screenshotPath);
+            engine::Log::debug("Main", "screenshot written to " + *launch.screenshotPath);
+        }
+        Database::setHttpClient(nullptr);
+        game->destroy();
+        return result;
+    } catch (const engine::LaunchOptionsError& error) {
+        std::fprintf(stderr, "vantorra: %s\n%s", error.what(), helpText().c_str());
+        return 2;
+    } catch (const std::exception& error) {
+        engine::Log::error("Main", error.what());
+        return 1;
+    }
+}
+
+int Main::runScript(engine::Application& app, Game& game, const HeadlessScript& script) {
+    constexpr int kTouch = 1;
+    for (const HeadlessStep& step : script.steps()) {
+        switch (step.kind) {
+            case HeadlessStep::Kind::Wait:
+                app.runFor(step.seconds);
+                break;
+            case HeadlessStep::Kind::Tap:
+                app.stage()->injectTouch(kTouch, engine::TouchPhase::Began, step.x1, step.y1);
+                app.runFor(1.0 / 60.0);
+                app.stage()->injectTouch(kTouch, engine::TouchPhase::Ended, step.x1, step.y1);
+                app.runFor(1.0 / 60.0);
+                break;
+            case HeadlessStep::Kind::Drag: {
+                constexpr int kSteps = 10;
+                app.stage()->injectTouch(kTouch, engine::TouchPhase::Began, step.x1, step.y1);
+                for (int i = 1; i <= kSteps; ++i) {
+                    app.runFor(1.0 / 60.0);
+                    const float t = static_cast<float>(i) / kSteps;
+                    app.stage()->injectTouch(kTouch, engine::TouchPhase::Moved,
+                                             step.x1 + (step.x2 - step.x1) * t,
+                                             step.y1 + (step.y2 - step.y1) * t);
+                }
+                app.stage()->injectTouch(kTouch, engine::TouchPhase::Ended, step.x2, step.y2);
+                app.runFor(1.0 / 60.0);
+                break;
+            }
+            case HeadlessStep::Kind::Screenshot:
+                app.captureFrame().savePng(step.file);
+                engine::Log::debug("Main", "screenshot written to " + step.file);
+                break;
+            case HeadlessStep::Kind::ExpectState:
+                if (game.currentStateNumber() != step.state) {
+                    engine::Log::error(
+                        "Main", "expected state " + std::to_string(step.state) + " but state " +
+                                    (game.currentStateNumber() ? std::to_string(*game.currentStateNumber())
+                                                               : std::string("none")) +
+                                    " is current");
+                    return 1;
+                }
+                break;
+            case HeadlessStep::Kind::Quit:
+                return 0;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,92 @@
+#include "states/LobbyState.h"
+
+#include <sstream>
+
+#include "Database.h"
+#include "Game.h"
+#include "GameHelpers.h"
+#include "UserInfo.h"
+#include "dialogs/DialogError.h"
+#include "dialogs/DialogLoading.h"
+#include "engine/events/Event.h"
+#include "engine/runtime/Log.h"
+
+namespace {
+
+std::string describe(const LobbyResult& lobby) {
+    std::ostringstream text;
+    const UserInfo& user = UserInfo::getInstance();
+    text << "Credits: " << GameHelpers::AddCommas(user.creditBalance) << "    Stars: " << user.starCount
+         << "\n";
+    for (const FloorInfo& floor : lobby.floors) {
+        text << "Floor " << floor.floorNumber() << (floor.isLocked() ? " (locked, " : " (")
+             << floor.starsRequiredToUnlock() << " stars):";
+        if (floor.machines()) {
+            for (const MachineInfo& machine : *floor.machines()) {
+                text << " #" << machine.machineId << " " << machine.starCount << "*";
+            }
+        }
+        text << "\n";
+    }
+    return text.str();
+}
+
+}  // namespace
+
+LobbyState::LobbyState(Game& game) : TitledState(game, "Lobby", "") {
+    addedToStage_ = addEventListener(engine::Event::ADDED_TO_STAGE, [this](engine::Event&) {
+        addedToStage_.cancel();
+        initialLoad();
+    });
+}
+
+void LobbyState::initialLoad() {
+    if (!dialogLoading_) {
+        dialogLoading_ = DialogLoading::create(false);
+    }
+    game().moveCloudsIn(0, 0);
+    game().setLogoVisibility(true);
+    game().addItemToModalLayer(dialogLoading_);
+
+    const engine::OwnerToken owner = weak_from_this();
+    auto onComplete = [this](LobbyResult lobby) { onLoadLobbyComplete(lobby); };
+    auto onError = [this](const DatabaseError& error) { onLoadLobbyError(error); };
+    if (UserInfo::getInstance().hasPlayerId()) {
+        Database::loadLobby(owner, {}, onComplete, onError);
+    } else {
+        Database::loadLobbyFirstTimePlayer(owner, {}, onComplete, onError);
+    }
+}
+
+void LobbyState::onLoadLobbyComplete(const LobbyResult& lobby) {
+    engine::Log::debug("LobbyState", "lobby loaded: " + std::to_string(lobby.floors.size()) + " floors");
+    removeLoadingDialog();
+    setText(describe(lobby));
+    game().moveCloudsOut(0.25, 0.75);
+}
+
+void LobbyState::onLoadLobbyError(const DatabaseError& error) {
+    engine::Log::debug("LobbyState", "lobby load failed with code " + std::to_string(error.errorID));
+    auto dialog = DialogError::create(error.errorID);
+    const std::weak_ptr<engine::DisplayObject> self = weak_from_this();
+    dialog->completionBlock = [this, self] {
+        if (self.lock()) {
+            initialLoad();
+        }
+    };
+    game().addItemToModalLayer(dialog);
+}
+
+void LobbyState::removeLoadingDialog() {
+    if (dialogLoading_) {
+        dialogLoading_->removeFromParent(true);
+        dialogLoading_->destroy();
+        dialogLoading_.reset();
+    }
+}
+
+void LobbyState::destroy() {
+    addedToStage_.cancel();
+    removeLoadingDialog();
+    TitledState::destroy();
+}

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Game.h"
+#include "engine/display/Quad.h"
+#include "engine/display/Stage.h"
+#include "interfaces/IState.h"
+
+namespace {
+
+// A state that writes down what happens to it.
+class RecordingState : public engine::Sprite, public IState {
+public:
+    RecordingState(int number, std::vector<std::string>& journal) : number_(number), journal_(journal) {
+        journal_.push_back("build " + std::to_string(number));
+    }
+    void update() override { journal_.push_back("update " + std::to_string(number_)); }
+    void destroy() override {
+        journal_.push_back(std::string("destroy ") + std::to_string(number_) +
+                           (parent() ? " on screen" : " off"));
+        engine::Sprite::destroy();
+    }
+
+private:
+    int number_;
+    std::vector<std::string>& journal_;
+};
+
+struct GameStatesFixture : ::testing::Test {
+    GameStatesFixture() {
+        stage->addChild(game);
+        game->setStateFactory([this](int state, Game&) -> std::shared_ptr<IState> {
+            if (state != Game::LOBBY_STATE && state != Game::PLAY_STATE) {
+                return nullptr;
+            }
+            auto built = std::make_shared<RecordingState>(state, journal);
+            states.push_back(built);
+            return built;
+        });
+    }
+
+    std::shared_ptr<engine::Stage> stage = std::make_shared<engine::Stage>(568, 320);
+    std::shared_ptr<Game> game = Game::create();
+    std::vector<std::string> journal;
+    std::vector<std::weak_ptr<RecordingState>> states;
+};
+
+TEST_F(GameStatesFixture, ReenteringBuildsAFreshStateAfterTheOldOneWasDestroyedOnScreen) {
+    game->changeState(Game::LOBBY_STATE);
+    game->update();
+    game->changeState(Game::LOBBY_STATE);
+    game->update();
+    // Its own destroy runs while it is still shown; taking it off the screen then disposes it.
+    EXPECT_EQ(journal, (std::vector<std::string>{"build 1", "update 1", "destroy 1 on screen",
+                                                 "destroy 1 off", "build 1", "update 1"}));
+    EXPECT_TRUE(states[0].expired()) << "the old lobby is gone";
+    EXPECT_EQ(game->currentStateNumber(), Game::LOBBY_STATE);
+    EXPECT_EQ(game->childAt(0).get(), states[1].lock().get()) << "states go beneath everything else";
+}
+
+TEST_F(GameStatesFixture, AnUnknownNumberLeavesNoStateAndTheFrameLoopCallsNothing) {
+    game->changeState(Game::PLAY_STATE);
+    game->changeState(42);
+    EXPECT_EQ(game->currentState(), nullptr);
+    EXPECT_FALSE(game->currentStateNumber().has_value());
+    game->update();
+    EXPECT_EQ(journal, (std::vector<std::string>{"build 0", "destroy 0 on screen", "destroy 0 off"}));
+    EXPECT_EQ(game->numChildren(), 0);
+}
+
+TEST_F(GameStatesFixture, ModalItemsAndCurtainCallsWaitForTheSetUp) {
+    // Before the set-up there is no modal layer and no curtain: nothing happens, nothing breaks.
+    game->addItemToModalLayer(engine::Quad::create(10, 10));
+    game->moveCloudsIn(0, 0);
+    game->moveCloudsOut();
+    game->setLogoVisibility(true);
+    EXPECT_EQ(game->modalLayer(), nullptr);
+    EXPECT_EQ(game->numChildren(), 0);
+}
+
+}  // namespace
