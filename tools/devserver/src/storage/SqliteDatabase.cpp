@@ -3,30 +3,35 @@
 namespace devserver {
 
 Statement::Statement(SqliteDatabase& database, std::string_view sql) : database_(database) {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(database.handle(), sql.data(), static_cast<int>(sql.size()), &raw, nullptr) !=
-        SQLITE_OK) {
-        database.fail("prepare");
+    statement_ = database.acquire(sql, slot_);
+}
+
+Statement::~Statement() {
+    if (slot_ != nullptr) {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+        slot_->inUse = false;
+    } else {
+        sqlite3_finalize(statement_);
     }
-    statement_.reset(raw);
 }
 
 Statement& Statement::bind(int index, std::int64_t value) {
-    if (sqlite3_bind_int64(statement_.get(), index, value) != SQLITE_OK) {
+    if (sqlite3_bind_int64(statement_, index, value) != SQLITE_OK) {
         database_.fail("bind");
     }
     return *this;
 }
 
 Statement& Statement::bind(int index, double value) {
-    if (sqlite3_bind_double(statement_.get(), index, value) != SQLITE_OK) {
+    if (sqlite3_bind_double(statement_, index, value) != SQLITE_OK) {
         database_.fail("bind");
     }
     return *this;
 }
 
 Statement& Statement::bind(int index, std::string_view value) {
-    if (sqlite3_bind_text(statement_.get(), index, value.data(), static_cast<int>(value.size()),
+    if (sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()),
                           SQLITE_TRANSIENT) != SQLITE_OK) {
         database_.fail("bind");
     }
@@ -34,14 +39,14 @@ Statement& Statement::bind(int index, std::string_view value) {
 }
 
 Statement& Statement::bindNull(int index) {
-    if (sqlite3_bind_null(statement_.get(), index) != SQLITE_OK) {
+    if (sqlite3_bind_null(statement_, index) != SQLITE_OK) {
         database_.fail("bind");
     }
     return *this;
 }
 
 bool Statement::step() {
-    const int result = sqlite3_step(statement_.get());
+    const int result = sqlite3_step(statement_);
     if (result == SQLITE_ROW) {
         return true;
     }
@@ -57,24 +62,24 @@ void Statement::run() {
 }
 
 std::int64_t Statement::integer(int column) const {
-    return sqlite3_column_int64(statement_.get(), column);
+    return sqlite3_column_int64(statement_, column);
 }
 
 double Statement::real(int column) const {
-    return sqlite3_column_double(statement_.get(), column);
+    return sqlite3_column_double(statement_, column);
 }
 
 std::string Statement::text(int column) const {
-    const auto* bytes = sqlite3_column_text(statement_.get(), column);
+    const auto* bytes = sqlite3_column_text(statement_, column);
     if (bytes == nullptr) {
         return {};
     }
     return {reinterpret_cast<const char*>(bytes),
-            static_cast<std::size_t>(sqlite3_column_bytes(statement_.get(), column))};
+            static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))};
 }
 
 bool Statement::isNull(int column) const {
-    return sqlite3_column_type(statement_.get(), column) == SQLITE_NULL;
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 
 SqliteDatabase::SqliteDatabase(const std::string& path) {
@@ -97,6 +102,28 @@ void SqliteDatabase::execute(std::string_view sql) {
         sqlite3_free(message);
         throw SqliteError("SQLite: " + text);
     }
+}
+
+sqlite3_stmt* SqliteDatabase::acquire(std::string_view sql, CachedStatement*& slot) {
+    const auto prepare = [&] {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(connection_.get(), sql.data(), static_cast<int>(sql.size()), &raw, nullptr) !=
+            SQLITE_OK) {
+            fail("prepare");
+        }
+        return raw;
+    };
+    auto& cached = cache_[std::string(sql)];
+    if (cached.inUse) {
+        slot = nullptr;  // the same SQL is already stepping further up the stack
+        return prepare();
+    }
+    if (!cached.statement) {
+        cached.statement.reset(prepare());
+    }
+    cached.inUse = true;
+    slot = &cached;
+    return cached.statement.get();
 }
 
 std::int64_t SqliteDatabase::lastInsertId() const {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace devserver {
 
@@ -18,10 +19,16 @@ public:
 
 class SqliteDatabase;
 
-// One prepared statement. Values only ever enter SQL through bound parameters.
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+
+// One use of a prepared statement. Values only ever enter SQL through bound parameters. The
+// database keeps each SQL text prepared, so a statement used on every request is compiled once.
 class Statement {
 public:
     Statement(SqliteDatabase& database, std::string_view sql);
+    ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -43,11 +50,15 @@ public:
     bool isNull(int column) const;
 
 private:
-    struct Finalizer {
-        void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-    };
     SqliteDatabase& database_;
-    std::unique_ptr<sqlite3_stmt, Finalizer> statement_;
+    sqlite3_stmt* statement_ = nullptr;
+    // The cache's slot when the statement came from there; otherwise this use owns it.
+    struct CachedStatement* slot_ = nullptr;
+};
+
+struct CachedStatement {
+    std::unique_ptr<sqlite3_stmt, StatementFinalizer> statement;
+    bool inUse = false;
 };
 
 class SqliteDatabase {
@@ -83,10 +94,16 @@ public:
     [[noreturn]] void fail(std::string_view what) const;
 
 private:
+    friend class Statement;
+    // A prepared statement for the SQL: the cached one when it is free, else a fresh one (slot null).
+    sqlite3_stmt* acquire(std::string_view sql, CachedStatement*& slot);
+
     struct Closer {
         void operator()(sqlite3* connection) const { sqlite3_close(connection); }
     };
     std::unique_ptr<sqlite3, Closer> connection_;
+    // Declared after the connection, so the statements are finalized before it closes.
+    std::unordered_map<std::string, CachedStatement> cache_;
 };
 
 // Rolls back unless `commit` was reached, so a refused command leaves no half-written state.

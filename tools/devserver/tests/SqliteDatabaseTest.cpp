@@ -1,0 +1,50 @@
+#include "storage/SqliteDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace devserver {
+namespace {
+
+TEST(SqliteDatabase, TheSameStatementNestedOrReusedKeepsItsOwnRowsAndBindings) {
+    SqliteDatabase database(":memory:");
+    database.execute("CREATE TABLE numbers (n INTEGER)");
+    for (int n = 1; n <= 3; ++n) {
+        database.run("INSERT INTO numbers (n) VALUES (?)", n);
+    }
+    constexpr const char* kAtLeast = "SELECT n FROM numbers WHERE n >= ? ORDER BY n";
+    std::vector<std::pair<std::int64_t, std::int64_t>> pairs;
+    Statement outer(database, kAtLeast);
+    outer.bind(1, 2);
+    while (outer.step()) {
+        Statement inner(database, kAtLeast);  // the same SQL while the first still steps
+        inner.bind(1, outer.integer(0));
+        while (inner.step()) {
+            pairs.emplace_back(outer.integer(0), inner.integer(0));
+        }
+    }
+    EXPECT_EQ(pairs, (std::vector<std::pair<std::int64_t, std::int64_t>>{{2, 2}, {2, 3}, {3, 3}}));
+
+    // A reused statement starts from the top with fresh bindings, also after a half-read result.
+    { Statement(database, kAtLeast).bind(1, 1).step(); }
+    Statement again(database, kAtLeast);
+    again.bind(1, 3);
+    ASSERT_TRUE(again.step());
+    EXPECT_EQ(again.integer(0), 3);
+    EXPECT_FALSE(again.step());
+}
+
+TEST(SqliteDatabase, ATransactionWithoutCommitLeavesNothingBehind) {
+    SqliteDatabase database(":memory:");
+    database.execute("CREATE TABLE t (v TEXT)");
+    try {
+        Transaction transaction(database);
+        database.run("INSERT INTO t (v) VALUES (?)", "kept only by a commit");
+        throw std::runtime_error("refused half-way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(database.queryInteger("SELECT COUNT(*) FROM t"), 0);
+    EXPECT_THROW(database.run("INSERT INTO missing (v) VALUES (?)", 1), SqliteError);
+}
+
+}  // namespace
+}  // namespace devserver
