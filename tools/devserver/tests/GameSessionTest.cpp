@@ -186,5 +186,28 @@ TEST(GameSession, ATournamentWithoutAPrizeIsReportedOnceAndPaysNothing) {
     EXPECT_TRUE(client.call("LOAD_LOBBY")["tournament_results"][0]["claimed"].get<bool>());
 }
 
+TEST(GameSession, TheRateRewardAndTheLimitedBonusPayOnce) {
+    RunningServer server;
+    GameClient client(server);
+    client.createGuest("Once Only");
+    std::int64_t balance = client.call("RELOAD_BALANCES")["credit_balance"];
+
+    const auto rated = client.call("SUBMIT_RATE_REWARD");
+    ASSERT_TRUE(rated["credits_given"].get<bool>());
+    balance += 1000;
+    EXPECT_EQ(rated["credit_balance"], balance);
+    EXPECT_FALSE(client.call("SUBMIT_RATE_REWARD")["credits_given"].get<bool>());
+
+    ASSERT_TRUE(client.call("LOAD_LOBBY").contains("bonus_limited"));
+    const auto limited = client.call("COLLECT_CREDIT_BONUS_LIMITED");
+    ASSERT_TRUE(limited["credits_given"].get<bool>());
+    balance += limited["credit_amount"].get<std::int64_t>();
+    EXPECT_EQ(limited["credit_balance"], balance);
+    const auto again = client.call("COLLECT_CREDIT_BONUS_LIMITED");
+    EXPECT_FALSE(again["credits_given"].get<bool>());
+    EXPECT_EQ(again["credit_balance"], balance);
+    EXPECT_FALSE(client.call("LOAD_LOBBY").contains("bonus_limited"));
+}
+
 }  // namespace
 }  // namespace devserver::testing
