@@ -164,7 +164,10 @@ StorageStatus FileSystem::write(const fs::path& path, std::string_view bytes, mo
     if (auto status = createFolders(folder); !status.ok()) {
         return status;
     }
-    std::string temporary = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    // Appended piece by piece: GCC 12 at -O3 misreads `"." + name` as an overlapping copy.
+    std::string temporaryName(1, '.');
+    temporaryName.append(path.filename().string()).append(".tmp-XXXXXX");
+    std::string temporary = (folder / temporaryName).string();
     FileDescriptor fd(::mkstemp(temporary.data()));
     if (!fd.valid()) {
         return StorageStatus::failure(describe("cannot write", path, errno));

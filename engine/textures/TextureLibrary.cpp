@@ -45,9 +45,8 @@ std::vector<std::shared_ptr<Texture>> TextureLibrary::textures(std::string_view 
             names.push_back(std::move(name));
         }
     }
-    std::ranges::sort(names, naturalLess);
-    const auto [first, last] = std::ranges::unique(names);
-    names.erase(first, last);
+    std::sort(names.begin(), names.end(), naturalLess);
+    names.erase(std::unique(names.begin(), names.end()), names.end());
 
     std::vector<std::shared_ptr<Texture>> result;
     for (const std::string& name : names) {

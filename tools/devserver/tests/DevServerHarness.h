@@ -79,8 +79,8 @@ public:
                                      {"oauth_token", token},
                                      {"command", command}};
         for (const auto& [name, value] : own) {
-            const auto same =
-                std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == name; });
+            const auto same = std::find_if(fields.begin(), fields.end(),
+                                           [&wanted = name](const auto& f) { return f.first == wanted; });
             if (same != fields.end()) {
                 same->second = value;
             } else {
