@@ -3,6 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstddef>
+#include <limits>
+
+#include "engine/storage/FileSystem.h"
+#include "engine/textures/PictureHeader.h"
+
 namespace engine {
 namespace {
 
@@ -23,16 +29,43 @@ SdlSurfacePtr toRgba(SdlSurfacePtr decoded, const std::string& what) {
 DecodedImage::DecodedImage(SdlSurfacePtr surface) : surface_(std::move(surface)) {}
 
 DecodedImage DecodedImage::fromFile(const std::string& path) {
-    return DecodedImage(toRgba(SdlSurfacePtr(IMG_Load(path.c_str())), "the picture " + path));
+    std::string error;
+    const auto bytes = FileSystem::read(path, &error);
+    if (!bytes) {
+        throw ImageDecodeError("cannot read the picture " + path + ": " + error);
+    }
+    try {
+        return fromBytes({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+    } catch (const ImageDecodeError& decodeError) {
+        throw ImageDecodeError(std::string(decodeError.what()) + " (" + path + ")");
+    }
 }
 
 DecodedImage DecodedImage::fromBytes(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) {
         throw ImageDecodeError("cannot decode a picture of no bytes");
     }
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        throw ImageDecodeError("cannot decode a picture of " + std::to_string(bytes.size()) + " bytes");
+    }
+    const PictureHeader header = readPictureHeader(bytes);
+    if (header.width > kMaxSide || header.height > kMaxSide ||
+        std::uint64_t{header.width} * header.height > kMaxPixels) {
+        throw ImageDecodeError("cannot decode a picture of " + std::to_string(header.width) + "x" +
+                               std::to_string(header.height) + " pixels: the limit is " +
+                               std::to_string(kMaxSide) + " pixels a side and " + std::to_string(kMaxPixels) +
+                               " pixels in all");
+    }
+    // The decoder is the one the header was read for, not whatever SDL_image would guess.
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    return DecodedImage(toRgba(SdlSurfacePtr(IMG_Load_RW(stream, 1)),
-                               "a picture of " + std::to_string(bytes.size()) + " bytes"));
+    if (!stream) {
+        throw ImageDecodeError(std::string("cannot read a picture from memory: ") + SDL_GetError());
+    }
+    SdlSurfacePtr decoded(header.format == PictureHeader::Format::Png ? IMG_LoadPNG_RW(stream)
+                                                                      : IMG_LoadJPG_RW(stream));
+    SDL_RWclose(stream);
+    return DecodedImage(
+        toRgba(std::move(decoded), "a picture of " + std::to_string(bytes.size()) + " bytes"));
 }
 
 DecodedImage DecodedImage::filled(int width, int height, std::uint32_t rgba) {

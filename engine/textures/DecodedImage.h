@@ -18,6 +18,11 @@ public:
 // renderer, so it may run on a worker thread; only turning it into a texture must not.
 class DecodedImage {
 public:
+    // Pictures come from the server and the cache; one whose header claims more than this is
+    // refused before decoding, so a hostile picture cannot make the game allocate gigabytes.
+    static constexpr std::uint32_t kMaxSide = 8192;
+    static constexpr std::uint32_t kMaxPixels = 32u * 1024u * 1024u;
+
     // Throws ImageDecodeError naming the file or the problem.
     static DecodedImage fromFile(const std::string& path);
     static DecodedImage fromBytes(std::span<const std::uint8_t> bytes);

@@ -66,6 +66,44 @@ TEST(PictureBytesTest, JpegDecodesToo) {
     EXPECT_EQ(decoded.height(), 16);
 }
 
+// Without the check the decoder would try to allocate gigabytes for the claimed size first.
+TEST(PictureBytesTest, OversizedPicturesAreRefusedFromTheirHeader) {
+    const auto png = checkerPng();
+    const struct {
+        std::uint32_t width, height;
+    } oversized[] = {{40000, 40000},
+                     {DecodedImage::kMaxSide + 1, 1},
+                     {1, DecodedImage::kMaxSide + 1},
+                     {DecodedImage::kMaxSide, DecodedImage::kMaxSide},
+                     {0xFFFFFFFFu, 0xFFFFFFFFu}};
+    for (const auto& size : oversized) {
+        try {
+            DecodedImage::fromBytes(asBytes(withSize(png, size.width, size.height)));
+            ADD_FAILURE() << size.width << "x" << size.height;
+        } catch (const ImageDecodeError& error) {
+            EXPECT_NE(std::string(error.what()).find("limit is 8192 pixels a side"), std::string::npos)
+                << error.what();
+        }
+    }
+
+    testing::TemporaryFolder folder;
+    const auto file = folder / "huge.png";
+    ASSERT_TRUE(FileSystem::write(file, withSize(png, 40000, 40000)).ok());
+    EXPECT_THROW(DecodedImage::fromFile(file.string()), ImageDecodeError);
+}
+
+TEST(PictureBytesTest, OversizedJpegIsRefusedFromItsFrameHeader) {
+    testing::TemporaryFolder folder;
+    const auto image = DecodedImage::fromBytes(asBytes(checkerPng()));
+    const auto file = folder / "picture.jpg";
+    ASSERT_EQ(IMG_SaveJPG(image.surface(), file.c_str(), 90), 0) << IMG_GetError();
+    auto jpeg = *FileSystem::read(file);
+    const auto frame = jpeg.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    jpeg[frame + 5] = jpeg[frame + 7] = static_cast<char>(0xFF);  // 65295 pixels high and wide
+    EXPECT_THROW(DecodedImage::fromBytes(asBytes(jpeg)), ImageDecodeError);
+}
+
 TEST(PictureBytesTest, DamagedPicturesAreErrorsNotCrashes) {
     const auto png = checkerPng();
     std::string flipped = png;
