@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -28,6 +29,14 @@ double number(const std::string& word, const std::string& where) {
         throw HeadlessScriptError(where + ": '" + word + "' is not a number");
     }
     return value;
+}
+
+float coordinate(const std::string& word, const std::string& where) {
+    const double value = number(word, where);
+    if (std::fabs(value) > std::numeric_limits<float>::max()) {
+        throw HeadlessScriptError(where + ": '" + word + "' is too far off the stage");
+    }
+    return static_cast<float>(value);
 }
 
 }  // namespace
@@ -62,15 +71,15 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
         } else if (verb == "tap") {
             expectArguments(2);
             step.kind = HeadlessStep::Kind::Tap;
-            step.x1 = static_cast<float>(number(parts[1], where));
-            step.y1 = static_cast<float>(number(parts[2], where));
+            step.x1 = coordinate(parts[1], where);
+            step.y1 = coordinate(parts[2], where);
         } else if (verb == "drag") {
             expectArguments(4);
             step.kind = HeadlessStep::Kind::Drag;
-            step.x1 = static_cast<float>(number(parts[1], where));
-            step.y1 = static_cast<float>(number(parts[2], where));
-            step.x2 = static_cast<float>(number(parts[3], where));
-            step.y2 = static_cast<float>(number(parts[4], where));
+            step.x1 = coordinate(parts[1], where);
+            step.y1 = coordinate(parts[2], where);
+            step.x2 = coordinate(parts[3], where);
+            step.y2 = coordinate(parts[4], where);
         } else if (verb == "screenshot") {
             expectArguments(1);
             step.kind = HeadlessStep::Kind::Screenshot;
@@ -79,7 +88,8 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
             expectArguments(1);
             step.kind = HeadlessStep::Kind::ExpectState;
             const double state = number(parts[1], where);
-            if (state != std::floor(state)) {
+            if (state != std::floor(state) || state < std::numeric_limits<int>::min() ||
+                state > std::numeric_limits<int>::max()) {
                 throw HeadlessScriptError(where + ": a state is a whole number");
             }
             step.state = static_cast<int>(state);

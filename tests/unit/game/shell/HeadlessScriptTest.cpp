@@ -27,8 +27,9 @@ TEST(HeadlessScriptTest, ReadsEveryStep) {
 }
 
 TEST(HeadlessScriptTest, NamesTheLineOfABadStep) {
-    const char* broken[] = {"jump 1",           "wait",     "wait soon", "wait -1", "tap 1",
-                            "expect-state 1.5", "quit now", "wait 1e999"};
+    const char* broken[] = {
+        "jump 1",   "wait",       "wait soon",          "wait -1",     "tap 1",           "expect-state 1.5",
+        "quit now", "wait 1e999", "expect-state 1e300", "tap 1e300 0", "drag 0 0 0 -1e39"};
     for (const char* line : broken) {
         try {
             HeadlessScript::parse(std::string("wait 1\n") + line, "boot.txt");
