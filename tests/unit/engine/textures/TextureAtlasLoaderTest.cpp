@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/render/RenderTarget.h"
 #include "engine/textures/TextureAtlasLoader.h"
@@ -26,7 +27,10 @@ protected:
         return path;
     }
 
-    const std::filesystem::path folder = std::filesystem::path(VANTORRA_BINARY_DIR) / "atlas-loader-test";
+    // ctest runs the tests of this fixture side by side: each needs a folder of its own.
+    const std::filesystem::path folder =
+        std::filesystem::path(VANTORRA_BINARY_DIR) /
+        ("atlas-loader-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     RenderTarget target = RenderTarget::offscreen(4, 4);
 };
 
