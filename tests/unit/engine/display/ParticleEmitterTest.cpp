@@ -8,6 +8,7 @@
 #include "engine/display/ParticleEmitter.h"
 #include "engine/display/Sprite.h"
 #include "engine/textures/Texture.h"
+#include "support/QuadCollector.h"
 
 namespace engine {
 namespace {
@@ -16,14 +17,6 @@ class DropTexture : public Texture {
 public:
     float width() const override { return 8.0f; }
     float height() const override { return 8.0f; }
-};
-
-class QuadCollector : public Painter {
-public:
-    void drawQuad(const PaintedQuad& quad) override { quads.push_back(quad); }
-    void pushClipRect(const Rectangle&) override {}
-    void popClipRect() override {}
-    std::vector<PaintedQuad> quads;
 };
 
 ParticleConfig sparks() {

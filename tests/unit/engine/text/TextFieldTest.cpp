@@ -9,6 +9,7 @@
 #include "engine/text/FontRegistry.h"
 #include "engine/text/TextField.h"
 #include "engine/textures/Texture.h"
+#include "support/QuadCollector.h"
 
 namespace engine {
 namespace {
@@ -17,14 +18,6 @@ class PageTexture : public Texture {
 public:
     float width() const override { return 64; }
     float height() const override { return 32; }
-};
-
-class QuadCollector : public Painter {
-public:
-    void drawQuad(const PaintedQuad& quad) override { quads.push_back(quad); }
-    void pushClipRect(const Rectangle&) override {}
-    void popClipRect() override {}
-    std::vector<PaintedQuad> quads;
 };
 
 // Two 8 × 10 letters on a 64 × 32 page: "A" at (0, 0), "B" at (10, 0); size 10, line 12.
