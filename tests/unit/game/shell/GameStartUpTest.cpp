@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Assets.h"
+#include "Game.h"
+#include "engine/display/Stage.h"
+#include "engine/ext/AdNetwork.h"
+#include "engine/ext/Analytics.h"
+#include "engine/runtime/Log.h"
+#include "interfaces/IState.h"
+#include "support/TestTexture.h"
+#include "unit/game/model/ModelServices.h"
+
+namespace {
+
+class EmptyState : public engine::Sprite, public IState {
+public:
+    void update() override {}
+    void destroy() override { engine::Sprite::destroy(); }
+};
+
+// The game on a stage with services but no renderer: the packaged set cannot load, so the
+// loading screen hears 1 at once and the set-up follows 0.15 s later.
+struct GameStartUpFixture : ::testing::Test {
+    GameStartUpFixture() {
+        Assets::resetForTests();
+        auto ads = std::make_unique<engine::FakeAdNetwork>();
+        auto analytics = std::make_unique<engine::FakeAnalytics>();
+        adsSeen = ads.get();
+        analyticsSeen = analytics.get();
+        game->setExtensions(std::move(ads), std::move(analytics));
+        game->setStateFactory([this](int state, Game&) -> std::shared_ptr<IState> {
+            enteredStates.push_back(state);
+            return std::make_shared<EmptyState>();
+        });
+        stage->addChild(game);
+    }
+    ~GameStartUpFixture() override {
+        game->destroy();
+        Assets::resetForTests();
+    }
+    void start() {
+        game->start(TestTexture::make(480, 320), TestTexture::make(91, 20), TestTexture::make(88, 18));
+    }
+
+    model_testing::ModelServices services;
+    engine::LogCapture log;
+    std::shared_ptr<engine::Stage> stage = std::make_shared<engine::Stage>(568, 320);
+    std::shared_ptr<Game> game = Game::create();
+    engine::FakeAdNetwork* adsSeen = nullptr;
+    engine::FakeAnalytics* analyticsSeen = nullptr;
+    std::vector<int> enteredStates;
+};
+
+TEST_F(GameStartUpFixture, SetsUpOnce015SecondsAfterTheLoadAndEntersTheLobby) {
+    start();
+    EXPECT_EQ(game->numChildren(), 2) << "the loading image and the bar";
+    services.advance(0.1);
+    EXPECT_FALSE(game->isInitialized());
+    services.advance(0.1);
+    ASSERT_TRUE(game->isInitialized());
+
+    EXPECT_EQ(enteredStates, (std::vector<int>{Game::LOBBY_STATE}));
+    // The state lies beneath the modal layer; the loading image and the bar are gone.
+    ASSERT_EQ(game->numChildren(), 2);
+    EXPECT_EQ(game->childAt(1), game->modalLayer());
+    EXPECT_NE(game->curtain(), nullptr);
+
+    ASSERT_EQ(adsSeen->starts.size(), 1u);
+    EXPECT_EQ(adsSeen->starts[0].appId, services.settings->text("GOOGLE_PLAY_STORE_AD_APP_ID"));
+    EXPECT_EQ(analyticsSeen->apiKey, services.settings->text("GOOGLE_PLAY_STORE_ANALYTICS_API_KEY"));
+    EXPECT_EQ(analyticsSeen->calls, "key;start;");
+    EXPECT_TRUE(log.contains("CURRENT APP_STORE: GOOGLE_PLAY_STORE"));
+
+    services.advance(1);
+    EXPECT_EQ(enteredStates.size(), 1u) << "the set-up runs once";
+}
+
+TEST_F(GameStartUpFixture, WithoutAdNetworkSupportAnalyticsStillStartsWithoutAKey) {
+    adsSeen->supported = false;
+    start();
+    services.advance(0.2);
+    ASSERT_TRUE(game->isInitialized());
+    EXPECT_TRUE(adsSeen->starts.empty());
+    EXPECT_EQ(analyticsSeen->calls, "start;");
+}
+
+TEST_F(GameStartUpFixture, ABackgroundedGameHoldsItsSetUp) {
+    start();
+    services.juggler->pause();
+    services.advance(5);
+    EXPECT_FALSE(game->isInitialized());
+    services.juggler->resume();
+    services.advance(0.2);
+    EXPECT_TRUE(game->isInitialized());
+}
+
+}  // namespace
