@@ -17,9 +17,9 @@ std::unique_ptr<engine::AssetManager>& managerSlot() {
 
 bool mentionsFont(std::string_view name) {
     static constexpr std::string_view font = "font";
-    return std::ranges::search(name, font, [](char a, char b) {
+    return std::search(name.begin(), name.end(), font.begin(), font.end(), [](char a, char b) {
                return std::tolower(static_cast<unsigned char>(a)) == b;
-           }).begin() != name.end();
+           }) != name.end();
 }
 
 }  // namespace

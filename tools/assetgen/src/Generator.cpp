@@ -45,7 +45,10 @@ Generator::Generator(GeneratorOptions options)
 void Generator::run() {
     std::vector<std::function<void()>> jobs;
     // Heaviest first, so the round-robin split between workers stays even.
-    for (const auto& [set, scale] : {std::pair<std::string, float>{"hd", 2.0f}, {"sd", 1.0f}}) {
+    for (const auto& resolution : {std::pair<std::string, float>{"hd", 2.0f}, {"sd", 1.0f}}) {
+        // Named copies: clang 14 cannot capture structured bindings in the jobs below.
+        const std::string& set = resolution.first;
+        const float scale = resolution.second;
         for (const std::string& atlas : manifest_.atlases) {
             jobs.push_back([this, set, scale, atlas] { writeAtlas(set, scale, atlas); });
         }
