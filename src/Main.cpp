@@ -68,6 +68,17 @@ std::shared_ptr<engine::Texture> startupTexture(engine::Application& app, std::s
     return engine::RootTexture::fromBytes(app.target().renderer(), png, scale);
 }
 
+// Takes the game's services and the server client's HTTP client back down when it goes.
+struct ServicesInstalled {
+    ServicesInstalled() = default;
+    ServicesInstalled(const ServicesInstalled&) = delete;
+    ServicesInstalled& operator=(const ServicesInstalled&) = delete;
+    ~ServicesInstalled() {
+        Database::setHttpClient(nullptr);
+        GameServices::install({});
+    }
+};
+
 // Shares an object that something else owns for the whole run.
 template <class T>
 std::shared_ptr<T> borrowed(T& object) {
@@ -136,6 +147,8 @@ int Main::run() {
                                .stageWidth = static_cast<float>(metrics.designWidth),
                                .stageHeight = static_cast<float>(metrics.designHeight)});
         Database::setHttpClient(&http);
+        // The services point into this frame: nothing may reach them once it is left, however it is left.
+        const ServicesInstalled servicesInstalled;
 
         const auto splashScale = static_cast<float>(metrics.splashScaleFactor);
         const bool hdBar = metrics.contentScaleFactor >= 2.0;
@@ -163,7 +176,6 @@ int Main::run() {
             app.captureFrame().savePng(*launch.screenshotPath);
             engine::Log::debug("Main", "screenshot written to " + *launch.screenshotPath);
         }
-        Database::setHttpClient(nullptr);
         game->destroy();
         return result;
     } catch (const engine::LaunchOptionsError& error) {
