@@ -4,6 +4,7 @@
 
 #include "AppStore.h"
 #include "Assets.h"
+#include "GameDisplayHelpers.h"
 #include "GameServices.h"
 #include "LoadingBar.h"
 #include "QuillmoorFontFix.h"
@@ -13,7 +14,6 @@
 #include "common/QuillmoorEventDispatcher.h"
 #include "dialogs/TimedDialog.h"
 #include "engine/display/Image.h"
-#include "engine/display/Stage.h"
 #include "engine/ext/AdNetwork.h"
 #include "engine/ext/Analytics.h"
 #include "engine/runtime/Log.h"
@@ -45,13 +45,6 @@ std::shared_ptr<IState> buildState(int state, Game& game) {
     }
 }
 
-engine::Rectangle screenOf(const Game& game) {
-    if (const engine::Stage* stage = game.stage()) {
-        return {0.0f, 0.0f, stage->stageWidth(), stage->stageHeight()};
-    }
-    return {0.0f, 0.0f, 480.0f, 320.0f};
-}
-
 }  // namespace
 
 Game::Game()
@@ -73,7 +66,7 @@ Game::~Game() = default;
 
 void Game::start(std::shared_ptr<engine::Texture> background, std::shared_ptr<engine::Texture> barBackground,
                  std::shared_ptr<engine::Texture> barFill) {
-    const engine::Rectangle screen = screenOf(*this);
+    const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
     if (background) {
         loadingImage_ = engine::Image::create(std::move(background));
         loadingImage_->setPivot(loadingImage_->quadWidth() / 2.0f, loadingImage_->quadHeight() / 2.0f);
@@ -116,7 +109,7 @@ void Game::init() {
 
     engine::Log::debug("Game", "PLAYER_ID: " + DataStore::readText(DataStore::PLAYER_ID).value_or(""));
 
-    const engine::Rectangle screen = screenOf(*this);
+    const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
     curtain_ = std::make_unique<CloudCurtain>(*modalLayer_, Assets::GetTexture("cloud_left"),
                                               Assets::GetTexture("cloud_right"), Assets::GetTexture("title"),
                                               screen.width, screen.height, GameServices::juggler());
@@ -220,7 +213,7 @@ void Game::showDeveloperToast(const std::string& text) {
     if (!UserInfo::getInstance().isDeveloper()) {
         return;
     }
-    const engine::Rectangle screen = screenOf(*this);
+    const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
     auto toast = TimedDialog::create(nullptr, text);
     toast->setPosition(screen.width / 2.0f, screen.height / 2.0f);
     addChild(toast);

@@ -61,14 +61,18 @@ void TimedDialog::onArrival() {
     });
 }
 
-void TimedDialog::onDeparture() {
-    // Its parent is taking it away right now; what is left is to let go of everything else.
-    const auto self = shared_from_this();
+void TimedDialog::releaseContent() {
     destroyed_ = true;
     arrival_.cancel();
     departure_.cancel();
-    GameServices::juggler().removeAllOf(self);
+    GameServices::juggler().removeAllOf(shared_from_this());
     message_.reset();
+}
+
+void TimedDialog::onDeparture() {
+    // Its parent is taking it away right now; what is left is to let go of everything else.
+    const auto self = shared_from_this();
+    releaseContent();
     removeChildren(true);
 }
 
@@ -77,11 +81,7 @@ void TimedDialog::destroy() {
         return;
     }
     const auto self = shared_from_this();
-    destroyed_ = true;
-    arrival_.cancel();
-    departure_.cancel();
-    GameServices::juggler().removeAllOf(self);
-    message_.reset();
+    releaseContent();
     removeFromParent();
     engine::Sprite::destroy();
 }

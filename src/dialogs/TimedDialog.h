@@ -45,6 +45,8 @@ public:
 private:
     void onArrival();
     void onDeparture();
+    // Ends its timing and lets go of its message; the caller decides what becomes of the children.
+    void releaseContent();
 
     std::shared_ptr<engine::TextField> message_;
     bool arrived_ = false;

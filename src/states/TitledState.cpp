@@ -2,8 +2,8 @@
 
 #include "Game.h"
 #include "GameConstants.h"
+#include "GameDisplayHelpers.h"
 #include "engine/display/Quad.h"
-#include "engine/display/Stage.h"
 #include "engine/text/TextField.h"
 
 namespace {
@@ -14,9 +14,9 @@ constexpr float kMargin = 20.0f;
 }  // namespace
 
 TitledState::TitledState(Game& game, std::string title, std::string text) : game_(game) {
-    const engine::Stage* stage = game.stage();
-    const float width = stage ? stage->stageWidth() : 480.0f;
-    const float height = stage ? stage->stageHeight() : 320.0f;
+    const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
+    const float width = screen.width;
+    const float height = screen.height;
     addChild(engine::Quad::create(width, height, kBackdropColor));
 
     title_ = engine::TextField::create(width - 2 * kMargin, 40, std::move(title),
