@@ -3,24 +3,35 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/Mp3Probe.h"
 #include "engine/storage/FileSystem.h"
 
 namespace engine {
 namespace {
 
-double lengthOf(const Mix_Chunk& chunk) {
+// What a second of samples takes in the device's format, which is what decoding makes of it.
+double deviceBytesPerSecond() {
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
     if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {
         return 0;
     }
-    const double frameBytes = SDL_AUDIO_BITSIZE(format) / 8.0 * channels;
-    return chunk.alen / frameBytes / frequency;
+    return SDL_AUDIO_BITSIZE(format) / 8.0 * channels * frequency;
+}
+
+double lengthOf(const Mix_Chunk& chunk) {
+    const double bytesPerSecond = deviceBytesPerSecond();
+    return bytesPerSecond > 0 ? chunk.alen / bytesPerSecond : 0;
+}
+
+std::string megabytes(double bytes) {
+    return std::to_string(static_cast<long long>(bytes / (1024 * 1024))) + " MB";
 }
 
 }  // namespace
@@ -41,6 +52,15 @@ std::shared_ptr<Sound> Sound::fromBytes(const AudioDevice& device, std::string_v
     }
     if (bytes.empty()) {
         return fail("a sound of no bytes");
+    }
+    // Checked before the decoder sees the bytes: it trusts a header's claims and allocates for them.
+    const Mp3Probe probe = Mp3Probe::of(bytes);
+    if (!probe.isMp3()) {
+        return fail("not an MP3 sound: " + probe.refusal());
+    }
+    if (const double decoded = probe.longestSeconds() * deviceBytesPerSecond(); decoded > kMaxDecodedBytes) {
+        return fail("an MP3 that could decode to " + megabytes(decoded) + ", more than the " +
+                    megabytes(kMaxDecodedBytes) + " a sound may take");
     }
     // Closed here rather than by the loader, which forgets to on some of its error roads.
     const std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> stream(

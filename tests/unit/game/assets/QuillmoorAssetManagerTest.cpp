@@ -14,8 +14,8 @@ using asset_testing::AssetGameServices;
 using asset_testing::FakeTexture;
 using engine::FileSystem;
 using engine::testing::atlasXml;
+using engine::testing::mp3Bytes;
 using engine::testing::pngBytes;
-using engine::testing::wavBytes;
 
 constexpr const char* MACHINE_ROOT = "http://127.0.0.1:8787/content/ios-tessolin/7/";
 
@@ -30,8 +30,8 @@ protected:
             {std::string(MACHINE_ROOT) + "spritesheet-hd.xml",
              atlasXml("spritesheet-hd.png", {"symbol_1", "bg"}, 4)},
             {std::string(MACHINE_ROOT) + "puzzle-hd.png", pngBytes(6, 6)},
-            {std::string(MACHINE_ROOT) + "sounds/spin.mp3", wavBytes(0.05)},
-            {std::string(MACHINE_ROOT) + "sounds/big%20win.mp3", wavBytes(0.06)},
+            {std::string(MACHINE_ROOT) + "sounds/spin.mp3", mp3Bytes(0.05)},
+            {std::string(MACHINE_ROOT) + "sounds/big%20win.mp3", mp3Bytes(0.06)},
         };
     }
 
