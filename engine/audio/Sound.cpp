@@ -30,6 +30,9 @@ double lengthOf(const Mix_Chunk& chunk) {
     return bytesPerSecond > 0 ? chunk.alen / bytesPerSecond : 0;
 }
 
+// More than the largest closing tag a decoder looks for.
+constexpr std::size_t kTagShield = 256;
+
 std::string megabytes(double bytes) {
     return std::to_string(static_cast<long long>(bytes / (1024 * 1024))) + " MB";
 }
@@ -62,9 +65,13 @@ std::shared_ptr<Sound> Sound::fromBytes(const AudioDevice& device, std::string_v
         return fail("an MP3 that could decode to " + megabytes(decoded) + ", more than the " +
                     megabytes(kMaxDecodedBytes) + " a sound may take");
     }
+    // Only the frames reach the decoder. Its tag readers look for tags at fixed distances from the
+    // end and trust the sizes they claim; behind silence they find none.
+    std::string audio = probe.frames();
+    audio.append(kTagShield, '\0');
     // Closed here rather than by the loader, which forgets to on some of its error roads.
     const std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> stream(
-        SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_RWclose);
+        SDL_RWFromConstMem(audio.data(), static_cast<int>(audio.size())), SDL_RWclose);
     std::shared_ptr<Mix_Chunk> chunk(Mix_LoadWAV_RW(stream.get(), 0), [](Mix_Chunk* loaded) {
         if (loaded != nullptr) {
             Mix_FreeChunk(loaded);

@@ -104,7 +104,11 @@ std::string hugeWavClaim() {
 
 TEST_F(AudioTest, OnlyMp3sWithinTheDecodedLimitReachTheDecoder) {
     ASSERT_TRUE(device.isOpen()) << device.error();
-    const std::string frame = mp3Bytes(0.05).substr(0, 4);
+    // Four minutes of the smallest frames there are (24 ms of MPEG-2 at 8 kbit/s in 24 bytes).
+    std::string fourMinutes;
+    for (int i = 0; i < 10000; ++i) {
+        fourMinutes += std::string("\xFF\xF3\x14\xC0", 4) + std::string(20, '\0');
+    }
     const struct {
         std::string bytes;
         std::string reason;
@@ -118,7 +122,7 @@ TEST_F(AudioTest, OnlyMp3sWithinTheDecodedLimitReachTheDecoder) {
         {std::string("ID3\x04\x00\x00\x00\x00\x00\x7f", 10), "an ID3 tag of 137 bytes in 10"},
         {std::string("ID3\x04\x00\x00\x00\x00\x00\x00", 10) + wavBytes(0.05),
          "no MP3 frame header at byte 10"},
-        {frame + std::string(8 << 20, '\0'), "more than the 32 MB a sound may take"},
+        {fourMinutes, "an MP3 that could decode to 40 MB, more than the 32 MB a sound may take"},
     };
     for (const auto& [bytes, reason] : refused) {
         std::string error;
