@@ -18,6 +18,7 @@
 #include "engine/storage/FileCredentialStore.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/textures/RootTexture.h"
+#include "states/GameStateTable.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ int Main::run() {
 
         const auto splashScale = static_cast<float>(metrics.splashScaleFactor);
         const bool hdBar = metrics.contentScaleFactor >= 2.0;
-        auto game = Game::create();
+        auto game = Game::create(GameStateTable::table());
         app.stage()->addChild(game);
         game->start(startupTexture(app, splashScale >= 2 ? "splash_hd" : "splash", splashScale),
                     startupTexture(app, hdBar ? "level_bar_bg_hd" : "level_bar_bg", hdBar ? 2.0f : 1.0f),
