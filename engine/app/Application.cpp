@@ -1,4 +1,4 @@
-#include "engine/runtime/Application.h"
+#include "engine/app/Application.h"
 
 #include <SDL.h>
 
