@@ -3,9 +3,9 @@
 #include "Assets.h"
 #include "Database.h"
 #include "Game.h"
-#include "GameServices.h"
 #include "SlotMachineSingleton.h"
 #include "SoundPlayer.h"
+#include "common/GameServices.h"
 
 GameShutdown::~GameShutdown() {
     if (game_) {
