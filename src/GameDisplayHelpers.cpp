@@ -104,7 +104,7 @@ std::shared_ptr<engine::Image> GameDisplayHelpers::slicedPicture(const char* nam
 }
 
 std::shared_ptr<engine::Sprite> GameDisplayHelpers::getRewardImage(std::string_view rewardType,
-                                                                   int creditAmount,
+                                                                   std::int64_t creditAmount,
                                                                    std::string_view justification) {
     if (rewardType != GameConstants::CREDITS) {
         return PowerupImage::imageFromPowerupType(rewardType);

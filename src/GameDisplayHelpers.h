@@ -44,7 +44,8 @@ public:
 
     // Five coins with the amount on top for "CREDITS", the powerup badge for any other type;
     // centred on its origin. `justification` is "left", "center" or "right".
-    static std::shared_ptr<engine::Sprite> getRewardImage(std::string_view rewardType, int creditAmount = 0,
+    static std::shared_ptr<engine::Sprite> getRewardImage(std::string_view rewardType,
+                                                          std::int64_t creditAmount = 0,
                                                           std::string_view justification = "center");
     // The label's letters as white pictures, one child per glyph, laid out as the label shows
     // them. The container takes the label's position, pivot, rotation, touchability and

@@ -5,6 +5,7 @@
 
 #include "Assets.h"
 #include "SoundPlayer.h"
+#include "engine/runtime/Log.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ GameServices::Parts& GameServices::installed() {
 
 void GameServices::install(Parts parts) {
     installed() = withDefaults(std::move(parts));
+    engine::Log::setHiddenTexts(installed().settings->secretValues());
     ++installCount;
 }
 
