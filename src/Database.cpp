@@ -6,7 +6,6 @@
 
 #include "DatabaseCommands.h"
 #include "GameConstants.h"
-#include "GameServices.h"
 #include "Multipliers/MultiplierDefinitions.h"
 #include "ReplyCheck.h"
 #include "ReplyReader.h"
@@ -15,6 +14,7 @@
 #include "UserInfo.h"
 #include "common/DataStore.h"
 #include "common/ErrorCodes.h"
+#include "common/GameServices.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "engine/net/HttpClient.h"
 #include "engine/runtime/Log.h"

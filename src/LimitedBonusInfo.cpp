@@ -1,6 +1,6 @@
 #include "LimitedBonusInfo.h"
 
-#include "GameServices.h"
+#include "common/GameServices.h"
 
 LimitedBonusInfo::LimitedBonusInfo(int secondsRemaining)
     : LimitedBonusInfo(secondsRemaining, *GameServices::clock()) {}

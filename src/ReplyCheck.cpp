@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "GameConstants.h"
-#include "GameServices.h"
 #include "ProtocolSignature.h"
 #include "ReplyReader.h"
 #include "common/ErrorCodes.h"
+#include "common/GameServices.h"
 #include "common/JsonNesting.h"
 #include "engine/runtime/Log.h"
 

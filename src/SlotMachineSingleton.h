@@ -33,9 +33,10 @@ public:
     SlotMachineSingleton& operator=(const SlotMachineSingleton&) = delete;
 
     static SlotMachineSingleton& getInstance();
-    // Drops the context, so the next getInstance builds it afresh (tests, after installing their
-    // services).
-    static void resetForTests();
+    // Drops the context with its loader (whose worker is joined), so the next getInstance builds
+    // it afresh: on the way out before the services go, and in tests after installing theirs.
+    static void release();
+    static void resetForTests() { release(); }
 
     // 0 while no machine is open.
     std::int64_t machineId = 0;

@@ -7,8 +7,8 @@
 
 #include "GameConstants.h"
 #include "GameHelpers.h"
-#include "GameServices.h"
 #include "common/DataStore.h"
+#include "common/GameServices.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "common/SingletonAccess.h"
 

@@ -1,8 +1,8 @@
 #include "PurchaseBundle/BundleInfo.h"
 
 #include "GameHelpers.h"
-#include "GameServices.h"
 #include "ReplyReader.h"
+#include "common/GameServices.h"
 
 BundleInfo::BundleInfo(std::string bundleId, std::int64_t secondsRemaining,
                        std::vector<BundleInfoItem> contents, double discount, std::string itunesCost,

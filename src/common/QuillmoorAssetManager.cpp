@@ -2,8 +2,8 @@
 
 #include "Assets.h"
 #include "GameConstants.h"
-#include "GameServices.h"
 #include "SlotMachineSingleton.h"
+#include "common/GameServices.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/net/Url.h"
 #include "engine/runtime/Log.h"

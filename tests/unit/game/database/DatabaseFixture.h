@@ -13,11 +13,11 @@
 
 #include "Database.h"
 #include "GameConstants.h"
-#include "GameServices.h"
 #include "ProtocolSignature.h"
 #include "ProtocolText.h"
 #include "UserInfo.h"
 #include "common/DataStore.h"
+#include "common/GameServices.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "engine/animation/Juggler.h"
 #include "engine/net/FakeHttpClient.h"
