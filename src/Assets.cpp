@@ -4,7 +4,7 @@
 #include <cctype>
 #include <sstream>
 
-#include "GameServices.h"
+#include "common/GameServices.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/runtime/Log.h"
 
@@ -51,6 +51,9 @@ void Assets::init(std::function<void(double ratio)> onProgress) {
 }
 
 std::shared_ptr<engine::Texture> Assets::GetTexture(std::string_view name, double /*scale*/) {
+    if (const auto& lookup = GameServices::packagedTextureOverride()) {
+        return lookup(std::string(name));
+    }
     const auto* manager = managerSlot().get();
     if (manager == nullptr) {
         return nullptr;
@@ -68,6 +71,6 @@ engine::AssetManager* Assets::manager() {
     return managerSlot().get();
 }
 
-void Assets::resetForTests() {
+void Assets::release() {
     managerSlot().reset();
 }

@@ -21,12 +21,16 @@ public:
 
     // The packaged picture of that name; else, for a name that holds neither "-hd" nor "font" (in
     // any letter case), the picture of that name followed by "-hd"; else null. The scale has no
-    // effect: the set was chosen for the device at init.
+    // effect: the set was chosen for the device at init. A test's installed pictures
+    // (GameServices) answer instead of the set when there are any.
     static std::shared_ptr<engine::Texture> GetTexture(std::string_view name, double scale = 2);
 
     // The loader of the packaged set; null before the first init.
     static engine::AssetManager* manager();
 
+    // Lets go of the packaged set and joins its decoding worker, so nothing of it reaches the
+    // services it was loaded with any more (the way out, before those services go).
+    static void release();
     // Forgets the packaged set, so that the next init loads again (tests).
-    static void resetForTests();
+    static void resetForTests() { release(); }
 };

@@ -1,6 +1,6 @@
 #include "GameConstants.h"
 
-#include "GameServices.h"
+#include "common/GameServices.h"
 
 namespace {
 

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "Assets.h"
 #include "GameConstants.h"
 #include "GameHelpers.h"
-#include "GameServices.h"
-#include "PowerupSelection/PowerupImage.h"
+#include "SoundPlayer.h"
+#include "common/GameServices.h"
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/NineSliceImage.h"
@@ -24,23 +25,13 @@ constexpr double kGlyphPopGap = 0.03;
 constexpr double kGlyphGrowSeconds = 0.1;
 constexpr double kGlyphShrinkSeconds = 0.2;
 
-engine::HorizontalAlign alignmentFor(std::string_view justification) {
-    if (justification == "left") {
-        return engine::HorizontalAlign::Left;
-    }
-    if (justification == "right") {
-        return engine::HorizontalAlign::Right;
-    }
-    return engine::HorizontalAlign::Center;
-}
-
 std::vector<std::shared_ptr<engine::Texture>> sheenFrames(int type) {
     const bool wide = type == 2;
     const std::string prefix = wide ? "ButtonSheenWide" : "ButtonSheen";
     const int count = wide ? 27 : 21;
     std::vector<std::shared_ptr<engine::Texture>> frames;
     for (int frame = 1; frame <= count; ++frame) {
-        if (auto texture = GameServices::packagedTexture(prefix + std::to_string(frame))) {
+        if (auto texture = Assets::GetTexture(prefix + std::to_string(frame))) {
             frames.push_back(std::move(texture));
         }
     }
@@ -82,7 +73,7 @@ void GameDisplayHelpers::scaleToFitScreenSize(engine::DisplayObject& object, boo
 
 std::shared_ptr<engine::Quad> GameDisplayHelpers::drawRectangle(std::uint32_t color, int width, int height) {
     std::shared_ptr<engine::Quad> rectangle;
-    if (auto square = GameServices::packagedTexture("modal_square")) {
+    if (auto square = Assets::GetTexture("modal_square")) {
         rectangle = engine::Image::create(std::move(square));
     } else {
         rectangle = engine::Quad::create(1.0f, 1.0f);
@@ -100,35 +91,7 @@ std::shared_ptr<engine::Quad> GameDisplayHelpers::drawModalBackground() {
 }
 
 std::shared_ptr<engine::Image> GameDisplayHelpers::slicedPicture(const char* name, engine::Rectangle centre) {
-    return engine::NineSliceImage::create(GameServices::packagedTexture(name), centre);
-}
-
-std::shared_ptr<engine::Sprite> GameDisplayHelpers::getRewardImage(std::string_view rewardType,
-                                                                   int creditAmount,
-                                                                   std::string_view justification) {
-    if (rewardType != GameConstants::CREDITS) {
-        return PowerupImage::imageFromPowerupType(rewardType);
-    }
-    auto image = engine::Sprite::create();
-    // The centre coin comes last so that it lies on top.
-    constexpr engine::Point coinPlaces[] = {{10, 10}, {-10, 10}, {10, -10}, {-10, -10}, {0, 0}};
-    for (const engine::Point place : coinPlaces) {
-        auto coin = engine::Image::create(GameServices::packagedTexture("icon_coin"));
-        SetPivotPointToCenter(*coin);
-        coin->setPosition(place.x, place.y);
-        image->addChild(coin);
-    }
-    if (creditAmount > 0) {
-        auto label = engine::TextField::create(60, 35, GameHelpers::AddCommas(creditAmount),
-                                               std::string(GameConstants::FONT_CANDAL_SHADOW_STROKE_NORMAL),
-                                               44, GameConstants::COLOR_PLATINUM);
-        label->setAutoScale(true);
-        label->setHorizontalAlign(alignmentFor(justification));
-        SetPivotPointToCenter(*label);
-        label->setX(justification == "right" ? -10.0f : 0.0f);
-        image->addChild(label);
-    }
-    return image;
+    return engine::NineSliceImage::create(Assets::GetTexture(name), centre);
 }
 
 std::shared_ptr<engine::Sprite> GameDisplayHelpers::spriteFromTextfield(const engine::TextField& label) {
@@ -223,5 +186,5 @@ void GameDisplayHelpers::addSheen(const std::shared_ptr<engine::DisplayObjectCon
 }
 
 void GameDisplayHelpers::playCoinSound() {
-    GameServices::playEffect("coin" + std::to_string(GameHelpers::RandomBetween(1, 2)));
+    SoundPlayer::playEffect("coin" + std::to_string(GameHelpers::RandomBetween(1, 2)));
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string_view>
 
 #include "engine/geom/Point.h"
 #include "engine/geom/Rectangle.h"
@@ -17,7 +16,7 @@ class TextField;
 }  // namespace engine
 
 // The helpers of the display side that every screen calls: the screen's geometry, placing and
-// scaling objects, the plain rectangle and the reward pictures, and the game's small recurring
+// scaling objects, the plain rectangle and sliced pictures, and the game's small recurring
 // effects. They keep no state; only the animations they start outlive a call, and those belong
 // to the objects they animate.
 class GameDisplayHelpers {
@@ -42,10 +41,6 @@ public:
     // A packaged picture whose `centre` (in its points) stretches while its corners keep their size.
     static std::shared_ptr<engine::Image> slicedPicture(const char* name, engine::Rectangle centre);
 
-    // Five coins with the amount on top for "CREDITS", the powerup badge for any other type;
-    // centred on its origin. `justification` is "left", "center" or "right".
-    static std::shared_ptr<engine::Sprite> getRewardImage(std::string_view rewardType, int creditAmount = 0,
-                                                          std::string_view justification = "center");
     // The label's letters as white pictures, one child per glyph, laid out as the label shows
     // them. The container takes the label's position, pivot, rotation, touchability and
     // visibility.

@@ -9,7 +9,7 @@
 
 #include "Friend.h"
 #include "GameConstants.h"
-#include "GameServices.h"
+#include "common/GameServices.h"
 #include "engine/net/Url.h"
 
 namespace {

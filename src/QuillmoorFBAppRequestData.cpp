@@ -1,6 +1,6 @@
 #include "QuillmoorFBAppRequestData.h"
 
-#include "GameServices.h"
+#include "common/GameServices.h"
 
 QuillmoorFBAppRequestData::QuillmoorFBAppRequestData(std::string requestId, int requestType,
                                                      std::string senderId, std::string senderName,

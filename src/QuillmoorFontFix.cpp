@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "GameServices.h"
+#include "common/GameServices.h"
 #include "engine/text/FontRegistry.h"
 
 namespace {

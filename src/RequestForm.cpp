@@ -4,10 +4,10 @@
 
 #include "GameConstants.h"
 #include "GameHelpers.h"
-#include "GameServices.h"
 #include "ProtocolSignature.h"
 #include "ProtocolText.h"
 #include "common/DataStore.h"
+#include "common/GameServices.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "Assets.h"
 #include "GameConstants.h"
-#include "GameServices.h"
 #include "SlotMachineSingleton.h"
 #include "UserInfo.h"
+#include "common/GameServices.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "common/SingletonAccess.h"
 #include "engine/assets/AssetManager.h"
@@ -52,11 +52,15 @@ SoundPlayer& SoundPlayer::getInstance() {
     return *instance;
 }
 
-void SoundPlayer::resetForTests() {
+void SoundPlayer::release() {
     instanceSlot().reset();
 }
 
 std::optional<engine::SoundChannel> SoundPlayer::playEffect(std::string_view name) {
+    if (const auto& heard = GameServices::playEffectOverride()) {
+        heard(std::string(name));
+        return std::nullopt;
+    }
     return getInstance().PlaySound(name, 1);
 }
 

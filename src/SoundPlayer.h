@@ -47,10 +47,13 @@ public:
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
     static SoundPlayer& getInstance();
-    // Drops the player and stops what it plays (tests).
-    static void resetForTests();
+    // Drops the player and stops what it plays: on the way out while the audio device still
+    // stands, and between tests.
+    static void release();
+    static void resetForTests() { release(); }
 
-    // PlaySound(name, 1) of the one player.
+    // PlaySound(name, 1) of the one player; where a test installed its own effect player, that
+    // one hears the name instead and no channel is returned.
     static std::optional<engine::SoundChannel> playEffect(std::string_view name);
     // None for an empty name, with sound switched off, for a name no set holds, or when no
     // channel is free. On iOS effects play at 0.9 of the volume.

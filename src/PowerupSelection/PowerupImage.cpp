@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "Assets.h"
 #include "GameConstants.h"
 #include "GameDisplayHelpers.h"
-#include "GameServices.h"
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
@@ -12,7 +12,7 @@
 namespace {
 
 std::shared_ptr<engine::Image> centredPicture(const char* name) {
-    auto picture = engine::Image::create(GameServices::packagedTexture(name));
+    auto picture = engine::Image::create(Assets::GetTexture(name));
     GameDisplayHelpers::SetPivotPointToCenter(*picture);
     return picture;
 }

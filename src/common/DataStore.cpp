@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "GameServices.h"
 #include "ProtocolText.h"
+#include "common/GameServices.h"
 #include "engine/runtime/Log.h"
 #include "engine/storage/LocalObject.h"
 

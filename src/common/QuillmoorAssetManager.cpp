@@ -2,8 +2,8 @@
 
 #include "Assets.h"
 #include "GameConstants.h"
-#include "GameServices.h"
 #include "SlotMachineSingleton.h"
+#include "common/GameServices.h"
 #include "common/MachineSoundFile.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/net/Url.h"
@@ -20,7 +20,7 @@ float textureScaleFor(double scaleFactor) {
 }
 
 // The folder of a machine's kept files; none without a storage folder or for no machine.
-std::optional<std::filesystem::path> machineFolder(std::int32_t machineId) {
+std::optional<std::filesystem::path> machineFolder(std::int64_t machineId) {
     if (machineId <= 0 || GameServices::storageFolder().empty()) {
         return std::nullopt;
     }
@@ -75,7 +75,7 @@ struct QuillmoorAssetManager::MachinePlace {
     }
 };
 
-bool QuillmoorAssetManager::enqueueMachineAssets(std::int32_t machineId,
+bool QuillmoorAssetManager::enqueueMachineAssets(std::int64_t machineId,
                                                  const std::vector<std::string>& soundFiles) {
     MachinePlace place;
     place.folder = machineFolder(machineId);

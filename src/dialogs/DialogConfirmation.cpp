@@ -1,8 +1,8 @@
 #include "dialogs/DialogConfirmation.h"
 
+#include "Assets.h"
 #include "GameConstants.h"
 #include "GameDisplayHelpers.h"
-#include "GameServices.h"
 #include "dialogs/DialogConfirmationDelegate.h"
 #include "engine/controls/Button.h"
 #include "engine/display/Image.h"
@@ -21,7 +21,7 @@ void DialogConfirmation::fill(bool withLoginButton, const std::string& otherCapt
     if (!buttons_.empty() || !baseLayer()) {
         return;  // filled once
     }
-    auto background = engine::Image::create(GameServices::packagedTexture("dialog_bg_wide"));
+    auto background = engine::Image::create(Assets::GetTexture("dialog_bg_wide"));
     GameDisplayHelpers::SetPivotPointToCenter(*background);
     addChild(background);
     const float width = background->width();
@@ -53,7 +53,7 @@ void DialogConfirmation::fill(bool withLoginButton, const std::string& otherCapt
 
 void DialogConfirmation::addChoice(const std::string& caption, std::uint32_t color, engine::Point place,
                                    bool useFacebook) {
-    auto button = engine::Button::create(GameServices::packagedTexture("button_blank_wide"), caption);
+    auto button = engine::Button::create(Assets::GetTexture("button_blank_wide"), caption);
     button->setFontName(std::string(GameConstants::FONT_CANDAL_SHADOW_SMALL));
     button->setFontSize(16);
     button->setFontColor(GameConstants::COLOR_PLATINUM);

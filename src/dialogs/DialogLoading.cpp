@@ -2,7 +2,7 @@
 
 #include "GameConstants.h"
 #include "GameDisplayHelpers.h"
-#include "GameServices.h"
+#include "common/GameServices.h"
 #include "engine/controls/ProgressBar.h"
 #include "engine/display/Image.h"
 #include "engine/text/TextField.h"

@@ -1,8 +1,8 @@
 #include "dialogs/MessageDialog.h"
 
+#include "Assets.h"
 #include "GameConstants.h"
 #include "GameDisplayHelpers.h"
-#include "GameServices.h"
 #include "engine/controls/Button.h"
 #include "engine/display/Image.h"
 #include "engine/events/Event.h"
@@ -15,7 +15,7 @@ constexpr float kMessageMargin = 80.0f;
 }  // namespace
 
 MessageDialog::MessageDialog(const Content& content) {
-    auto background = engine::Image::create(GameServices::packagedTexture("dialog_bg_wide"));
+    auto background = engine::Image::create(Assets::GetTexture("dialog_bg_wide"));
     GameDisplayHelpers::SetPivotPointToCenter(*background);
     addChild(background);
     const float width = background->width();
@@ -29,7 +29,7 @@ MessageDialog::MessageDialog(const Content& content) {
     message_->setY(-height / 6.0f);
     addChild(message_);
 
-    button_ = engine::Button::create(GameServices::packagedTexture(content.buttonPicture), content.caption);
+    button_ = engine::Button::create(Assets::GetTexture(content.buttonPicture), content.caption);
     button_->setFontName(std::string(GameConstants::FONT_CANDAL_SHADOW_SMALL));
     button_->setFontColor(GameConstants::COLOR_PLATINUM);
     if (content.buttonColor) {

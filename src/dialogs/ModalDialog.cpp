@@ -2,7 +2,7 @@
 
 #include "GameConstants.h"
 #include "GameDisplayHelpers.h"
-#include "GameServices.h"
+#include "common/GameServices.h"
 #include "dialogs/ModalDialogDelegate.h"
 #include "engine/animation/Juggler.h"
 #include "engine/display/Quad.h"

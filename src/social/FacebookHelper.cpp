@@ -2,8 +2,8 @@
 
 #include "engine/runtime/Log.h"
 
-#include "GameServices.h"
 #include "common/ErrorCodes.h"
+#include "common/GameServices.h"
 
 void FacebookHelper::loadFbAppRequests(RequestsHandler /*onComplete*/, ErrorHandler onError) {
     GameServices::juggler().delayedCall({}, 0.0, [onError = std::move(onError)] {

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Database.h"
-#include "QuillmoorFBAppRequestData.h"
+#include "DatabaseError.h"
+
+class QuillmoorFBAppRequestData;
 
 // The game's entry to the social network. Until the network is wired in, nobody is logged in:
 // the mailbox read fails as a refused token would, and deletions do nothing.

@@ -12,10 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "Database.h"
-#include "GameServices.h"
 #include "ProtocolSignature.h"
 #include "ProtocolText.h"
 #include "UserInfo.h"
+#include "common/GameServices.h"
 #include "engine/animation/Juggler.h"
 #include "engine/net/FakeHttpClient.h"
 #include "engine/runtime/Clock.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/controls/Button.h"
 #include "engine/controls/List.h"
 #include "engine/controls/ListItemRenderer.h"
@@ -23,7 +24,6 @@
 #include "engine/controls/TextInput.h"
 #include "engine/display/NineSliceImage.h"
 #include "engine/display/Quad.h"
-#include "engine/runtime/Application.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/DeviceFontLibrary.h"
 #include "engine/text/DeviceTextField.h"

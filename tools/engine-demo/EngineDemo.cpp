@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/display/EnterFrameEvent.h"
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
@@ -18,7 +19,6 @@
 #include "engine/display/ParticleEmitter.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Sprite.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/LaunchOptions.h"
 #include "engine/runtime/Log.h"
 #include "engine/textures/RootTexture.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/controls/TextInput.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
-#include "engine/runtime/Application.h"
 #include "engine/text/DeviceTextField.h"
 
 namespace engine {

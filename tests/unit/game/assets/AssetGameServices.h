@@ -4,12 +4,12 @@
 
 #include "Assets.h"
 #include "GameConstants.h"
-#include "GameServices.h"
 #include "QuillmoorFontFix.h"
 #include "SlotMachineSingleton.h"
 #include "SoundPlayer.h"
 #include "SoundtrackDefinitions.h"
 #include "UserInfo.h"
+#include "common/GameServices.h"
 #include "common/SingletonAccess.h"
 #include "engine/animation/Juggler.h"
 #include "engine/audio/AudioDevice.h"

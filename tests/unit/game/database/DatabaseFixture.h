@@ -13,11 +13,11 @@
 
 #include "Database.h"
 #include "GameConstants.h"
-#include "GameServices.h"
 #include "ProtocolSignature.h"
 #include "ProtocolText.h"
 #include "UserInfo.h"
 #include "common/DataStore.h"
+#include "common/GameServices.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "engine/animation/Juggler.h"
 #include "engine/net/FakeHttpClient.h"
@@ -54,6 +54,8 @@ protected:
             {"SENDING_SALT", "qk7vbnt"},
             {"RECEIVING_SALT", "mwz4hpqrtsa"},
             {"APP_VERSION", "1.0.0"},
+            {"GOOGLE_PLAY_STORE_ANALYTICS_API_KEY", "VNT7TESTKEY"},
+            {"GOOGLE_PLAY_STORE_AD_APP_SIGNATURE", "0c7e91b44a2f"},
         }));
         GameServices::install({
             .clock = clock,

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "common/ActivityIndicator.h"
-#include "common/FBConnectingIndicator.h"
 #include "dialogs/DialogConfirmation.h"
 #include "dialogs/DialogConfirmationDelegate.h"
 #include "dialogs/DialogConnectionError.h"
@@ -17,6 +15,8 @@
 #include "engine/events/Event.h"
 #include "engine/text/TextField.h"
 #include "unit/game/dialogs/DisplayFixture.h"
+#include "widgets/ActivityIndicator.h"
+#include "widgets/FBConnectingIndicator.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "GameServices.h"
+#include "common/GameServices.h"
 #include "engine/animation/Juggler.h"
 #include "engine/display/Stage.h"
 #include "engine/runtime/Clock.h"

@@ -5,6 +5,7 @@
 
 #include "GameDisplayHelpers.h"
 #include "PowerupSelection/PowerupImage.h"
+#include "PowerupSelection/RewardImage.h"
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/Quad.h"
@@ -63,7 +64,7 @@ TEST_F(GameDisplayHelpersTest, RectanglesAreTheTintedSquareOrAPlainQuadWithoutIt
 
 TEST_F(GameDisplayHelpersTest, CreditRewardsAreFiveCoinsWithTheAmountOnTop) {
     addTexture("icon_coin", 20, 20);
-    const auto coins = Helpers::getRewardImage("CREDITS");
+    const auto coins = RewardImage::getRewardImage("CREDITS");
     ASSERT_EQ(coins->numChildren(), 5);
     EXPECT_EQ(coins->childAt(4)->x(), 0.0f);
     EXPECT_EQ(coins->childAt(4)->y(), 0.0f);
@@ -71,7 +72,7 @@ TEST_F(GameDisplayHelpersTest, CreditRewardsAreFiveCoinsWithTheAmountOnTop) {
     EXPECT_EQ(coins->childAt(0)->pivotX(), 10.0f);
     EXPECT_EQ(coins->getBounds(coins.get()), (engine::Rectangle{-20, -20, 40, 40}));
 
-    const auto withAmount = Helpers::getRewardImage("CREDITS", 2500, "right");
+    const auto withAmount = RewardImage::getRewardImage("CREDITS", 2500, "right");
     ASSERT_EQ(withAmount->numChildren(), 6);
     const auto label = std::dynamic_pointer_cast<engine::TextField>(withAmount->childAt(5));
     ASSERT_NE(label, nullptr);
@@ -80,7 +81,7 @@ TEST_F(GameDisplayHelpersTest, CreditRewardsAreFiveCoinsWithTheAmountOnTop) {
     EXPECT_EQ(label->horizontalAlign(), engine::HorizontalAlign::Right);
     EXPECT_EQ(label->x(), -10.0f);
 
-    const auto badge = Helpers::getRewardImage("MULTIPLIER_X3");
+    const auto badge = RewardImage::getRewardImage("MULTIPLIER_X3");
     EXPECT_EQ(badge->rotation(), -20.0f);
     EXPECT_EQ(std::dynamic_pointer_cast<engine::Image>(badge->childAt(1))->color(), 0x324A6Cu);
 }

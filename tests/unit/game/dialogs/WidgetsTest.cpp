@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "common/IncrementingTextField.h"
-#include "common/Scrollbar.h"
 #include "dialogs/TimedDialog.h"
 #include "engine/controls/ScrollContainer.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Sprite.h"
 #include "unit/game/dialogs/DisplayFixture.h"
+#include "widgets/IncrementingTextField.h"
+#include "widgets/Scrollbar.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "AppStore.h"
 #include "Friend.h"
 #include "GameConstants.h"
-#include "GameServices.h"
+#include "common/GameServices.h"
 #include "engine/runtime/Settings.h"
 
 namespace {

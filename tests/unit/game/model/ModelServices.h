@@ -3,7 +3,7 @@
 #include <memory>
 #include <random>
 
-#include "GameServices.h"
+#include "common/GameServices.h"
 #include "engine/animation/Juggler.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Settings.h"

@@ -1,11 +1,11 @@
-#include "common/ActivityIndicator.h"
+#include "widgets/ActivityIndicator.h"
 
+#include "Assets.h"
 #include "GameConstants.h"
 #include "GameDisplayHelpers.h"
-#include "GameServices.h"
-#include "common/Spinner.h"
 #include "engine/display/Image.h"
 #include "engine/text/TextField.h"
+#include "widgets/Spinner.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr float kBackdropScale = 0.6f;
 ActivityIndicator::ActivityIndicator(const std::string& text, float fontSize) {
     setModalBackgroundOpacity(0.0f);
 
-    auto backdrop = engine::Image::create(GameServices::packagedTexture("dialog_bg_square"));
+    auto backdrop = engine::Image::create(Assets::GetTexture("dialog_bg_square"));
     GameDisplayHelpers::SetPivotPointToCenter(*backdrop);
     backdrop->setScale(kBackdropScale);
     addChild(backdrop);

@@ -1,11 +1,12 @@
-#include "common/Spinner.h"
+#include "widgets/Spinner.h"
 
+#include "Assets.h"
 #include "GameDisplayHelpers.h"
-#include "GameServices.h"
+#include "common/GameServices.h"
 #include "engine/animation/Juggler.h"
 
 std::shared_ptr<engine::Image> Spinner::create() {
-    auto spinner = engine::Image::create(GameServices::packagedTexture("fb_connecting_spinner2"));
+    auto spinner = engine::Image::create(Assets::GetTexture("fb_connecting_spinner2"));
     GameDisplayHelpers::SetPivotPointToCenter(*spinner);
     // 0 and 360 degrees look the same, so restarting each turn from 0 is seamless.
     GameServices::juggler()

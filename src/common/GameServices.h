@@ -19,6 +19,8 @@
 class GameServices {
 public:
     using RandomSource = std::function<double()>;  // uniform in [0, 1)
+    using TextureLookup = std::function<std::shared_ptr<engine::Texture>(const std::string& name)>;
+    using EffectPlayer = std::function<void(const std::string& name)>;
 
     struct Parts {
         std::shared_ptr<const engine::Clock> clock = nullptr;  // a real clock when left out
@@ -42,12 +44,12 @@ public:
         // The stage in design points (320 high), fixed at start; every layout reads it.
         float stageWidth = 480.0f;
         float stageHeight = 320.0f;
-        // The packaged pictures by name for the display code; left out, the loaded packaged set
-        // (Assets) answers. Tests hand in their own pictures here.
-        std::function<std::shared_ptr<engine::Texture>(const std::string& name)> packagedTexture = nullptr;
-        // Plays a packaged one-shot sound by name for the display code; left out, the sound
-        // player plays it.
-        std::function<void(const std::string& name)> playEffect = nullptr;
+        // Tests hand in their own packaged pictures by name here; when set, Assets::GetTexture
+        // answers from it instead of the loaded packaged set.
+        TextureLookup packagedTexture = nullptr;
+        // Tests hear one-shot sounds here; when set, SoundPlayer::playEffect calls it instead of
+        // playing anything.
+        EffectPlayer playEffect = nullptr;
     };
 
     // Replaces every service. The local store reopens on its next use.
@@ -65,9 +67,9 @@ public:
     static double contentScaleFactor();
     static float stageWidth();
     static float stageHeight();
-    // Null when the picture is not packaged.
-    static std::shared_ptr<engine::Texture> packagedTexture(const std::string& name);
-    static void playEffect(const std::string& name);
+    // The installed test overrides; empty in a real run.
+    static const TextureLookup& packagedTextureOverride();
+    static const EffectPlayer& playEffectOverride();
 
     // Counts installs, so that whoever caches something built from the services knows when to
     // build it again.

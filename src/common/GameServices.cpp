@@ -1,10 +1,9 @@
-#include "GameServices.h"
+#include "common/GameServices.h"
 
 #include <cmath>
 #include <random>
 
-#include "Assets.h"
-#include "SoundPlayer.h"
+#include "engine/runtime/Log.h"
 
 namespace {
 
@@ -44,6 +43,7 @@ GameServices::Parts& GameServices::installed() {
 
 void GameServices::install(Parts parts) {
     installed() = withDefaults(std::move(parts));
+    engine::Log::setHiddenTexts(installed().settings->secretValues());
     ++installCount;
 }
 
@@ -95,17 +95,12 @@ float GameServices::stageHeight() {
     return installed().stageHeight;
 }
 
-std::shared_ptr<engine::Texture> GameServices::packagedTexture(const std::string& name) {
-    const auto& lookup = installed().packagedTexture;
-    return lookup ? lookup(name) : Assets::GetTexture(name);
+const GameServices::TextureLookup& GameServices::packagedTextureOverride() {
+    return installed().packagedTexture;
 }
 
-void GameServices::playEffect(const std::string& name) {
-    if (const auto& play = installed().playEffect) {
-        play(name);
-    } else {
-        SoundPlayer::playEffect(name);
-    }
+const GameServices::EffectPlayer& GameServices::playEffectOverride() {
+    return installed().playEffect;
 }
 
 unsigned GameServices::generation() {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/display/Quad.h"
 #include "engine/display/TouchEvent.h"
-#include "engine/runtime/Application.h"
 
 namespace engine {
 namespace {

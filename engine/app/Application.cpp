@@ -1,4 +1,4 @@
-#include "engine/runtime/Application.h"
+#include "engine/app/Application.h"
 
 #include <SDL.h>
 
@@ -46,6 +46,7 @@ Application::Application(const ApplicationOptions& options)
     metrics_ = computeStageMetrics(target_->width(), target_->height());
     stage_ =
         Stage::create(static_cast<float>(metrics_.designWidth), static_cast<float>(metrics_.designHeight));
+    frameStep_.emplace(mainQueue_, juggler_, stage_);
     painter_.emplace(target_->renderer());
     painter_->setViewport(metrics_.viewport, stage_->stageWidth(), stage_->stageHeight());
     stepTimer_.reset(clock_->seconds());
@@ -62,7 +63,7 @@ bool Application::runFrame() {
     while (SDL_PollEvent(&event)) {
         handleEvent(event);
     }
-    mainQueue_.drain();
+    frameStep_->drainQueue();
 
     if (headless_) {
         if (holdsForOutstandingWork()) {
@@ -86,6 +87,11 @@ bool Application::runFrame() {
     drawFrame();
     target_->present();
     return !quitRequested_;
+}
+
+void Application::setHooks(ApplicationHooks hooks) {
+    hooks_ = std::move(hooks);
+    frameStep_->setHook(hooks_.step);
 }
 
 void Application::setHeadlessHold(std::function<bool()> outstanding, double maxHoldSeconds) {
@@ -257,11 +263,7 @@ void Application::refitViewport() {
 
 void Application::stepLogic(int steps) {
     for (int i = 0; i < steps && !quitRequested_; ++i) {
-        if (hooks_.step) {
-            hooks_.step(stepTimer_.stepSeconds());
-        }
-        juggler_.advanceTime(stepTimer_.stepSeconds());
-        stage_->advanceTime(stepTimer_.stepSeconds());
+        frameStep_->step(stepTimer_.stepSeconds());
     }
 }
 

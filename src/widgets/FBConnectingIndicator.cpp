@@ -1,14 +1,14 @@
-#include "common/FBConnectingIndicator.h"
+#include "widgets/FBConnectingIndicator.h"
 
+#include "Assets.h"
 #include "GameConstants.h"
 #include "GameDisplayHelpers.h"
-#include "GameServices.h"
-#include "common/Spinner.h"
 #include "engine/display/Image.h"
 #include "engine/text/TextField.h"
+#include "widgets/Spinner.h"
 
 FBConnectingIndicator::FBConnectingIndicator() {
-    auto backdrop = engine::Image::create(GameServices::packagedTexture("dialog_bg_square"));
+    auto backdrop = engine::Image::create(Assets::GetTexture("dialog_bg_square"));
     GameDisplayHelpers::SetPivotPointToCenter(*backdrop);
     addChild(backdrop);
     const float height = backdrop->height();

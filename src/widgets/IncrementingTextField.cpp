@@ -1,9 +1,9 @@
-#include "common/IncrementingTextField.h"
+#include "widgets/IncrementingTextField.h"
 
 #include <cmath>
 
 #include "GameHelpers.h"
-#include "GameServices.h"
+#include "common/GameServices.h"
 #include "engine/animation/Juggler.h"
 
 namespace {

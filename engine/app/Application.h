@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/animation/Juggler.h"
+#include "engine/app/FrameStep.h"
 #include "engine/display/Stage.h"
 #include "engine/render/DebugOverlay.h"
 #include "engine/render/FrameCapture.h"
@@ -41,8 +42,9 @@ struct ApplicationHooks {
     std::function<void()> deactivate;
 };
 
-// The window (or headless target), its letterboxed stage and the frame loop: each frame drains
-// the main queue, then runs the fixed 60 Hz logic steps that are due, then draws the stage once.
+// The window (or headless target), its letterboxed stage and the frame loop: each frame runs the
+// frame step (the main queue, then the fixed 60 Hz logic steps that are due), then draws the
+// stage once.
 // The left mouse button is touch 0 on the stage.
 class Application {
 public:
@@ -63,7 +65,7 @@ public:
     DebugOverlay& debugOverlay() { return overlay_; }
     // What the last drawn frame cost, without the debug overlay.
     RenderStats lastFrameStats() const { return lastFrameStats_; }
-    void setHooks(ApplicationHooks hooks) { hooks_ = std::move(hooks); }
+    void setHooks(ApplicationHooks hooks);
     // Headless only: while `outstanding` says real-world work is under way (a reply on the wire,
     // pictures decoding), frames drain the main queue but virtual time stands still, so a
     // scripted run sees the same order of events however fast the machine is. A hold lasts
@@ -116,6 +118,7 @@ private:
     ManualClock* manualClock_ = nullptr;
     FixedStepTimer stepTimer_;
     MainQueue mainQueue_;
+    std::optional<FrameStep> frameStep_;
     ApplicationHooks hooks_;
     std::function<bool()> headlessHold_;
     double maxHoldSeconds_ = 30.0;

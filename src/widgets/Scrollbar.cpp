@@ -1,9 +1,9 @@
-#include "common/Scrollbar.h"
+#include "widgets/Scrollbar.h"
 
 #include <algorithm>
 
 #include "GameDisplayHelpers.h"
-#include "GameServices.h"
+#include "common/GameServices.h"
 #include "engine/animation/Juggler.h"
 #include "engine/controls/ScrollContainer.h"
 #include "engine/display/Quad.h"
