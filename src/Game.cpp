@@ -28,6 +28,9 @@
 
 namespace {
 
+constexpr const char* kStorageFailureText =
+    "This device is full: your progress is\nnot saved. Free some space to keep it.";
+
 std::shared_ptr<IState> buildState(int state, Game& game) {
     switch (state) {
         case Game::PLAY_STATE:
@@ -66,6 +69,10 @@ Game::~Game() = default;
 
 void Game::start(std::shared_ptr<engine::Texture> background, std::shared_ptr<engine::Texture> barBackground,
                  std::shared_ptr<engine::Texture> barFill) {
+    // The store reports a refused write once per run, perhaps before the lobby exists.
+    storageFailureSubscription_ = QuillmoorEventDispatcher::getInstance().addEventListener(
+        QuillmoorEvent::STORAGE_WRITE_FAILED,
+        [this](const QuillmoorEvent&) { showToast(kStorageFailureText); });
     const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
     if (background) {
         loadingImage_ = engine::Image::create(std::move(background));
@@ -210,9 +217,12 @@ void Game::onDeactivate() {
 }
 
 void Game::showDeveloperToast(const std::string& text) {
-    if (!UserInfo::getInstance().isDeveloper()) {
-        return;
+    if (UserInfo::getInstance().isDeveloper()) {
+        showToast(text);
     }
+}
+
+void Game::showToast(const std::string& text) {
     const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
     auto toast = TimedDialog::create(nullptr, text);
     toast->setPosition(screen.width / 2.0f, screen.height / 2.0f);
@@ -221,6 +231,7 @@ void Game::showDeveloperToast(const std::string& text) {
 
 void Game::destroy() {
     developerLogSubscription_.cancel();
+    storageFailureSubscription_.cancel();
     leaveCurrentState();
     loadingBar_.reset();
     curtain_.reset();

@@ -81,6 +81,7 @@ public:
 private:
     void init();
     void showDeveloperToast(const std::string& text);
+    void showToast(const std::string& text);
     void leaveCurrentState();
 
     std::shared_ptr<engine::Image> loadingImage_;
@@ -94,5 +95,6 @@ private:
     std::unique_ptr<engine::AdNetwork> ads_;
     std::unique_ptr<engine::Analytics> analytics_;
     EventSubscription developerLogSubscription_;
+    EventSubscription storageFailureSubscription_;
     bool initialized_ = false;
 };
