@@ -19,6 +19,7 @@
 #include "engine/storage/FileCredentialStore.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/textures/RootTexture.h"
+#include "states/GameStateTable.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ int Main::run() {
 
         const auto splashScale = static_cast<float>(metrics.splashScaleFactor);
         const bool hdBar = metrics.contentScaleFactor >= 2.0;
-        auto game = Game::create();
+        auto game = Game::create(GameStateTable::table());
         shutdown.adopt(game);
         app.stage()->addChild(game);
         game->start(startupTexture(app, splashScale >= 2 ? "splash_hd" : "splash", splashScale),
