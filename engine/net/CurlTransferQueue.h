@@ -47,7 +47,8 @@ public:
         std::chrono::seconds stall{60};
     };
 
-    CurlTransferQueue(Sink sink, Timeouts timeouts);
+    // Every request names itself with `userAgent` (none when empty).
+    CurlTransferQueue(Sink sink, Timeouts timeouts, std::string userAgent);
     ~CurlTransferQueue();
     CurlTransferQueue(const CurlTransferQueue&) = delete;
     CurlTransferQueue& operator=(const CurlTransferQueue&) = delete;
@@ -66,6 +67,7 @@ private:
 
     Sink sink_;
     Timeouts timeouts_;
+    std::string userAgent_;
     std::unique_ptr<Multi> multi_;
 
     std::mutex mutex_;
