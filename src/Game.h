@@ -74,6 +74,10 @@ public:
 
     // Once per frame: the current state's update.
     void update();
+    // Ends the run the way the player closing the window does; Main hands in how. Without a
+    // handler nothing happens.
+    void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
+    void quit();
     // The application left the foreground: every sound stops (and stays stopped on return).
     void onDeactivate();
 
@@ -94,6 +98,7 @@ public:
 private:
     void init();
     void showDeveloperToast(const std::string& text);
+    void showToast(const std::string& text);
     void leaveCurrentState();
 
     std::shared_ptr<engine::Image> loadingImage_;
@@ -107,5 +112,7 @@ private:
     std::unique_ptr<engine::AdNetwork> ads_;
     std::unique_ptr<engine::Analytics> analytics_;
     EventSubscription developerLogSubscription_;
+    EventSubscription storageFailureSubscription_;
+    std::function<void()> quitHandler_;
     bool initialized_ = false;
 };

@@ -45,9 +45,13 @@ public:
         std::chrono::seconds connect{15};
         // A transfer that moves no byte for this long fails.
         std::chrono::seconds stall{60};
+        // Whatever it moves, a transfer not done this long after it started fails: a server
+        // dripping a byte a second would pass the stall limit for ever.
+        std::chrono::seconds whole{30};
     };
 
-    CurlTransferQueue(Sink sink, Timeouts timeouts);
+    // Every request names itself with `userAgent` (none when empty).
+    CurlTransferQueue(Sink sink, Timeouts timeouts, std::string userAgent);
     ~CurlTransferQueue();
     CurlTransferQueue(const CurlTransferQueue&) = delete;
     CurlTransferQueue& operator=(const CurlTransferQueue&) = delete;
@@ -66,6 +70,7 @@ private:
 
     Sink sink_;
     Timeouts timeouts_;
+    std::string userAgent_;
     std::unique_ptr<Multi> multi_;
 
     std::mutex mutex_;

@@ -24,11 +24,13 @@ public:
     FileSystem(std::filesystem::path applicationFolder, std::filesystem::path storageFolder);
 
     // From the settings: "ASSETS_FOLDER" or the "assets" folder next to the executable (or the
-    // executable's folder when there is none); "STORAGE_FOLDER" or the default storage folder.
-    static FileSystem fromSettings(const Settings& settings, const std::filesystem::path& executable);
+    // executable's folder when there is none); "STORAGE_FOLDER" or the default storage folder of
+    // the program's folder name.
+    static FileSystem fromSettings(const Settings& settings, const std::filesystem::path& executable,
+                                   std::string_view folderName);
 
-    // $XDG_DATA_HOME/vantorra, else ~/.local/share/vantorra, else ./vantorra-data.
-    static std::filesystem::path defaultStorageFolder();
+    // $XDG_DATA_HOME/<folder>, else ~/.local/share/<folder>, else ./<folder>-data.
+    static std::filesystem::path defaultStorageFolder(std::string_view folderName);
     // The running program (/proc/self/exe), empty when unknown.
     static std::filesystem::path executablePath();
 
@@ -41,8 +43,12 @@ public:
     // The whole file, or nullopt (with the reason in `error` when given).
     static std::optional<std::string> read(const std::filesystem::path& path, std::string* error = nullptr);
 
-    // Replaces the file atomically with `bytes`, creating missing folders first.
+    // Replaces the file atomically with `bytes`, creating missing folders first. The bytes go to a
+    // temporary file beside it (mode 0600 from its creation) that is renamed over the file.
     static StorageStatus write(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0644);
+    // Removes the temporary files that writes of `path` left behind when the program was killed
+    // in the middle; only names of that pattern go. Returns how many went.
+    static std::size_t removeStaleTemporaries(const std::filesystem::path& path);
 
     // Removes a file; a file that is already gone is fine.
     static StorageStatus remove(const std::filesystem::path& path);

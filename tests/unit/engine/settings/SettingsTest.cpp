@@ -21,7 +21,7 @@ TEST(SettingsTest, LaterSourcesOverrideEarlierOnes) {
     const std::vector<std::string> arguments{"--headless", "--settings", extra.string(),
                                              "--set",      "D=flag",     "--storage=/tmp/store"};
 
-    const auto settings = Settings::load(arguments, defaults, environment);
+    const auto settings = Settings::load(arguments, defaults, "VANTORRA_", environment);
     EXPECT_EQ(settings.text("A"), "default");
     EXPECT_EQ(settings.text("B"), "file");
     EXPECT_EQ(settings.text("C"), "env");
@@ -29,6 +29,14 @@ TEST(SettingsTest, LaterSourcesOverrideEarlierOnes) {
     EXPECT_EQ(settings.text("E"), "default");
     EXPECT_EQ(settings.text("STORAGE_FOLDER"), "/tmp/store");
     EXPECT_FALSE(settings.has(""));
+}
+
+TEST(SettingsTest, OnlyVariablesWithTheProgramsOwnPrefixAreSettings) {
+    const char* environment[] = {"VANTORRA_A=game", "DEMO_A=demo", "DEMO_B=demo", nullptr};
+    const auto settings = Settings::load({}, {}, "DEMO_", environment);
+    EXPECT_EQ(settings.text("A"), "demo");
+    EXPECT_EQ(settings.text("B"), "demo");
+    EXPECT_EQ(settings.values().size(), 2u);
 }
 
 TEST(SettingsTest, TypedGettersReadJsonAndTextAndFallBackOnMismatch) {
@@ -73,6 +81,30 @@ TEST(SettingsTest, MalformedFileNamesTheFileAndLine) {
     }
 }
 
+TEST(SettingsTest, EveryParseFailureNamesItsPlaceAndNoValue) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{\n  \"PORT\": 1e999\n}", "s.json:2:11: number out of range"},
+        {"{\"A\": -1e999}", "s.json:1:7: number out of range"},
+        {"{\n\"SENDING_SALT\": \"qk7v\nbnt\"}",
+         "s.json:2:22: syntax error while parsing value - invalid string: "
+         "control character U+000A (LF) must be escaped to \\u000A or \\n"},
+        {"{\"A\": tru}", "s.json:1:10: syntax error while parsing value - invalid literal"},
+    };
+    for (const auto& testCase : cases) {
+        try {
+            Settings::fromJsonText(testCase.text, "s.json");
+            ADD_FAILURE() << testCase.text << " must not load";
+        } catch (const SettingsError& error) {
+            EXPECT_EQ(std::string(error.what()), testCase.expected);
+            EXPECT_EQ(std::string(error.what()).find("qk7v"), std::string::npos);
+        }
+    }
+}
+
 TEST(SettingsTest, StartUpErrorsAreSettingsErrors) {
     testing::TemporaryFolder folder;
     const auto list = folder / "list.json";
@@ -86,7 +118,7 @@ TEST(SettingsTest, StartUpErrorsAreSettingsErrors) {
         {"--set", "=value"},
     };
     for (const auto& arguments : bad) {
-        EXPECT_THROW(Settings::load(arguments, {}, environment), SettingsError) << arguments[0];
+        EXPECT_THROW(Settings::load(arguments, {}, "VANTORRA_", environment), SettingsError) << arguments[0];
     }
     EXPECT_THROW(Settings::fromJsonText("", "empty.json"), SettingsError);
 }
