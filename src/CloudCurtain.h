@@ -15,7 +15,8 @@ class Texture;
 // title logo riding on the right cloud. Open, each cloud lies wholly off screen with 20 points to
 // spare; closed, their outer edges lie 340 points from the screen's centre, or 20 points beyond the
 // screen's sides on a stage wider than 640. The clouds grow as much as a wide stage needs for their
-// unbroken parts to overlap across the centre, and the closed curtain shows the logo centred.
+// unbroken parts to overlap across the centre, and the closed curtain shows the logo centred. The
+// clouds take the touches that land on them, so a closed curtain lets no tap through; the logo takes none.
 class CloudCurtain {
 public:
     // The share of a cloud picture's width, from its outer edge, that is unbroken cloud (the generator's

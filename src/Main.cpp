@@ -180,6 +180,7 @@ int Main::run() {
         const bool hdBar = metrics.contentScaleFactor >= 2.0;
         auto game = Game::create(GameStateTable::table());
         shutdown.adopt(game);
+        game->setQuitHandler([&app] { app.requestQuit(); });
         app.stage()->addChild(game);
         game->start(startupTexture(app, splashScale >= 2 ? "splash_hd" : "splash", splashScale),
                     startupTexture(app, hdBar ? "level_bar_bg_hd" : "level_bar_bg", hdBar ? 2.0f : 1.0f),
