@@ -15,9 +15,12 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/MainQueue.h"
 #include "engine/storage/FileSystem.h"
+#include "support/DrainUntil.h"
 
 namespace engine {
 namespace {
+
+using testing::drainUntil;
 
 constexpr int kRate = 22050;
 
@@ -70,20 +73,6 @@ std::string mp3Bytes(double seconds) {
     size += lame_encode_flush(lame, buffer.data() + size, static_cast<int>(buffer.size()) - size);
     lame_close(lame);
     return std::string(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(size));
-}
-
-// The dummy driver plays in real time on SDL's audio thread: the test waits for it, within limits.
-bool drainUntil(MainQueue& queue, const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit) {
-            return false;
-        }
-        if (queue.drain() == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-    return true;
 }
 
 class AudioTest : public ::testing::Test {

@@ -3,15 +3,21 @@
 #include <algorithm>
 
 #include "AssetGameServices.h"
+#include "Assets.h"
+#include "GameConstants.h"
+#include "SlotMachineSingleton.h"
+#include "SoundPlayer.h"
+#include "SoundtrackDefinitions.h"
+#include "common/SingletonAccess.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/audio/Sound.h"
 #include "engine/runtime/Log.h"
 #include "engine/storage/FileSystem.h"
+#include "support/TestTexture.h"
 
 namespace {
 
 using asset_testing::AssetGameServices;
-using asset_testing::FakeTexture;
 using engine::FileSystem;
 using engine::testing::atlasXml;
 using engine::testing::pngBytes;
@@ -98,7 +104,7 @@ TEST_F(QuillmoorAssetManagerTest, FirstVisitFetchesLastQueuedFirstAndKeepsEveryF
     EXPECT_NE(loader().getTexture("symbol_1"), nullptr);
     EXPECT_NE(loader().getTexture("puzzle-hd"), nullptr);
     EXPECT_NE(loader().getTextureAtlas("spritesheet-hd"), nullptr);
-    if (services.audio.isOpen()) {
+    if (services.audio->isOpen()) {
         EXPECT_EQ(loader().getSoundNames(), (std::vector<std::string>{"big win", "spin"}));
     }
 }
@@ -190,8 +196,8 @@ TEST_F(QuillmoorAssetManagerTest, FailedFetchesAndBadBytesAreLoggedAndNeverKept)
 
 TEST_F(QuillmoorAssetManagerTest, PicturesItDoesNotHoldComeFromThePackagedSet) {
     Assets::init({});
-    const auto packaged = std::make_shared<FakeTexture>();
-    const auto own = std::make_shared<FakeTexture>();
+    const auto packaged = TestTexture::make(1, 1);
+    const auto own = TestTexture::make(1, 1);
     Assets::manager()->addTexture("button_blank_square", packaged);
     Assets::manager()->addTexture("bg", packaged);
     auto& machine = SlotMachineSingleton::getInstance();

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "GameConstants.h"
-#include "ModelServices.h"
 #include "UserInfo.h"
 #include "common/DataStore.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "common/SingletonAccess.h"
 #include "engine/runtime/Log.h"
+#include "support/GameTestWorld.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ protected:
         return model();
     }
 
-    model_testing::ModelServices services;
+    game_testing::GameTestWorld services;
     FakeMailbox mailbox;
 };
 

@@ -1,21 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "CloudCurtain.h"
-#include "engine/animation/Juggler.h"
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
+#include "support/GameTest.h"
 #include "support/TestTexture.h"
 
 namespace {
 
-struct CurtainFixture : ::testing::Test {
-    void frames(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
-            juggler.advanceTime(1.0 / 60.0);
-        }
-    }
-
-    engine::Juggler juggler;
+struct CurtainFixture : GameTest {
     std::shared_ptr<engine::Sprite> layer = engine::Sprite::create();
     // A 568 × 320 stage with 400-wide clouds and a logo on the right one.
     CloudCurtain curtain{*layer,
@@ -24,7 +17,7 @@ struct CurtainFixture : ::testing::Test {
                          TestTexture::make(100, 50),
                          568,
                          320,
-                         juggler};
+                         *juggler};
 };
 
 TEST_F(CurtainFixture, StartsOpenAndHiddenWithClosedEdges340FromTheCentre) {
@@ -54,17 +47,17 @@ TEST_F(CurtainFixture, OpeningHidesEverythingAtItsEndButAnInterruptedOpeningHide
     curtain.moveCloudsIn(0, 0);
     curtain.setLogoVisibility(true);
     curtain.moveCloudsOut(0.25, 0.75);
-    frames(0.5);
+    advance(0.5);
     curtain.moveCloudsIn(0.1, 1.2);  // before the opening completes
-    frames(2);
+    advance(2);
     EXPECT_TRUE(curtain.leftCloud()->visible());
     EXPECT_TRUE(curtain.logo()->visible());
     EXPECT_FLOAT_EQ(curtain.leftCloud()->x(), curtain.leftClosedX());
 
     curtain.moveCloudsOut(0.25, 0.75);
-    frames(0.9);
+    advance(0.9);
     EXPECT_TRUE(curtain.leftCloud()->visible()) << "still opening";
-    frames(0.2);
+    advance(0.2);
     EXPECT_FALSE(curtain.leftCloud()->visible());
     EXPECT_FALSE(curtain.rightCloud()->visible());
     EXPECT_FALSE(curtain.logo()->visible());

@@ -8,6 +8,7 @@
 #include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
 #include "interfaces/IState.h"
+#include "support/GameTest.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ private:
     std::vector<std::string>& journal_;
 };
 
-struct GameStatesFixture : ::testing::Test {
-    GameStatesFixture() {
+struct GameStatesFixture : GameTest {
+    GameStatesFixture() : GameTest({.stageWidth = 568}) {
         stage->addChild(game);
         game->setStateFactory([this](int state, Game&) -> std::shared_ptr<IState> {
             if (state != Game::LOBBY_STATE && state != Game::PLAY_STATE) {
@@ -42,7 +43,6 @@ struct GameStatesFixture : ::testing::Test {
         });
     }
 
-    std::shared_ptr<engine::Stage> stage = std::make_shared<engine::Stage>(568, 320);
     std::shared_ptr<Game> game = Game::create();
     std::vector<std::string> journal;
     std::vector<std::weak_ptr<RecordingState>> states;

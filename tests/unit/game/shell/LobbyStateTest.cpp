@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "Assets.h"
 #include "Game.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
@@ -21,32 +20,18 @@ class LobbyStateTest : public DatabaseFixture {
 protected:
     void SetUp() override {
         DatabaseFixture::SetUp();
-        Assets::resetForTests();
+        setStageWidth(568);
         game->setExtensions(std::make_unique<engine::FakeAdNetwork>(),
                             std::make_unique<engine::FakeAnalytics>());
         stage->addChild(game);
+        setFrameHook([this](double) { game->update(); });
     }
-    void TearDown() override {
-        game->destroy();
-        Assets::resetForTests();
-        DatabaseFixture::TearDown();
-    }
+    void TearDown() override { game->destroy(); }
     void boot() {
         game->start(TestTexture::make(480, 320), TestTexture::make(91, 20), TestTexture::make(88, 18));
         advance(0.2);
         ASSERT_EQ(game->currentStateNumber(), Game::LOBBY_STATE);
     }
-    template <class T>
-    std::shared_ptr<T> onModalLayer() const {
-        for (const auto& child : game->modalLayer()->children()) {
-            if (auto found = std::dynamic_pointer_cast<T>(child)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
-
-    std::shared_ptr<engine::Stage> stage = std::make_shared<engine::Stage>(568, 320);
     std::shared_ptr<Game> game = Game::create();
 };
 
@@ -55,13 +40,13 @@ TEST_F(LobbyStateTest, ANewPlayerAsksForTheNewPlayerLobbyBehindTheClosedCurtain)
     ASSERT_EQ(http.requests().size(), 1u);
     EXPECT_NE(request(0).url.find("LOAD_LOBBY_NEW_PLAYER"), std::string::npos);
     EXPECT_EQ(field(0, "uid"), "");
-    EXPECT_NE(onModalLayer<DialogLoading>(), nullptr);
+    EXPECT_NE(findOnModalLayer<DialogLoading>(), nullptr);
     EXPECT_FLOAT_EQ(game->curtain()->leftCloud()->x(), game->curtain()->leftClosedX());
     EXPECT_TRUE(game->curtain()->logo()->visible());
 
     http.respondNext(signedBody({{"floors", nlohmann::json::array()}, {"credit_balance", 25000}}));
     advance(0.1);
-    EXPECT_EQ(onModalLayer<DialogLoading>(), nullptr) << "the loading dialog goes with the reply";
+    EXPECT_EQ(findOnModalLayer<DialogLoading>(), nullptr) << "the loading dialog goes with the reply";
     advance(1.2);
     EXPECT_FALSE(game->curtain()->leftCloud()->visible()) << "the curtain opened";
 }
@@ -82,16 +67,15 @@ TEST_F(LobbyStateTest, AFailedLoadShowsTheErrorAndItsButtonAsksAgain) {
     boot();
     http.failNext(engine::HttpError{0, "connection refused"});
     advance(0.1);
-    const auto dialog = onModalLayer<DialogError>();
+    const auto dialog = findOnModalLayer<DialogError>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->errorCode(), 101);
-    EXPECT_NE(onModalLayer<DialogLoading>(), nullptr) << "the loading dialog stays under the error";
+    EXPECT_NE(findOnModalLayer<DialogLoading>(), nullptr) << "the loading dialog stays under the error";
 
     advance(0.5);  // opened
     const engine::Point centre =
         dialog->button()->localToGlobal({dialog->button()->width() / 4, dialog->button()->height() / 4});
-    stage->injectTouch(1, engine::TouchPhase::Began, centre.x, centre.y);
-    stage->injectTouch(1, engine::TouchPhase::Ended, centre.x, centre.y);
+    tap(centre.x, centre.y);
     advance(0.1);
     ASSERT_EQ(http.requests().size(), 2u) << "the retry sends the lobby request again";
     EXPECT_NE(request(1).url.find("LOAD_LOBBY_NEW_PLAYER"), std::string::npos);
