@@ -71,6 +71,6 @@ engine::AssetManager* Assets::manager() {
     return managerSlot().get();
 }
 
-void Assets::resetForTests() {
+void Assets::release() {
     managerSlot().reset();
 }

@@ -28,6 +28,9 @@ public:
     // The loader of the packaged set; null before the first init.
     static engine::AssetManager* manager();
 
+    // Lets go of the packaged set and joins its decoding worker, so nothing of it reaches the
+    // services it was loaded with any more (the way out, before those services go).
+    static void release();
     // Forgets the packaged set, so that the next init loads again (tests).
-    static void resetForTests();
+    static void resetForTests() { release(); }
 };

@@ -20,35 +20,11 @@
 #include "interfaces/IState.h"
 #include "payments/PaymentControllerFactory.h"
 #include "social/FacebookHelper.h"
-#include "states/AdminState.h"
-#include "states/CheckMachineState.h"
-#include "states/FontTestState.h"
-#include "states/LobbyState.h"
-#include "states/PlayState.h"
 
-namespace {
+Game::Game() : Game(StateTable{}) {}
 
-std::shared_ptr<IState> buildState(int state, Game& game) {
-    switch (state) {
-        case Game::PLAY_STATE:
-            return PlayState::create(game);
-        case Game::LOBBY_STATE:
-            return LobbyState::create(game);
-        case Game::ADMIN_STATE:
-            return AdminState::create(game);
-        case Game::ADMIN_CHECK_MACHINE_STATE:
-            return CheckMachineState::create(game);
-        case Game::FONT_TEST_STATE:
-            return FontTestState::create(game);
-        default:
-            return nullptr;
-    }
-}
-
-}  // namespace
-
-Game::Game()
-    : stateFactory_(buildState),
+Game::Game(StateTable states)
+    : states_(std::move(states)),
       ads_(std::make_unique<engine::LoggingAdNetwork>()),
       analytics_(std::make_unique<engine::LoggingAnalytics>()) {}
 
@@ -153,7 +129,7 @@ void Game::leaveCurrentState() {
 
 void Game::changeState(int state) {
     leaveCurrentState();
-    stateHolder_ = stateFactory_ ? stateFactory_(state, *this) : nullptr;
+    stateHolder_ = states_.build ? states_.build(state, *this) : nullptr;
     if (stateHolder_) {
         state_ = stateHolder_.get();
         stateNumber_ = state;
@@ -170,8 +146,10 @@ void Game::changeState(int state) {
 void Game::changeStateToSlotMachine(const MachineInfo& machine,
                                     std::shared_ptr<engine::DisplayObject> picture) {
     changeState(PLAY_STATE);
-    if (const auto play = std::dynamic_pointer_cast<PlayState>(stateHolder_)) {
-        play->initWithMachineInfo(machine, std::move(picture));
+    if (stateHolder_ && stateNumber_ == PLAY_STATE && states_.enterMachine) {
+        // Keeps the state alive even if entering the machine leaves it at once.
+        const std::shared_ptr<IState> play = stateHolder_;
+        states_.enterMachine(*play, machine, std::move(picture));
     }
 }
 

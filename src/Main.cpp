@@ -7,6 +7,7 @@
 
 #include "Database.h"
 #include "Game.h"
+#include "GameShutdown.h"
 #include "HeadlessScript.h"
 #include "StartupImages.h"
 #include "common/GameServices.h"
@@ -19,6 +20,7 @@
 #include "engine/storage/FileCredentialStore.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/textures/RootTexture.h"
+#include "states/GameStateTable.h"
 
 namespace {
 
@@ -69,17 +71,6 @@ std::shared_ptr<engine::Texture> startupTexture(engine::Application& app, std::s
     return engine::RootTexture::fromBytes(app.target().renderer(), png, scale);
 }
 
-// Takes the game's services and the server client's HTTP client back down when it goes.
-struct ServicesInstalled {
-    ServicesInstalled() = default;
-    ServicesInstalled(const ServicesInstalled&) = delete;
-    ServicesInstalled& operator=(const ServicesInstalled&) = delete;
-    ~ServicesInstalled() {
-        Database::setHttpClient(nullptr);
-        GameServices::install({});
-    }
-};
-
 // Shares an object that something else owns for the whole run.
 template <class T>
 std::shared_ptr<T> borrowed(T& object) {
@@ -109,6 +100,9 @@ int Main::run() {
             return 0;
         }
         const GameFlags flags = readGameFlags(launch.unclaimed);
+        // A script that cannot run is known before anything starts.
+        const std::optional<HeadlessScript> script =
+            flags.scriptPath ? std::optional(HeadlessScript::fromFile(*flags.scriptPath)) : std::nullopt;
         auto settings = std::make_shared<engine::Settings>(
             engine::Settings::load(flags.rest, engine::Settings::defaultFile()));
         findPackagedAssets(*settings);
@@ -149,11 +143,12 @@ int Main::run() {
                                .stageHeight = static_cast<float>(metrics.designHeight)});
         Database::setHttpClient(&http);
         // The services point into this frame: nothing may reach them once it is left, however it is left.
-        const ServicesInstalled servicesInstalled;
+        GameShutdown shutdown;
 
         const auto splashScale = static_cast<float>(metrics.splashScaleFactor);
         const bool hdBar = metrics.contentScaleFactor >= 2.0;
-        auto game = Game::create();
+        auto game = Game::create(GameStateTable::table());
+        shutdown.adopt(game);
         app.stage()->addChild(game);
         game->start(startupTexture(app, splashScale >= 2 ? "splash_hd" : "splash", splashScale),
                     startupTexture(app, hdBar ? "level_bar_bg_hd" : "level_bar_bg", hdBar ? 2.0f : 1.0f),
@@ -166,8 +161,8 @@ int Main::run() {
                       .deactivate = [&game] { game->onDeactivate(); }});
 
         int result = 0;
-        if (flags.scriptPath) {
-            result = runScript(app, *game, HeadlessScript::fromFile(*flags.scriptPath));
+        if (script) {
+            result = runScript(app, *game, *script);
         } else if (launch.afterSeconds) {
             app.runFor(*launch.afterSeconds);
         } else if (!launch.screenshotPath) {
@@ -177,7 +172,6 @@ int Main::run() {
             app.captureFrame().savePng(*launch.screenshotPath);
             engine::Log::debug("Main", "screenshot written to " + *launch.screenshotPath);
         }
-        game->destroy();
         return result;
     } catch (const engine::LaunchOptionsError& error) {
         std::fprintf(stderr, "vantorra: %s\n%s", error.what(), helpText().c_str());

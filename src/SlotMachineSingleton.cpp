@@ -38,7 +38,7 @@ SlotMachineSingleton& SlotMachineSingleton::getInstance() {
     return *instance;
 }
 
-void SlotMachineSingleton::resetForTests() {
+void SlotMachineSingleton::release() {
     instanceSlot().reset();
 }
 

@@ -33,12 +33,13 @@ public:
     SlotMachineSingleton& operator=(const SlotMachineSingleton&) = delete;
 
     static SlotMachineSingleton& getInstance();
-    // Drops the context, so the next getInstance builds it afresh (tests, after installing their
-    // services).
-    static void resetForTests();
+    // Drops the context with its loader (whose worker is joined), so the next getInstance builds
+    // it afresh: on the way out before the services go, and in tests after installing theirs.
+    static void release();
+    static void resetForTests() { release(); }
 
     // 0 while no machine is open.
-    std::int32_t machineId = 0;
+    std::int64_t machineId = 0;
     std::shared_ptr<SoundTrackDefinition> soundtrack;
     // Set by whoever wants the leaderboard to show the last win's symbols; the reels leave it unset.
     std::optional<std::vector<std::shared_ptr<engine::Texture>>> lastWonImages;

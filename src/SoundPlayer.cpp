@@ -52,7 +52,7 @@ SoundPlayer& SoundPlayer::getInstance() {
     return *instance;
 }
 
-void SoundPlayer::resetForTests() {
+void SoundPlayer::release() {
     instanceSlot().reset();
 }
 

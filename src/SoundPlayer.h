@@ -47,8 +47,10 @@ public:
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
     static SoundPlayer& getInstance();
-    // Drops the player and stops what it plays (tests).
-    static void resetForTests();
+    // Drops the player and stops what it plays: on the way out while the audio device still
+    // stands, and between tests.
+    static void release();
+    static void resetForTests() { release(); }
 
     // PlaySound(name, 1) of the one player; where a test installed its own effect player, that
     // one hears the name instead and no channel is returned.

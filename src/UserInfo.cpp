@@ -241,7 +241,7 @@ std::int64_t UserInfo::secondsUntilNextCreditBonus() const {
 }
 
 void UserInfo::setSecondsUntilNextCreditBonus(std::int64_t seconds) {
-    creditBonusDeadline_ = GameServices::clock()->wallTime() + std::chrono::seconds(seconds);
+    creditBonusDeadline_ = engine::Clock::wallTimeAfter(GameServices::clock()->wallTime(), seconds);
 }
 
 void UserInfo::setPowerupInventoryAmount(std::int64_t amount, std::string_view powerupType) {

@@ -5,11 +5,12 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "FloorPainter.h"
+#include "SideBySide.h"
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
 #include "engine/render/RenderTarget.h"
@@ -70,9 +71,7 @@ public:
     // The same quads, transformed once beforehand, in one call.
     void rawFrame() {
         target_.clear(0x000000);
-        SDL_RenderGeometry(target_.renderer(), atlas_->atlasTexture()->nativeTexture(), rawVertices_.data(),
-                           static_cast<int>(rawVertices_.size()), rawIndices_.data(),
-                           static_cast<int>(rawIndices_.size()));
+        raw_->drawRecorded(target_.renderer());
     }
 
     void finish() const {
@@ -83,40 +82,9 @@ public:
     RenderStats stats() const { return painter_.stats(); }
 
 private:
-    // Records what the painter would send, as one flat list.
-    class RecordingPainter : public Painter {
-    public:
-        explicit RecordingPainter(const Matrix& stageToPixels) : stageToPixels_(stageToPixels) {}
-        void drawQuad(const PaintedQuad& quad) override {
-            Matrix toPixels = quad.matrix;
-            toPixels.concat(stageToPixels_);
-            const int first = static_cast<int>(vertices.size());
-            for (const Vertex& v : quad.vertices) {
-                const Point p = toPixels.transformPoint(v.position);
-                vertices.push_back({{p.x, p.y},
-                                    {static_cast<Uint8>(v.color >> 16), static_cast<Uint8>(v.color >> 8),
-                                     static_cast<Uint8>(v.color), static_cast<Uint8>(v.alpha * 255)},
-                                    {v.texCoord.x, v.texCoord.y}});
-            }
-            for (const int corner : {0, 1, 3, 1, 2, 3}) {
-                indices.push_back(first + corner);
-            }
-        }
-        void pushClipRect(const Rectangle&) override {}
-        void popClipRect() override {}
-
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-
-    private:
-        Matrix stageToPixels_;
-    };
-
     void captureRawQuads() {
-        RecordingPainter recorder(painter_.stageToPixels());
-        stage_->renderTree(recorder);
-        rawVertices_ = std::move(recorder.vertices);
-        rawIndices_ = std::move(recorder.indices);
+        raw_ = std::make_unique<FloorPainter>(painter_.stageToPixels());
+        stage_->renderTree(*raw_);
     }
 
     RenderTarget target_ = RenderTarget::offscreen(960, 540);
@@ -124,8 +92,7 @@ private:
     std::shared_ptr<Stage> stage_;
     std::unique_ptr<TextureAtlas> atlas_;
     std::vector<std::shared_ptr<Image>> sprites_;
-    std::vector<SDL_Vertex> rawVertices_;
-    std::vector<int> rawIndices_;
+    std::unique_ptr<FloorPainter> raw_;
 };
 
 void BM_SpritesThroughDisplayTree(benchmark::State& state) {
@@ -150,27 +117,12 @@ void BM_SpritesAsRawGeometry(benchmark::State& state) {
 }
 BENCHMARK(BM_SpritesAsRawGeometry)->Unit(benchmark::kMillisecond);
 
-// Both frames in turn, timed apart: ours_ms, raw_ms and their ratio (the aim is 1.3 or less).
+// Both frames in turn, timed apart: ours_ms, floor_ms and their ratio (the aim is 1.3 or less).
 void BM_SpritesTreeVersusRaw(benchmark::State& state) {
     SpriteScene scene;
-    using Clock = std::chrono::steady_clock;
-    Clock::duration ours{};
-    Clock::duration raw{};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        scene.treeFrame();
-        const auto middle = Clock::now();
-        scene.rawFrame();
-        raw += Clock::now() - middle;
-        ours += middle - start;
-    }
+    timeSideBySide(
+        state, [&] { scene.treeFrame(); }, [&] { scene.rawFrame(); });
     scene.finish();
-    const double frames = static_cast<double>(state.iterations());
-    const double oursMs = std::chrono::duration<double, std::milli>(ours).count() / frames;
-    const double rawMs = std::chrono::duration<double, std::milli>(raw).count() / frames;
-    state.counters["ours_ms"] = oursMs;
-    state.counters["raw_ms"] = rawMs;
-    state.counters["ratio"] = rawMs > 0.0 ? oursMs / rawMs : 0.0;
     state.counters["draw_calls"] = scene.stats().drawCalls;
 }
 BENCHMARK(BM_SpritesTreeVersusRaw)->Unit(benchmark::kMillisecond);

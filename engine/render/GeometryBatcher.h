@@ -6,18 +6,27 @@
 #include <vector>
 
 #include "engine/display/BlendMode.h"
+#include "engine/render/BatchPlanner.h"
 #include "engine/render/RenderStats.h"
 
 namespace engine {
 
-// Collects textured quads in window pixels and hands consecutive quads that share a texture,
-// a blend mode and a clip rectangle to the GPU in one SDL_RenderGeometry call.
+// Collects a frame's textured quads in window pixels and hands them to the GPU in
+// SDL_RenderGeometry calls, one per batch of quads that share a texture, a blend mode and a clip
+// rectangle. Quads that touch none of each other's pixels may be drawn out of paint order so
+// that a texture's quads all over the frame share one call; the picture stays the one painting
+// them in order gives.
 class GeometryBatcher {
 public:
     // Corners in the order top-left, top-right, bottom-right, bottom-left of the picture.
     using Corners = std::array<SDL_Vertex, 4>;
 
-    explicit GeometryBatcher(SDL_Renderer* renderer);
+    enum class Batching {
+        Reordered,   // quads move ahead past those they do not overlap
+        PaintOrder,  // only consecutive quads share a call: what a frame costs unbatched
+    };
+
+    explicit GeometryBatcher(SDL_Renderer* renderer, Batching batching = Batching::Reordered);
 
     // Starts a frame: counters at zero, no clip.
     void begin();
@@ -32,14 +41,31 @@ public:
     RenderStats stats() const { return stats_; }
 
 private:
-    void applyClip();
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        BlendMode blend = BlendMode::Normal;
+        int clip = 0;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+
+    int batchFor(SDL_Texture* texture, BlendMode blend, const BatchPlanner::PixelBox& box);
+    Batch& openBatch(SDL_Texture* texture, BlendMode blend);
+    // The id of that clip rectangle in this frame, equal rectangles sharing one.
+    int clipId(const SDL_Rect& rect);
+    BatchPlanner::PixelBox drawnBox(const Corners& corners) const;
+    // Drops the queued batches; clips in force stay.
+    void clearBatches();
 
     SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;
-    BlendMode blend_ = BlendMode::Normal;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
-    std::vector<SDL_Rect> clips_;
+    Batching batching_;
+    BatchPlanner planner_;
+    // Batches in drawing order; those past `openBatches_` are kept for their buffers' capacity.
+    std::vector<Batch> batches_;
+    int openBatches_ = 0;
+    // Clip rectangles by id; id 0 is the whole target.
+    std::vector<SDL_Rect> clipRects_;
+    std::vector<int> clipStack_;
     RenderStats stats_;
 };
 

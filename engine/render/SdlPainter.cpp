@@ -32,7 +32,8 @@ int clipEdge(float pixels, int limit) {
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer), batcher_(renderer) {}
+SdlPainter::SdlPainter(SDL_Renderer* renderer, GeometryBatcher::Batching batching)
+    : renderer_(renderer), batcher_(renderer, batching) {}
 
 void SdlPainter::setViewport(const PixelRect& viewport, float stageWidth, float stageHeight) {
     const float sx = stageWidth > 0.0f ? static_cast<float>(viewport.width) / stageWidth : 0.0f;

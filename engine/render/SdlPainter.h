@@ -10,10 +10,11 @@ namespace engine {
 
 // Draws the display tree with SDL_RenderGeometry: every quad fully transformed (rotation, scale,
 // pivot) and mapped from stage points into the letterboxed viewport, tinted and faded by its
-// vertex colours, in batches of consecutive quads that share a texture and blending.
+// vertex colours, in batches of quads that share a texture and blending (see GeometryBatcher).
 class SdlPainter final : public Painter {
 public:
-    explicit SdlPainter(SDL_Renderer* renderer);
+    explicit SdlPainter(SDL_Renderer* renderer,
+                        GeometryBatcher::Batching batching = GeometryBatcher::Batching::Reordered);
 
     // Where the stage (stageWidth × stageHeight points) lies in the target, in pixels.
     void setViewport(const PixelRect& viewport, float stageWidth, float stageHeight);

@@ -319,6 +319,23 @@ std::vector<std::string> Settings::textList(std::string_view name) const {
     return list;
 }
 
+bool Settings::isSecretName(std::string_view name) {
+    static constexpr std::string_view kSecretEndings[] = {"_SALT",   "_KEY",   "_SIGNATURE",
+                                                          "_SECRET", "_TOKEN", "_PASSWORD"};
+    return std::any_of(std::begin(kSecretEndings), std::end(kSecretEndings),
+                       [name](std::string_view ending) { return name.ends_with(ending); });
+}
+
+std::vector<std::string> Settings::secretValues() const {
+    std::vector<std::string> secrets;
+    for (const auto& [name, value] : values_) {
+        if (isSecretName(name) && (value.is_string() || value.is_number())) {
+            secrets.push_back(value.is_string() ? value.get<std::string>() : value.dump());
+        }
+    }
+    return secrets;
+}
+
 std::vector<std::string> Settings::unknownNames(const std::vector<std::string>& known) const {
     std::vector<std::string> unknown;
     for (const auto& [name, value] : values_) {

@@ -58,6 +58,12 @@ std::string ChildProcess::readLine() {
     return line;
 }
 
+void ChildProcess::sendSignal(int number) {
+    if (!ended_ && pid_ > 0) {
+        kill(pid_, number);
+    }
+}
+
 int ChildProcess::wait() {
     int status = 0;
     if (waitpid(pid_, &status, 0) != pid_) {

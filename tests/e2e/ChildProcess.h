@@ -18,6 +18,8 @@ public:
     std::string readLine();
     // Waits for the program to end and gives its exit code (-1 when a signal ended it).
     int wait();
+    // Sends the signal unless the program has been waited for already.
+    void sendSignal(int number);
 
 private:
     pid_t pid_ = -1;

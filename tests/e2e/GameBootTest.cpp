@@ -10,72 +10,24 @@
 #include <sstream>
 #include <string>
 
-#include "ChildProcess.h"
+#include "DevServer.h"
+#include "GameRun.h"
 #include "engine/textures/DecodedImage.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-fs::path makeTemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vantorra-e2e-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    return pattern;
-}
-
-// A devserver on a free port, with its own empty database.
-struct DevServer {
-    explicit DevServer(const fs::path& folder)
-        : process({VANTORRA_DEVSERVER_BINARY, "--port", "0", "--db", ":memory:", "--seed", "7", "--content",
-                   (fs::path(VANTORRA_BINARY_DIR) / "content").string(), "--config",
-                   (fs::path(VANTORRA_SOURCE_DIR) / "config" / "dev.json").string()},
-                  (folder / "devserver.log").string()) {
-        const std::string line = process.readLine();
-        const auto colon = line.rfind(':');
-        if (line.rfind("listening on 127.0.0.1:", 0) != 0 || colon == std::string::npos) {
-            throw std::runtime_error("the devserver did not start: '" + line + "'");
-        }
-        port = line.substr(colon + 1);
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + port + path; }
-
-    ChildProcess process;
-    std::string port;
-};
-
-int runGame(const DevServer& server, const fs::path& folder, const std::string& script) {
-    const fs::path scriptFile = folder / "script.txt";
-    std::ofstream(scriptFile) << script;
-    ChildProcess game(
-        {VANTORRA_GAME_BINARY, "--script", scriptFile.string(), "--window", "960x540", "--storage",
-         (folder / "storage").string(), "--settings",
-         (fs::path(VANTORRA_SOURCE_DIR) / "config" / "dev.json").string(), "--set",
-         "ASSETS_FOLDER=" + (fs::path(VANTORRA_BINARY_DIR) / "app").string(), "--set",
-         "API_DEV_ENDPOINT=" + server.url("/api/"), "--set", "API_PRODUCTION_ENDPOINT=" + server.url("/api/"),
-         "--set", "STATIC_ROOT=" + server.url("/content/ios-tessolin/"), "--set",
-         "GRAPH_ROOT=" + server.url("/graph/")},
-        (folder / "game.log").string());
-    return game.wait();
-}
+using game_run::readFile;
 
 TEST(GameBootTest, ANewPlayerReachesTheLobbyWithRealServerData) {
-    const fs::path folder = makeTemporaryFolder();
+    const fs::path folder = game_run::makeTemporaryFolder();
     DevServer server(folder);
     const fs::path screenshot = folder / "lobby.png";
-    const int exitCode = runGame(server, folder,
-                                 "wait 6\n"
-                                 "expect-state 1\n"
-                                 "screenshot " +
-                                     screenshot.string() + "\nquit\n");
+    const int exitCode = game_run::runScript(server, folder,
+                                             "wait 6\n"
+                                             "expect-state 1\n"
+                                             "screenshot " +
+                                                 screenshot.string() + "\nquit\n");
     const std::string log = readFile(folder / "game.log");
     ASSERT_EQ(exitCode, 0) << log;
 

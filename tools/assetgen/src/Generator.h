@@ -39,6 +39,7 @@ private:
     void writeLoosePictures(const std::string& set, float scale);
     void writeFonts(const std::string& set, float scale);
     void writeSounds();
+    void writeLegibilitySheet();
     void writeStartupSources();
     void copyParticles();
 

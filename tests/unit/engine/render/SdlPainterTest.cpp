@@ -191,7 +191,7 @@ TEST_F(SdlPainterTest, AtlasPicturesShowTheirOwnRegionAtTheirScaleAndTrim) {
     EXPECT_EQ(frame.pixel(110, 35), kBlack);
 }
 
-TEST_F(SdlPainterTest, BatchesConsecutiveQuadsOfOneTexture) {
+TEST_F(SdlPainterTest, BatchesQuadsOfOneTextureAcrossOthersTheyDoNotCover) {
     const auto first = columns({0xFF0000FF, 0x00FF00FF}, 2, 2);
     const auto second = columns({0x0000FFFF}, 2, 2);
     TextureAtlasDescription description;
@@ -214,9 +214,9 @@ TEST_F(SdlPainterTest, BatchesConsecutiveQuadsOfOneTexture) {
         std::pair<int, int> expectedCallsAndQuads;
     } cases[] = {
         {std::vector<std::shared_ptr<Texture>>(200, a), {1, 200}},
-        {{a, b, a, b, b, a}, {1, 6}},  // one atlas: one call whatever the order
-        {{a, second, a, second}, {4, 4}},
-        {{a, a, second, second, second, b}, {3, 6}},
+        {{a, b, a, b, b, a}, {1, 6}},      // one atlas: one call whatever the order
+        {{a, second, a, second}, {2, 4}},  // side by side: each texture's pictures in one call
+        {{a, a, second, second, second, b}, {2, 6}},
     };
     for (const auto& c : cases) {
         addImages(c.textures);

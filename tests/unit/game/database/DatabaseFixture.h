@@ -21,7 +21,11 @@ class DatabaseFixture : public GameTest {
 protected:
     void SetUp() override {
         settings->set("API_DEV_ENDPOINT", "http://127.0.0.1:9999/dev/");
+        // Secrets of its own, so a test can look for them where they must not be.
+        settings->set("GOOGLE_PLAY_STORE_ANALYTICS_API_KEY", "VNT7TESTKEY");
+        settings->set("GOOGLE_PLAY_STORE_AD_APP_SIGNATURE", "0c7e91b44a2f");
         setRandomDraws({0.12345678, 0.07});
+        reinstall();  // the log hides the secrets of the installed settings
         UserInfo::setSocialMailbox(
             {.loadFbAppRequests = [](auto, auto) {}, .notificationClear = [](auto) {}});
         events.listen({"DISPLAY_AD", "MULTIPLIER_COUNT_UPDATE"});

@@ -10,6 +10,7 @@
 #include "engine/display/Stage.h"
 #include "engine/ext/AdNetwork.h"
 #include "engine/ext/Analytics.h"
+#include "states/GameStateTable.h"
 #include "support/TestTexture.h"
 #include "unit/game/database/DatabaseFixture.h"
 
@@ -32,7 +33,7 @@ protected:
         advance(0.2);
         ASSERT_EQ(game->currentStateNumber(), Game::LOBBY_STATE);
     }
-    std::shared_ptr<Game> game = Game::create();
+    std::shared_ptr<Game> game = Game::create(GameStateTable::table());
 };
 
 TEST_F(LobbyStateTest, ANewPlayerAsksForTheNewPlayerLobbyBehindTheClosedCurtain) {

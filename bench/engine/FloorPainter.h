@@ -1,0 +1,35 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <vector>
+
+#include "engine/display/Painter.h"
+#include "engine/geom/Matrix.h"
+
+// The floor a frame's drawing is measured against: records what the display tree paints once,
+// already transformed to pixels and sorted by texture, and then draws it with one
+// SDL_RenderGeometry call per texture, with none of the tree's or the painter's work. Clips are
+// ignored: the scenes measured have none.
+class FloorPainter : public engine::Painter {
+public:
+    explicit FloorPainter(const engine::Matrix& stageToPixels) : stageToPixels_(stageToPixels) {}
+
+    void drawQuad(const engine::PaintedQuad& quad) override;
+    void pushClipRect(const engine::Rectangle&) override {}
+    void popClipRect() override {}
+
+    // One call per texture recorded.
+    void drawRecorded(SDL_Renderer* renderer) const;
+    int textures() const { return static_cast<int>(batches_.size()); }
+
+private:
+    struct Batch {
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+
+    engine::Matrix stageToPixels_;
+    std::map<SDL_Texture*, Batch> batches_;
+};

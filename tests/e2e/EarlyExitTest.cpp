@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DevServer.h"
+#include "GameRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// One way of leaving the game early. Loaders and the HTTP client work on their own threads
+// then; whichever way the game goes, they must be stopped before what they post into.
+struct EarlyExit {
+    std::string name = {};
+    std::vector<std::string> flags = {};          // after the storage, settings and server flags
+    std::optional<std::string> script = {};       // written to script.txt and passed with --script
+    std::vector<std::string> faults = {};         // armed on the devserver
+    std::optional<std::string> signalAfter = {};  // SIGTERM once the log shows this line
+    int exitCode = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const EarlyExit& exit) {
+    return out << exit.name;
+}
+
+class EarlyExitTest : public testing::TestWithParam<EarlyExit> {};
+
+TEST_P(EarlyExitTest, EndsWithItsExitCodeAndNoFault) {
+    const EarlyExit& exit = GetParam();
+    const fs::path folder = game_run::makeTemporaryFolder();
+    const DevServer server(folder, exit.faults);
+    std::vector<std::string> flags = exit.flags;
+    if (exit.script) {
+        std::ofstream(folder / "script.txt") << *exit.script;
+        flags.insert(flags.end(), {"--script", (folder / "script.txt").string()});
+    }
+    const fs::path logFile = folder / "game.log";
+    ChildProcess game(game_run::gameArguments(server, folder, flags), logFile.string());
+    if (exit.signalAfter) {
+        ASSERT_TRUE(game_run::waitForText(logFile, *exit.signalAfter, 60s)) << game_run::readFile(logFile);
+        game.sendSignal(SIGTERM);
+    }
+    const int code = game.wait();
+    const std::string log = game_run::readFile(logFile);
+    EXPECT_EQ(code, exit.exitCode) << log;
+    EXPECT_FALSE(game_run::reportsFault(log)) << log;
+    fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEarlyMoment, EarlyExitTest,
+    testing::Values(
+        // The packaged set starts loading before the first frame, so each of these leaves mid-queue.
+        EarlyExit{.name = "QuitAsTheFirstStep", .script = "quit\n"},
+        EarlyExit{.name = "NoTimeAtAll", .flags = {"--headless", "--after", "0"}},
+        EarlyExit{.name = "AScreenshotOfTheFirstFrame", .flags = {"--headless", "--screenshot", "/dev/null"}},
+        EarlyExit{.name = "SigtermWhileThePackagedSetLoads",
+                  .flags = {"--headless", "--after", "600"},
+                  .signalAfter = "CONTENT SCALE FACTOR"},
+        // The lobby request hangs on the server: leaving while it is on the wire.
+        EarlyExit{.name = "SigtermWhileTheLobbyRequestIsOnTheWire",
+                  .flags = {"--headless", "--after", "600"},
+                  .faults = {"*:hang"},
+                  .signalAfter = "sending LOAD_LOBBY_NEW_PLAYER"},
+        EarlyExit{.name = "QuitInTheLobby", .script = "wait 3\nexpect-state 1\nquit\n"},
+        // Errors found before or after the window opens end the run with 1, cleanly.
+        EarlyExit{.name = "AMissingScript", .flags = {"--script", "/nonexistent/script.txt"}, .exitCode = 1},
+        EarlyExit{.name = "AScriptThatCannotBeRead", .script = "fly to the moon\n", .exitCode = 1},
+        EarlyExit{.name = "AFailedExpectation", .script = "expect-state 0\n", .exitCode = 1},
+        EarlyExit{.name = "MissingSettings",
+                  .flags = {"--headless", "--after", "0", "--settings", "/nonexistent/settings.json"},
+                  .exitCode = 1}),
+    [](const testing::TestParamInfo<EarlyExit>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "GameRun.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "DevServer.h"
+
+namespace game_run {
+
+namespace fs = std::filesystem;
+
+fs::path makeTemporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "vantorra-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    return pattern;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> gameArguments(const DevServer& server, const fs::path& folder,
+                                       const std::vector<std::string>& extra) {
+    std::vector<std::string> arguments = {VANTORRA_GAME_BINARY,
+                                          "--window",
+                                          "960x540",
+                                          "--storage",
+                                          (folder / "storage").string(),
+                                          "--settings",
+                                          (fs::path(VANTORRA_SOURCE_DIR) / "config" / "dev.json").string(),
+                                          "--set",
+                                          "ASSETS_FOLDER=" + (fs::path(VANTORRA_BINARY_DIR) / "app").string(),
+                                          "--set",
+                                          "API_DEV_ENDPOINT=" + server.url("/api/"),
+                                          "--set",
+                                          "API_PRODUCTION_ENDPOINT=" + server.url("/api/"),
+                                          "--set",
+                                          "STATIC_ROOT=" + server.url("/content/ios-tessolin/"),
+                                          "--set",
+                                          "GRAPH_ROOT=" + server.url("/graph/")};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return arguments;
+}
+
+int runScript(const DevServer& server, const fs::path& folder, const std::string& script) {
+    const fs::path scriptFile = folder / "script.txt";
+    std::ofstream(scriptFile) << script;
+    ChildProcess game(gameArguments(server, folder, {"--script", scriptFile.string()}),
+                      (folder / "game.log").string());
+    return game.wait();
+}
+
+bool waitForText(const fs::path& file, const std::string& text, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (readFile(file).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        // Real time on purpose: the other side is a separate program running at its own pace.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+bool reportsFault(const std::string& log) {
+    for (const char* mark : {"Sanitizer", "runtime error:", "Assertion", "terminate called", "Aborted"}) {
+        if (log.find(mark) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace game_run
