@@ -21,6 +21,13 @@
 #include "payments/PaymentControllerFactory.h"
 #include "social/FacebookHelper.h"
 
+namespace {
+
+constexpr const char* kStorageFailureText =
+    "This device is full: the game cannot save\nits settings. Free some space to keep them.";
+
+}  // namespace
+
 Game::Game() : Game(StateTable{}) {}
 
 Game::Game(StateTable states)
@@ -42,6 +49,10 @@ Game::~Game() = default;
 
 void Game::start(std::shared_ptr<engine::Texture> background, std::shared_ptr<engine::Texture> barBackground,
                  std::shared_ptr<engine::Texture> barFill) {
+    // The store reports a refused write once per run, perhaps before the lobby exists.
+    storageFailureSubscription_ = QuillmoorEventDispatcher::getInstance().addEventListener(
+        QuillmoorEvent::STORAGE_WRITE_FAILED,
+        [this](const QuillmoorEvent&) { showToast(kStorageFailureText); });
     const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
     if (background) {
         loadingImage_ = engine::Image::create(std::move(background));
@@ -188,9 +199,12 @@ void Game::onDeactivate() {
 }
 
 void Game::showDeveloperToast(const std::string& text) {
-    if (!UserInfo::getInstance().isDeveloper()) {
-        return;
+    if (UserInfo::getInstance().isDeveloper()) {
+        showToast(text);
     }
+}
+
+void Game::showToast(const std::string& text) {
     const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
     auto toast = TimedDialog::create(nullptr, text);
     toast->setPosition(screen.width / 2.0f, screen.height / 2.0f);
@@ -199,6 +213,7 @@ void Game::showDeveloperToast(const std::string& text) {
 
 void Game::destroy() {
     developerLogSubscription_.cancel();
+    storageFailureSubscription_.cancel();
     leaveCurrentState();
     loadingBar_.reset();
     curtain_.reset();

@@ -94,6 +94,7 @@ public:
 private:
     void init();
     void showDeveloperToast(const std::string& text);
+    void showToast(const std::string& text);
     void leaveCurrentState();
 
     std::shared_ptr<engine::Image> loadingImage_;
@@ -107,5 +108,6 @@ private:
     std::unique_ptr<engine::AdNetwork> ads_;
     std::unique_ptr<engine::Analytics> analytics_;
     EventSubscription developerLogSubscription_;
+    EventSubscription storageFailureSubscription_;
     bool initialized_ = false;
 };

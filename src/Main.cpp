@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,7 @@
 
 #include "Database.h"
 #include "Game.h"
+#include "GameConstants.h"
 #include "GameShutdown.h"
 #include "HeadlessScript.h"
 #include "StartupImages.h"
@@ -61,6 +63,34 @@ void findPackagedAssets(engine::Settings& settings) {
     }
 }
 
+// Without its endpoints and salts the game could only fail every request; it says which setting
+// is missing before a window opens instead.
+void refuseMissingSettings(const engine::Settings& settings) {
+    const auto missing = GameConstants::missingSettings(settings);
+    if (missing.empty()) {
+        return;
+    }
+    std::string names;
+    for (const auto& name : missing) {
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    throw std::runtime_error("cannot start without the setting" +
+                             std::string(missing.size() > 1 ? "s " : " ") + names +
+                             ": give it in a settings file (--settings FILE), as VANTORRA_" +
+                             missing.front() + "=VALUE or with --set " + missing.front() + "=VALUE");
+}
+
+// A request not done within REQUEST_DEADLINE_SECONDS fails as a lost connection, however slowly
+// its bytes still trickle in.
+engine::CurlHttpClient::Timeouts requestTimeouts(const engine::Settings& settings) {
+    engine::CurlHttpClient::Timeouts timeouts;
+    if (const auto deadline = settings.integer("REQUEST_DEADLINE_SECONDS", timeouts.whole.count());
+        deadline > 0) {
+        timeouts.whole = std::chrono::seconds(deadline);
+    }
+    return timeouts;
+}
+
 std::shared_ptr<engine::Texture> startupTexture(engine::Application& app, std::string_view name,
                                                 float scale) {
     const auto png = startup_images::find(name);
@@ -106,6 +136,7 @@ int Main::run() {
         auto settings = std::make_shared<engine::Settings>(
             engine::Settings::load(flags.rest, engine::Settings::defaultFile()));
         findPackagedAssets(*settings);
+        refuseMissingSettings(*settings);
         const engine::FileSystem files =
             engine::FileSystem::fromSettings(*settings, engine::FileSystem::executablePath());
         if (const auto status = engine::FileSystem::createFolders(files.storageFolder(), 0700);
@@ -123,7 +154,7 @@ int Main::run() {
         options.windowHeight = launch.windowHeight.value_or(options.windowHeight);
         engine::Application app(options);
         engine::AudioDevice audio(app.mainQueue());
-        engine::CurlHttpClient http(app.mainQueue());
+        engine::CurlHttpClient http(app.mainQueue(), requestTimeouts(*settings));
 
         const engine::StageMetrics& metrics = app.metrics();
         GameServices::install({.clock = borrowed<const engine::Clock>(app.clock()),

@@ -49,7 +49,7 @@ GameTestWorld::GameTestWorld(WorldOptions options)
     }
     if (options_.assetLoaders) {
         target.emplace(engine::RenderTarget::offscreen(4, 4));
-        audio.emplace(queue);
+        audioDevice.emplace(queue);
     }
     install();
     Database::setHttpClient(&http);
@@ -74,7 +74,7 @@ void GameTestWorld::install() {
                               .stageWidth = options_.stageWidth,
                               .stageHeight = 320.0f};
     if (options_.assetLoaders) {
-        parts.assets = {target->renderer(), &*audio, &http, &queue, &fonts};
+        parts.assets = {target->renderer(), &*audioDevice, &http, &queue, &fonts};
     }
     if (options_.testPackagedSet) {
         parts.packagedTexture = [this](const std::string& name) -> std::shared_ptr<engine::Texture> {

@@ -129,7 +129,7 @@ private:
 public:
     // With assetLoaders only: what the packaged loaders stand on; their fonts go to `fonts`.
     std::optional<engine::RenderTarget> target;
-    std::optional<engine::AudioDevice> audio;
+    std::optional<engine::AudioDevice> audioDevice;
     engine::FontRegistry fonts;
 };
 

@@ -15,6 +15,8 @@ public:
               {.contentScaleFactor = contentScaleFactor, .testPackagedSet = false, .assetLoaders = true}) {
         setRandomDraws({0.5});
     }
+
+    engine::AudioDevice& audio = *audioDevice;
 };
 
 }  // namespace asset_testing

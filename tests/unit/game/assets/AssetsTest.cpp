@@ -18,7 +18,7 @@ using engine::testing::writeFile;
 
 // A packaged set whose two definitions differ in the size of the same picture.
 void writePackagedSet(const std::filesystem::path& app) {
-    writeFile(app / "sounds" / "thud.mp3", engine::testing::wavBytes(0.05));
+    writeFile(app / "sounds" / "thud.mp3", engine::testing::mp3Bytes(0.05));
     writeFile(app / "spritesheets" / "hd" / "ui.png", pngBytes(8, 4));
     writeFile(app / "spritesheets" / "hd" / "ui.xml",
               engine::testing::atlasXml("ui.png", {"star", "title"}, 4));
@@ -50,7 +50,7 @@ TEST(AssetsTest, ContentScaleFactorPicksTheSetAndOnlyTheFirstInitLoads) {
         EXPECT_FLOAT_EQ(star->width(), 2.0f);
         EXPECT_FLOAT_EQ(Assets::manager()->textureScale(), c.contentScale >= 1.5 ? 2.0f : 1.0f)
             << c.contentScale;
-        if (services.audio->isOpen()) {
+        if (services.audio.isOpen()) {
             EXPECT_NE(Assets::manager()->sound("thud"), nullptr);
         }
 

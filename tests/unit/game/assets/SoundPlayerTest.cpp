@@ -19,7 +19,7 @@ using asset_testing::AssetGameServices;
 class SoundPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(services.audio->isOpen()) << services.audio->error();
+        ASSERT_TRUE(services.audio.isOpen()) << services.audio.error();
         Assets::init({});
         packaged("thud", 0.05);
         packaged("water_fountain", 0.08);
@@ -27,7 +27,7 @@ protected:
     }
 
     std::shared_ptr<engine::Sound> sound(double seconds) const {
-        return engine::Sound::fromBytes(*services.audio, engine::testing::wavBytes(seconds));
+        return engine::Sound::fromBytes(services.audio, engine::testing::mp3Bytes(seconds));
     }
     void packaged(const std::string& name, double seconds) {
         Assets::manager()->addSound(name, sound(seconds));
