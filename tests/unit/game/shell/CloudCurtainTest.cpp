@@ -2,13 +2,18 @@
 
 #include "CloudCurtain.h"
 #include "engine/display/Image.h"
+#include "engine/display/Quad.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
+#include "engine/display/TouchEvent.h"
 #include "support/GameTest.h"
 #include "support/TestTexture.h"
 
 namespace {
 
 struct CurtainFixture : GameTest {
+    CurtainFixture() : GameTest({.stageWidth = 568}) {}
+
     std::shared_ptr<engine::Sprite> layer = engine::Sprite::create();
     // A 568 × 320 stage with 400-wide clouds and a logo on the right one.
     CloudCurtain curtain{*layer,
@@ -62,6 +67,32 @@ TEST_F(CurtainFixture, OpeningHidesEverythingAtItsEndButAnInterruptedOpeningHide
     EXPECT_FALSE(curtain.rightCloud()->visible());
     EXPECT_FALSE(curtain.logo()->visible());
     EXPECT_FLOAT_EQ(curtain.rightCloud()->x(), curtain.rightOpenX());
+}
+
+TEST_F(CurtainFixture, AClosedCurtainLetsNoTapThroughAndAnOpenOneEveryTap) {
+    const auto beneath = engine::Quad::create(568, 320);  // the screen of the state behind the clouds
+    stage->addChild(beneath);
+    int tapsBeneath = 0;
+    const auto listener = beneath->addEventListener<engine::TouchEvent>(
+        engine::TouchEvent::TOUCH, [&tapsBeneath](engine::TouchEvent&) { ++tapsBeneath; });
+    stage->addChild(layer);
+    const auto tapEverywhere = [this] {
+        for (float x = 4; x < 568; x += 40) {
+            for (float y = 12; y < 320; y += 40) {
+                tap(x, y);
+            }
+        }
+    };
+
+    curtain.moveCloudsIn(0, 0);
+    curtain.setLogoVisibility(true);
+    tapEverywhere();
+    EXPECT_EQ(tapsBeneath, 0);
+
+    curtain.moveCloudsOut(0, 0.5);
+    advance(40.0 / 60.0);
+    tapEverywhere();
+    EXPECT_GT(tapsBeneath, 0);
 }
 
 }  // namespace
