@@ -15,8 +15,8 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(DialogError::create(errorCode));
     } else if (name == "confirmation") {
         auto dialog = DialogConfirmation::create();
+        dialog->initWithFacebookFeatureList(true);  // filled before it is shown, or it closes as empty
         game.addItemToModalLayer(dialog);
-        dialog->initWithFacebookFeatureList(true);
     } else if (name == "loading") {
         game.addItemToModalLayer(DialogLoading::create());
     } else if (name == "facebook-connecting") {
