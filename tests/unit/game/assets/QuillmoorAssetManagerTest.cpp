@@ -8,6 +8,7 @@
 #include "SlotMachineSingleton.h"
 #include "SoundPlayer.h"
 #include "SoundtrackDefinitions.h"
+#include "common/GameServices.h"
 #include "common/MachineSoundFile.h"
 #include "common/SingletonAccess.h"
 #include "engine/assets/AssetManager.h"
