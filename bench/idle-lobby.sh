@@ -51,11 +51,15 @@ summary="$(grep "frames presented" "$WORK/game.log" | tail -n 1)"
 idle_ms="$(sed -n 's/.*none in the last \([0-9]*\) ms.*/\1/p' <<<"$summary")"
 if [ -n "$idle_ms" ] && [ "$idle_ms" -ge $((SECONDS_IDLE * 1000)) ]; then
     redraws=0
+    redraws_met=met
 else
-    redraws="some (last frame ${idle_ms:-?} ms before leaving)"
+    redraws="1 or more (the last ${idle_ms:-?} ms before leaving)"
+    redraws_met="NOT MET"
 fi
 floor="$("$BUILD_DIR/bench/idle-window-floor" "$SECONDS_IDLE")"
-ratio="$(awk -v o="$ours" -v f="$floor" 'BEGIN {if (f > 0) printf "%.2f", o / f; else print "n/a"}')"
-echo "idle lobby over ${SECONDS_IDLE} s: redraws ours ${redraws} / floor 0"
-echo "idle lobby processor: ours ${ours} % of a core / floor ${floor} % / ratio ${ratio} (goal: under 5 %)"
-echo "game: ${summary#*Application: }"
+ratio="$(awk -v o="$ours" -v f="$floor" 'BEGIN {if (f > 0) printf "%.3f", o / f; else print "-"}')"
+cpu_met="$(awk -v o="$ours" 'BEGIN {print (o < 5) ? "met" : "NOT MET"}')"
+# The goal is absolute: no redraw, and under 5 % of a core whatever the floor costs.
+echo "RATIO | idle lobby in a window, redraws in ${SECONDS_IDLE} s | ours ${redraws} | floor 0 | ratio - | goal 0 | ${redraws_met}"
+echo "RATIO | idle lobby in a window, processor | ours ${ours} % of a core | floor ${floor} % of a core | ratio ${ratio} | goal < 5 % of a core | ${cpu_met}"
+echo "game: ${summary#*\] }"

@@ -8,8 +8,8 @@ DailyBonusInfo DailyBonusInfo::figuresFromReply(const nlohmann::json& dailyBonus
     info.coinsToday = reply.integer("coins_today");
     info.coinsTomorrow = reply.integer("coins_tomorrow");
     info.coinsPerFriend = reply.integer("coins_per_friend");
-    info.friendCount = static_cast<int>(reply.integer("friend_count"));
-    info.dayCount = static_cast<int>(reply.integer("day_count"));
-    info.friendMax = static_cast<int>(reply.integer("friend_max"));
+    info.friendCount = reply.integer<int>("friend_count");
+    info.dayCount = reply.integer<int>("day_count");
+    info.friendMax = reply.integer<int>("friend_max");
     return info;
 }

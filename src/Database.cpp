@@ -45,7 +45,7 @@ std::string transportFailureText(const engine::HttpError& error) {
 std::vector<std::string> secretsOf(const engine::FormFields& form) {
     std::vector<std::string> secrets;
     for (const auto& [name, value] : form) {
-        if (name == "s" || name == "oauth_token") {
+        if (ReplyCheck::isSecretKey(name)) {
             secrets.push_back(value);
         }
     }
@@ -126,11 +126,6 @@ void sendReading(const Owner& owner, std::string_view command, const Database::F
         });
 }
 
-int toInt(std::int64_t value) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 // A long lucky run saturates the winnings total instead of wrapping it negative.
 std::int64_t winningsSum(std::int64_t total, std::int64_t winnings) {
     std::int64_t sum = 0;
@@ -178,24 +173,35 @@ std::array<double, 4> tierReals(const ReplyReader& reply, std::string_view prefi
 std::vector<FloorInfo> floors(const ReplyReader& reply) {
     std::vector<FloorInfo> result;
     for (const auto& floor : reply.list("floors")) {
-        result.push_back(FloorInfo::fromReply(floor));
+        if (auto info = FloorInfo::fromReply(floor)) {
+            result.push_back(std::move(*info));
+        }
     }
     return result;
 }
 
 std::optional<MinigameInfo> minigameOf(const ReplyReader& holder) {
-    const auto* minigame = holder.find("minigame");
-    if (!minigame) {
-        return std::nullopt;
-    }
-    return MinigameInfo::fromReply(*minigame);
+    const auto* minigame = holder.record("minigame");
+    return minigame ? MinigameInfo::fromReply(*minigame) : std::nullopt;
 }
 
 std::optional<LimitedBonusInfo> limitedBonus(const ReplyReader& reply) {
-    if (!reply.has("bonus_limited")) {
+    if (!reply.record("bonus_limited")) {
         return std::nullopt;
     }
-    return LimitedBonusInfo(toInt(reply.object("bonus_limited").integer("seconds")));
+    return LimitedBonusInfo(reply.object("bonus_limited").integer<int>("seconds"));
+}
+
+std::optional<DailyBonusInfo> dailyBonus(const ReplyReader& reply) {
+    if (!reply.record("daily_bonus")) {
+        return std::nullopt;
+    }
+    return DailyBonusInfo(minigameOf(reply.object("daily_bonus")));
+}
+
+// An id the completion hands on; one out of range is logged and read as 0, no such thing.
+std::int64_t idOrNone(const ReplyReader& reply, std::string_view key, std::string_view record) {
+    return reply.idOrSkip(key, record).value_or(0);
 }
 
 void setCreditBalance(const ReplyReader& reply) {
@@ -290,18 +296,17 @@ void Database::loadLobby(Owner owner, const Fields& extraFields, Completion<Lobb
             LobbyResult result;
             result.floors = floors(reply);
             for (const auto& entry : reply.list("tournament_results")) {
-                result.tournamentResults.push_back(TournamentResultInfo::fromReply(entry));
+                if (auto info = TournamentResultInfo::fromReply(entry)) {
+                    result.tournamentResults.push_back(std::move(*info));
+                }
             }
             readLobbyCommon(reply);
             auto& user = UserInfo::getInstance();
             user.lifetimeWinnings = reply.integer("alltime_winnings");
             user.shouldPopInviteDialog = reply.flag("should_pop_invites");
-            user.starCount = toInt(reply.integer("star_count"));
+            user.starCount = reply.integer<int>("star_count");
             user.allowSelectAllInviteButton = reply.flag("allow_invite_all");
-            if (reply.has("daily_bonus")) {
-                result.dailyBonus =
-                    DailyBonusInfo(MinigameInfo::fromReply(reply.object("daily_bonus").asIs("minigame")));
-            }
+            result.dailyBonus = dailyBonus(reply);
             result.limitedBonus = limitedBonus(reply);
             callOwned(owner, onComplete, std::move(result));
         },
@@ -344,7 +349,7 @@ void Database::submitNameAndFetchAccount(Owner owner, const std::string& name, c
                        "name", std::move(onComplete), std::move(onError));
 }
 
-void Database::loadMachineInfo(Owner owner, int machineId, Completion<MachineResult> onComplete,
+void Database::loadMachineInfo(Owner owner, std::int64_t machineId, Completion<MachineResult> onComplete,
                                ErrorHandler onError) {
     sendReading(
         owner, DatabaseCommands::LOAD_MACHINE, {{"machine_id", machineId}},
@@ -356,7 +361,7 @@ void Database::loadMachineInfo(Owner owner, int machineId, Completion<MachineRes
 
             MachineResult result;
             result.tournamentId = reply.real("tournament_id").value_or(0.0);
-            result.machineId = toInt(reply.integer("machine_id"));
+            result.machineId = idOrNone(reply, "machine_id", "machine");
             const ReplyReader machineInfo = reply.object("machine_info");
             result.machineItems = machineInfo.asIs("machine_items");
             result.skinUrl = machineInfo.textOrNone("skin_url");
@@ -379,7 +384,7 @@ void Database::loadMachineInfo(Owner owner, int machineId, Completion<MachineRes
         std::move(onError));
 }
 
-void Database::pullHandle(Owner owner, int machineId, int lines, std::int64_t betPerLine,
+void Database::pullHandle(Owner owner, std::int64_t machineId, int lines, std::int64_t betPerLine,
                           const std::string& activePowerup, Completion<SpinResult> onComplete,
                           ErrorHandler onError) {
     const auto* powerup = MultiplierDefinitions::getInstance().getMultiplierByString(activePowerup);
@@ -404,7 +409,7 @@ void Database::pullHandle(Owner owner, int machineId, int lines, std::int64_t be
             user.lifetimeWinnings = winningsSum(user.lifetimeWinnings, reply.integer("winnings"));
 
             SpinResult result;
-            result.tournamentId = reply.integer("tournament_id");
+            result.tournamentId = idOrNone(reply, "tournament_id", "spin's tournament");
             result.wheelLayout = reply.asIs("wheels");
             result.winnings = reply.integer("winnings");
             for (const auto& line : reply.list("winning_lines")) {
@@ -441,7 +446,8 @@ void Database::refreshLeaderboard(Owner owner, std::int64_t tournamentId,
                       LeaderboardResult{tierValues(reply, "t", "_size"), leaderboardRows(reply),
                                         reply.integer("leaderboard_count"), tierValues(reply, "t", "_reward"),
                                         reply.integer("leaderboard_refresh_interval"),
-                                        reply.integer("tournament_id"), reply.integer("tournament_seconds")});
+                                        idOrNone(reply, "tournament_id", "leaderboard's tournament"),
+                                        reply.integer("tournament_seconds")});
         },
         std::move(onError));
 }
@@ -540,7 +546,7 @@ void Database::collectTournamentReward(Owner owner, std::int64_t tournamentId,
         std::move(onError));
 }
 
-void Database::submitMinigameResults(Owner owner, int minigameId, int machineId,
+void Database::submitMinigameResults(Owner owner, std::int64_t minigameId, std::int64_t machineId,
                                      const MinigameRewards& rewards,
                                      Completion<bool, std::int64_t> onComplete, ErrorHandler onError) {
     sendReading(
@@ -553,7 +559,7 @@ void Database::submitMinigameResults(Owner owner, int minigameId, int machineId,
         std::move(onError));
 }
 
-void Database::submitDailyBonusResults(Owner owner, int minigameId, const MinigameRewards& rewards,
+void Database::submitDailyBonusResults(Owner owner, std::int64_t minigameId, const MinigameRewards& rewards,
                                        Completion<bool, std::int64_t, DailyBonusInfo> onComplete,
                                        ErrorHandler onError) {
     sendReading(
@@ -611,8 +617,8 @@ void Database::refreshFacebookAccessToken(Owner owner, Completion<bool> onComple
         std::move(onComplete), std::move(onError));
 }
 
-void Database::adminCheckMachineAssets(Owner owner, int machineId, Completion<MachineAssetsResult> onComplete,
-                                       ErrorHandler onError) {
+void Database::adminCheckMachineAssets(Owner owner, std::int64_t machineId,
+                                       Completion<MachineAssetsResult> onComplete, ErrorHandler onError) {
     sendReading(
         owner, DatabaseCommands::ADMIN_CHECK_MACHINE_ASSETS, {{"machine_id", machineId}},
         [owner, onComplete = std::move(onComplete)](const ReplyReader& reply) {

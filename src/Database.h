@@ -47,7 +47,7 @@ struct AccountResult {
 
 struct MachineResult {
     double tournamentId = 0;
-    int machineId = 0;
+    std::int64_t machineId = 0;
     nlohmann::json machineItems;
     std::optional<std::string> skinUrl;
     std::int64_t tournamentSeconds = 0;
@@ -155,10 +155,10 @@ public:
     static void submitNameAndFetchAccount(Owner owner, const std::string& name,
                                           const std::string& accessToken,
                                           Completion<AccountResult> onComplete, ErrorHandler onError);
-    static void loadMachineInfo(Owner owner, int machineId, Completion<MachineResult> onComplete,
+    static void loadMachineInfo(Owner owner, std::int64_t machineId, Completion<MachineResult> onComplete,
                                 ErrorHandler onError);
     // The completion runs no sooner than `minimumSpinTime` of the model after sending.
-    static void pullHandle(Owner owner, int machineId, int lines, std::int64_t betPerLine,
+    static void pullHandle(Owner owner, std::int64_t machineId, int lines, std::int64_t betPerLine,
                            const std::string& activePowerup, Completion<SpinResult> onComplete,
                            ErrorHandler onError);
     static void refreshLeaderboard(Owner owner, std::int64_t tournamentId,
@@ -193,11 +193,11 @@ public:
     static void collectTournamentReward(Owner owner, std::int64_t tournamentId,
                                         Completion<std::int64_t> onComplete, ErrorHandler onError);
     // (true, the reply's balance, which the caller stores)
-    static void submitMinigameResults(Owner owner, int minigameId, int machineId,
+    static void submitMinigameResults(Owner owner, std::int64_t minigameId, std::int64_t machineId,
                                       const MinigameRewards& rewards,
                                       Completion<bool, std::int64_t> onComplete, ErrorHandler onError);
     // (true, the reply's balance, the daily figures)
-    static void submitDailyBonusResults(Owner owner, int minigameId, const MinigameRewards& rewards,
+    static void submitDailyBonusResults(Owner owner, std::int64_t minigameId, const MinigameRewards& rewards,
                                         Completion<bool, std::int64_t, DailyBonusInfo> onComplete,
                                         ErrorHandler onError);
 
@@ -213,6 +213,6 @@ public:
     static void refreshFacebookAccessToken(Owner owner, Completion<bool> onComplete, ErrorHandler onError);
 
     // Developer tools.
-    static void adminCheckMachineAssets(Owner owner, int machineId,
+    static void adminCheckMachineAssets(Owner owner, std::int64_t machineId,
                                         Completion<MachineAssetsResult> onComplete, ErrorHandler onError);
 };

@@ -20,35 +20,18 @@
 #include "interfaces/IState.h"
 #include "payments/PaymentControllerFactory.h"
 #include "social/FacebookHelper.h"
-#include "states/AdminState.h"
-#include "states/CheckMachineState.h"
-#include "states/FontTestState.h"
-#include "states/LobbyState.h"
-#include "states/PlayState.h"
 
 namespace {
 
-std::shared_ptr<IState> buildState(int state, Game& game) {
-    switch (state) {
-        case Game::PLAY_STATE:
-            return PlayState::create(game);
-        case Game::LOBBY_STATE:
-            return LobbyState::create(game);
-        case Game::ADMIN_STATE:
-            return AdminState::create(game);
-        case Game::ADMIN_CHECK_MACHINE_STATE:
-            return CheckMachineState::create(game);
-        case Game::FONT_TEST_STATE:
-            return FontTestState::create(game);
-        default:
-            return nullptr;
-    }
-}
+constexpr const char* kStorageFailureText =
+    "This device is full: the game cannot save\nits settings. Free some space to keep them.";
 
 }  // namespace
 
-Game::Game()
-    : stateFactory_(buildState),
+Game::Game() : Game(StateTable{}) {}
+
+Game::Game(StateTable states)
+    : states_(std::move(states)),
       ads_(std::make_unique<engine::LoggingAdNetwork>()),
       analytics_(std::make_unique<engine::LoggingAnalytics>()) {}
 
@@ -66,6 +49,10 @@ Game::~Game() = default;
 
 void Game::start(std::shared_ptr<engine::Texture> background, std::shared_ptr<engine::Texture> barBackground,
                  std::shared_ptr<engine::Texture> barFill) {
+    // The store reports a refused write once per run, perhaps before the lobby exists.
+    storageFailureSubscription_ = QuillmoorEventDispatcher::getInstance().addEventListener(
+        QuillmoorEvent::STORAGE_WRITE_FAILED,
+        [this](const QuillmoorEvent&) { showToast(kStorageFailureText); });
     const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
     if (background) {
         loadingImage_ = engine::Image::create(std::move(background));
@@ -153,7 +140,7 @@ void Game::leaveCurrentState() {
 
 void Game::changeState(int state) {
     leaveCurrentState();
-    stateHolder_ = stateFactory_ ? stateFactory_(state, *this) : nullptr;
+    stateHolder_ = states_.build ? states_.build(state, *this) : nullptr;
     if (stateHolder_) {
         state_ = stateHolder_.get();
         stateNumber_ = state;
@@ -170,8 +157,10 @@ void Game::changeState(int state) {
 void Game::changeStateToSlotMachine(const MachineInfo& machine,
                                     std::shared_ptr<engine::DisplayObject> picture) {
     changeState(PLAY_STATE);
-    if (const auto play = std::dynamic_pointer_cast<PlayState>(stateHolder_)) {
-        play->initWithMachineInfo(machine, std::move(picture));
+    if (stateHolder_ && stateNumber_ == PLAY_STATE && states_.enterMachine) {
+        // Keeps the state alive even if entering the machine leaves it at once.
+        const std::shared_ptr<IState> play = stateHolder_;
+        states_.enterMachine(*play, machine, std::move(picture));
     }
 }
 
@@ -210,9 +199,12 @@ void Game::onDeactivate() {
 }
 
 void Game::showDeveloperToast(const std::string& text) {
-    if (!UserInfo::getInstance().isDeveloper()) {
-        return;
+    if (UserInfo::getInstance().isDeveloper()) {
+        showToast(text);
     }
+}
+
+void Game::showToast(const std::string& text) {
     const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
     auto toast = TimedDialog::create(nullptr, text);
     toast->setPosition(screen.width / 2.0f, screen.height / 2.0f);
@@ -221,6 +213,7 @@ void Game::showDeveloperToast(const std::string& text) {
 
 void Game::destroy() {
     developerLogSubscription_.cancel();
+    storageFailureSubscription_.cancel();
     leaveCurrentState();
     loadingBar_.reset();
     curtain_.reset();

@@ -34,10 +34,23 @@ public:
 
     // Builds the state of a number, or nothing for a number the game does not know.
     using StateFactory = std::function<std::shared_ptr<IState>(int state, Game& game)>;
+    // Hands a machine record and its picture to the play state that the factory built.
+    using MachineEntry = std::function<void(IState& playState, const MachineInfo& machine,
+                                            std::shared_ptr<engine::DisplayObject> picture)>;
+    // The states by number. Game knows a state only as IState: Main hands in the game's own
+    // table (states/GameStateTable), tests hand in small ones. Without one no state is built.
+    struct StateTable {
+        StateFactory build = nullptr;
+        MachineEntry enterMachine = nullptr;
+    };
 
     Game();
+    explicit Game(StateTable states);
     ~Game() override;
     static std::shared_ptr<Game> create() { return std::make_shared<Game>(); }
+    static std::shared_ptr<Game> create(StateTable states) {
+        return std::make_shared<Game>(std::move(states));
+    }
 
     // Shows the loading screen over `background` and starts loading the packaged assets. The
     // bar's pictures are those packaged inside the program.
@@ -73,14 +86,15 @@ public:
     // replaced before `start`.
     void setExtensions(std::unique_ptr<engine::AdNetwork> ads, std::unique_ptr<engine::Analytics> analytics);
 
-    // Replaces the table of states (tests build small ones).
-    void setStateFactory(StateFactory factory) { stateFactory_ = std::move(factory); }
+    // Replaces how states are built (tests build small ones).
+    void setStateFactory(StateFactory factory) { states_.build = std::move(factory); }
 
     void destroy() override;
 
 private:
     void init();
     void showDeveloperToast(const std::string& text);
+    void showToast(const std::string& text);
     void leaveCurrentState();
 
     std::shared_ptr<engine::Image> loadingImage_;
@@ -90,9 +104,10 @@ private:
     std::unique_ptr<LoadingBar> loadingBar_;
     std::shared_ptr<engine::Sprite> modalLayer_;
     std::unique_ptr<CloudCurtain> curtain_;
-    StateFactory stateFactory_;
+    StateTable states_;
     std::unique_ptr<engine::AdNetwork> ads_;
     std::unique_ptr<engine::Analytics> analytics_;
     EventSubscription developerLogSubscription_;
+    EventSubscription storageFailureSubscription_;
     bool initialized_ = false;
 };

@@ -62,3 +62,13 @@ bool GameConstants::isIOS() {
     static const bool onIOS = GameServices::deviceManufacturer().find("iOS") != std::string::npos;
     return onIOS;
 }
+
+std::vector<std::string> GameConstants::missingSettings(const engine::Settings& settings) {
+    std::vector<std::string> missing;
+    for (const auto name : REQUIRED_SETTINGS) {
+        if (settings.text(name).empty()) {
+            missing.emplace_back(name);
+        }
+    }
+    return missing;
+}

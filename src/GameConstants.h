@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class Settings;
+}  // namespace engine
+
 // The build constants: what a build of the game is. Addresses, salts and ids of outside services
 // are settings of the same names (the installed GameServices settings), read afresh at each use;
 // nothing secret is compiled in.
@@ -34,6 +38,14 @@ public:
     static std::vector<std::string> DEVELOPERS();
     // Whether this build offers the developer tools at all; release settings leave it off.
     static bool DEVELOPER_TOOLS();
+
+    // The settings without which no request can be sent or checked: start-up refuses to go on
+    // while one is missing or empty, rather than failing every reply as 1000.
+    static constexpr std::array<std::string_view, 6> REQUIRED_SETTINGS = {
+        "API_PRODUCTION_ENDPOINT", "API_DEV_ENDPOINT", "STATIC_ROOT", "GRAPH_ROOT", "SENDING_SALT",
+        "RECEIVING_SALT"};
+    // The required settings that `settings` lacks, in the order above.
+    static std::vector<std::string> missingSettings(const engine::Settings& settings);
 
     // True when the device maker's name contains "iOS"; worked out once per run.
     static bool isIOS();

@@ -6,4 +6,4 @@ LimitedBonusInfo::LimitedBonusInfo(int secondsRemaining)
     : LimitedBonusInfo(secondsRemaining, *GameServices::clock()) {}
 
 LimitedBonusInfo::LimitedBonusInfo(int secondsRemaining, const engine::Clock& clock)
-    : expDate(clock.wallTime() + std::chrono::seconds(secondsRemaining)) {}
+    : expDate(engine::Clock::wallTimeAfter(clock.wallTime(), secondsRemaining)) {}

@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,7 @@
 
 #include "Database.h"
 #include "Game.h"
+#include "GameConstants.h"
 #include "GameShutdown.h"
 #include "HeadlessScript.h"
 #include "StartupImages.h"
@@ -19,6 +21,7 @@
 #include "engine/storage/FileCredentialStore.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/textures/RootTexture.h"
+#include "states/GameStateTable.h"
 
 namespace {
 
@@ -57,6 +60,34 @@ void findPackagedAssets(engine::Settings& settings) {
             return;
         }
     }
+}
+
+// Without its endpoints and salts the game could only fail every request; it says which setting
+// is missing before a window opens instead.
+void refuseMissingSettings(const engine::Settings& settings) {
+    const auto missing = GameConstants::missingSettings(settings);
+    if (missing.empty()) {
+        return;
+    }
+    std::string names;
+    for (const auto& name : missing) {
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    throw std::runtime_error("cannot start without the setting" +
+                             std::string(missing.size() > 1 ? "s " : " ") + names +
+                             ": give it in a settings file (--settings FILE), as VANTORRA_" +
+                             missing.front() + "=VALUE or with --set " + missing.front() + "=VALUE");
+}
+
+// A request not done within REQUEST_DEADLINE_SECONDS fails as a lost connection, however slowly
+// its bytes still trickle in.
+engine::CurlHttpClient::Timeouts requestTimeouts(const engine::Settings& settings) {
+    engine::CurlHttpClient::Timeouts timeouts;
+    if (const auto deadline = settings.integer("REQUEST_DEADLINE_SECONDS", timeouts.whole.count());
+        deadline > 0) {
+        timeouts.whole = std::chrono::seconds(deadline);
+    }
+    return timeouts;
 }
 
 std::shared_ptr<engine::Texture> startupTexture(engine::Application& app, std::string_view name,
@@ -104,6 +135,7 @@ int Main::run() {
         auto settings = std::make_shared<engine::Settings>(
             engine::Settings::load(flags.rest, engine::Settings::defaultFile()));
         findPackagedAssets(*settings);
+        refuseMissingSettings(*settings);
         const engine::FileSystem files =
             engine::FileSystem::fromSettings(*settings, engine::FileSystem::executablePath());
         if (const auto status = engine::FileSystem::createFolders(files.storageFolder(), 0700);
@@ -121,7 +153,7 @@ int Main::run() {
         options.windowHeight = launch.windowHeight.value_or(options.windowHeight);
         engine::Application app(options);
         engine::AudioDevice audio(app.mainQueue());
-        engine::CurlHttpClient http(app.mainQueue());
+        engine::CurlHttpClient http(app.mainQueue(), requestTimeouts(*settings));
 
         const engine::StageMetrics& metrics = app.metrics();
         GameServices::install({.clock = borrowed<const engine::Clock>(app.clock()),
@@ -145,7 +177,7 @@ int Main::run() {
 
         const auto splashScale = static_cast<float>(metrics.splashScaleFactor);
         const bool hdBar = metrics.contentScaleFactor >= 2.0;
-        auto game = Game::create();
+        auto game = Game::create(GameStateTable::table());
         shutdown.adopt(game);
         app.stage()->addChild(game);
         game->start(startupTexture(app, splashScale >= 2 ? "splash_hd" : "splash", splashScale),

@@ -17,17 +17,18 @@ struct MinigameOption {
 // A minigame offered by a spin or by the daily bonus.
 struct MinigameInfo {
     MinigameInfo() = default;
-    MinigameInfo(int minigameId, int gameType, int multiplierValue,
+    MinigameInfo(std::int64_t minigameId, int gameType, int multiplierValue,
                  std::optional<std::vector<MinigameOption>> options)
         : gameId(minigameId),
           gameType(gameType),
           multiplierValue(multiplierValue),
           options(std::move(options)) {}
 
-    // A reply's `minigame` object (`id`, `type`, `multiplier`, `options`).
-    static MinigameInfo fromReply(const nlohmann::json& minigame);
+    // A reply's `minigame` object (`id`, `type`, `multiplier`, `options`); none when its id is
+    // out of range.
+    static std::optional<MinigameInfo> fromReply(const nlohmann::json& minigame);
 
-    int gameId = 0;
+    std::int64_t gameId = 0;
     int gameType = 0;                                    // the minigame type constants of GameConstants
     int multiplierValue = 0;                             // factor (2 to 5) of the powerup the game can award
     std::optional<std::vector<MinigameOption>> options;  // in the server's order

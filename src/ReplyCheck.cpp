@@ -1,33 +1,29 @@
 #include "ReplyCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "GameConstants.h"
 #include "ProtocolSignature.h"
 #include "ReplyReader.h"
 #include "common/ErrorCodes.h"
+#include "common/GameServices.h"
+#include "common/JsonNesting.h"
 #include "engine/runtime/Log.h"
 
 namespace {
 
 constexpr std::string_view LOG_PREFIX = "Database";
-constexpr std::string_view HIDDEN = "<hidden>";
-// Deeper replies are refused before they are built: nothing the server sends nests this far,
-// and the signature and log texts walk the tree recursively.
-constexpr int MAX_REPLY_DEPTH = 64;
-
-bool isSecretKey(const std::string& key) {
-    return key == "s" || key == "oauth_token" || key == "access_token";
-}
 
 void hideSecretKeys(nlohmann::json& value) {
     if (value.is_object()) {
         for (auto& [key, child] : value.items()) {
-            if (isSecretKey(key)) {
-                child = HIDDEN;
+            if (ReplyCheck::isSecretKey(key)) {
+                child = engine::Log::HIDDEN;
             } else {
                 hideSecretKeys(child);
             }
@@ -39,48 +35,57 @@ void hideSecretKeys(nlohmann::json& value) {
     }
 }
 
-void hideAll(std::string& text, const std::string& secret) {
-    if (secret.empty()) {
-        return;
+// Why a body is refused before it is parsed (its size, its depth), or none. The reason names
+// numbers only: the body itself may carry anything.
+std::optional<std::string> refusedUnparsed(const std::string& body) {
+    const auto limit =
+        GameServices::settings().integer("MAX_REPLY_BYTES", ReplyCheck::DEFAULT_MAX_REPLY_BYTES);
+    if (limit >= 0 && body.size() > static_cast<std::uint64_t>(limit)) {
+        return "a reply of " + std::to_string(body.size()) + " bytes is over the limit of " +
+               std::to_string(limit);
     }
-    for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at + HIDDEN.size())) {
-        text.replace(at, secret.size(), HIDDEN);
+    if (JsonNesting::deepest(body) > ReplyCheck::MAX_REPLY_DEPTH) {
+        return "JSON nested deeper than " + std::to_string(ReplyCheck::MAX_REPLY_DEPTH);
     }
+    return std::nullopt;
 }
 
-ReplyCheck::Outcome parse(const std::string& body) {
-    bool tooDeep = false;
-    const nlohmann::json::parser_callback_t limitDepth = [&tooDeep](int depth, nlohmann::json::parse_event_t,
-                                                                    nlohmann::json&) {
-        tooDeep = tooDeep || depth > MAX_REPLY_DEPTH;
-        return !tooDeep;
-    };
+ReplyCheck::Outcome parse(const std::string& command, const std::string& body) {
+    if (auto reason = refusedUnparsed(body)) {
+        engine::Log::debug(LOG_PREFIX, "Error parsing JSON, command: " + command + ": " + *reason);
+        return {{}, DatabaseError{ErrorCodes::JSON_PARSE_ERROR, std::move(*reason)}};
+    }
     try {
-        auto reply = nlohmann::json::parse(body, limitDepth);
-        if (tooDeep) {
-            return {{}, DatabaseError{ErrorCodes::JSON_PARSE_ERROR, "JSON nested too deeply"}};
-        }
-        return {std::move(reply), std::nullopt};
+        return {nlohmann::json::parse(body), std::nullopt};
     } catch (const nlohmann::json::exception& error) {
+        engine::Log::debug(LOG_PREFIX, "Error parsing JSON, command: " + command);
         return {{}, DatabaseError{ErrorCodes::JSON_PARSE_ERROR, error.what()}};
     }
 }
 
 }  // namespace
 
+bool ReplyCheck::isSecretKey(const std::string& key) {
+    std::string lowered(key);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    static constexpr std::string_view kSecretParts[] = {"secret",  "token",  "salt",      "password",
+                                                        "api_key", "apikey", "signature", "receipt"};
+    return lowered == "s" ||
+           std::any_of(std::begin(kSecretParts), std::end(kSecretParts),
+                       [&](std::string_view part) { return lowered.find(part) != std::string::npos; });
+}
+
 ReplyCheck::Outcome ReplyCheck::check(const std::string& command, const std::string& body,
                                       const std::vector<std::string>& secrets) {
-    auto outcome = parse(body);
+    auto outcome = parse(command, body);
     if (outcome.error) {
-        engine::Log::debug(LOG_PREFIX, "Error parsing JSON, command: " + command);
         return outcome;
     }
     const ReplyReader reader(outcome.reply);
     if (reader.integer("error") == 1) {
         engine::Log::debug(LOG_PREFIX, "CONNECTION ERROR: " + forLog(outcome.reply, secrets));
-        const auto code = std::clamp<std::int64_t>(reader.integer("code"), std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max());
-        outcome.error = DatabaseError{static_cast<int>(code), reader.textOrNone("message").value_or("")};
+        outcome.error = DatabaseError{reader.integer<int>("code"), reader.textOrNone("message").value_or("")};
         return outcome;
     }
     if (!ProtocolSignature::replyMatches(outcome.reply, GameConstants::RECEIVING_SALT())) {
@@ -92,9 +97,6 @@ ReplyCheck::Outcome ReplyCheck::check(const std::string& command, const std::str
 
 std::string ReplyCheck::forLog(nlohmann::json reply, const std::vector<std::string>& secrets) {
     hideSecretKeys(reply);
-    std::string text = reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    for (const auto& secret : secrets) {
-        hideAll(text, secret);
-    }
-    return text;
+    return engine::Log::hideTexts(reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                                  secrets);
 }

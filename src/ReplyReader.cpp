@@ -4,9 +4,12 @@
 #include <limits>
 
 #include "ProtocolText.h"
+#include "engine/runtime/Log.h"
 #include "engine/runtime/NumberText.h"
 
 namespace {
+
+constexpr double kTwoToThe63 = 9.2233720368547758e18;
 
 const nlohmann::json& emptyObject() {
     static const nlohmann::json instance = nlohmann::json::object();
@@ -35,6 +38,11 @@ bool ReplyReader::has(std::string_view key) const {
 nlohmann::json ReplyReader::asIs(std::string_view key) const {
     const auto* value = find(key);
     return value ? *value : nlohmann::json();
+}
+
+const nlohmann::json* ReplyReader::record(std::string_view key) const {
+    const auto* value = find(key);
+    return value && !value->is_null() ? value : nullptr;
 }
 
 ReplyReader ReplyReader::object(std::string_view key) const {
@@ -76,14 +84,36 @@ std::int64_t ReplyReader::integerOf(const nlohmann::json* value) {
         return 0;
     }
     // Out-of-range values saturate instead of wrapping into nonsense.
-    constexpr double limit = 9.2233720368547748e18;  // 2^63
-    if (*number >= limit) {
+    if (*number >= kTwoToThe63) {
         return std::numeric_limits<std::int64_t>::max();
     }
-    if (*number <= -limit) {
+    if (*number <= -kTwoToThe63) {
         return std::numeric_limits<std::int64_t>::min();
     }
     return static_cast<std::int64_t>(std::trunc(*number));
+}
+
+std::optional<std::int64_t> ReplyReader::idOf(const nlohmann::json* value) {
+    bool inRange = true;
+    if (value && value->is_number_unsigned()) {
+        inRange = value->get<std::uint64_t>() <=
+                  static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    } else if (value && value->is_number_integer()) {
+        inRange = value->get<std::int64_t>() >= 0;
+    } else if (const auto number = numberOf(value)) {
+        inRange = *number >= 0.0 && *number < kTwoToThe63;
+    }
+    return inRange ? std::optional<std::int64_t>(integerOf(value)) : std::nullopt;
+}
+
+std::optional<std::int64_t> ReplyReader::idOrSkip(std::string_view key, std::string_view record) const {
+    const auto* value = find(key);
+    auto result = idOf(value);
+    if (!result) {
+        engine::Log::debug("Database", std::string(record) + " skipped: its " + std::string(key) + " " +
+                                           value->dump() + " is outside the id range");
+    }
+    return result;
 }
 
 std::optional<double> ReplyReader::realOf(const nlohmann::json* value) {

@@ -1,24 +1,12 @@
 #include "ReplySteps.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 #include "Multipliers/MultiplierDefinitions.h"
 #include "PurchaseBundle/BundleInfo.h"
+#include "ReplyCheck.h"
 #include "ReplyReader.h"
 #include "UserInfo.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "engine/runtime/Log.h"
-
-namespace {
-
-int toInt(std::int64_t value) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-}  // namespace
 
 void ReplySteps::levelProgress(const ReplyReader& reply) {
     const auto* progress = reply.find("level_progress");
@@ -39,8 +27,7 @@ void ReplySteps::powerupCounts(const ReplyReader& reply) {
     auto& user = UserInfo::getInstance();
     for (const auto& element : reply.list("multipliers")) {
         const ReplyReader stock(element);
-        const auto type =
-            MultiplierDefinitions::multiplierStringFromId(toInt(stock.integer("multiplier_id")));
+        const auto type = MultiplierDefinitions::multiplierStringFromId(stock.integer<int>("multiplier_id"));
         if (type) {
             user.setPowerupInventoryAmount(stock.integer("amount"), *type);
         }
@@ -50,10 +37,10 @@ void ReplySteps::powerupCounts(const ReplyReader& reply) {
 
 void ReplySteps::medals(const ReplyReader& reply) {
     auto& user = UserInfo::getInstance();
-    user.tier1MedalCount = toInt(reply.integer("tier_1_medals"));
-    user.tier2MedalCount = toInt(reply.integer("tier_2_medals"));
-    user.tier3MedalCount = toInt(reply.integer("tier_3_medals"));
-    user.tier4MedalCount = toInt(reply.integer("tier_4_medals"));
+    user.tier1MedalCount = reply.integer<int>("tier_1_medals");
+    user.tier2MedalCount = reply.integer<int>("tier_2_medals");
+    user.tier3MedalCount = reply.integer<int>("tier_3_medals");
+    user.tier4MedalCount = reply.integer<int>("tier_4_medals");
 }
 
 void ReplySteps::creditBonusTimer(const ReplyReader& reply) {
@@ -65,13 +52,11 @@ void ReplySteps::creditBonusTimer(const ReplyReader& reply) {
 }
 
 void ReplySteps::bundleSale(const ReplyReader& reply) {
-    const auto* package = reply.find("bundle_package");
+    const auto* package = reply.record("bundle_package");
     if (!package) {
         return;
     }
-    engine::Log::debug(
-        "Database",
-        "bundle for sale: " + package->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    engine::Log::debug("Database", "bundle for sale: " + ReplyCheck::forLog(*package, {}));
     auto& user = UserInfo::getInstance();
     user.evaluateBundleExpiration();
     if (user.bundleSale) {

@@ -39,7 +39,7 @@ public:
     static void resetForTests() { release(); }
 
     // 0 while no machine is open.
-    std::int32_t machineId = 0;
+    std::int64_t machineId = 0;
     std::shared_ptr<SoundTrackDefinition> soundtrack;
     // Set by whoever wants the leaderboard to show the last win's symbols; the reels leave it unset.
     std::optional<std::vector<std::shared_ptr<engine::Texture>>> lastWonImages;

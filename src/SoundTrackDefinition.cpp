@@ -49,7 +49,7 @@ bool flagOf(const nlohmann::json& value) {
 
 }  // namespace
 
-SoundTrackDefinition::SoundTrackDefinition(std::int32_t machineId, std::string pull, std::string background,
+SoundTrackDefinition::SoundTrackDefinition(std::int64_t machineId, std::string pull, std::string background,
                                            std::string wheelSpin, std::string wheelStop,
                                            std::vector<std::string> wins, std::vector<std::string> nonWins,
                                            bool linkedWins)
@@ -74,7 +74,7 @@ SoundTrackDefinition::SoundTrackDefinition(std::int32_t machineId, std::string p
     soundList.insert(soundList.end(), nonWinStrings.begin(), nonWinStrings.end());
 }
 
-std::shared_ptr<SoundTrackDefinition> SoundTrackDefinition::fromSoundSet(std::int32_t machineId,
+std::shared_ptr<SoundTrackDefinition> SoundTrackDefinition::fromSoundSet(std::int64_t machineId,
                                                                          const nlohmann::json& soundSet) {
     if (!soundSet.is_object()) {
         return nullptr;

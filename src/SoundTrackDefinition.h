@@ -18,14 +18,14 @@ public:
     static constexpr std::string_view GENERIC_WHEEL_STOP = "wheel_stop";
 
     // Each name and list element loses its first ".mp3", wherever it stands.
-    SoundTrackDefinition(std::int32_t machineId, std::string pull, std::string background,
+    SoundTrackDefinition(std::int64_t machineId, std::string pull, std::string background,
                          std::string wheelSpin, std::string wheelStop, std::vector<std::string> wins,
                          std::vector<std::string> nonWins, bool linkedWins);
 
     // From the "sound_set" of a machine's reply: "pull", "background", "wheel_spin", "wheel_stop",
     // "wins", "non_wins" and "linked_wins" (true unless false, 0, an empty text or missing). Null
     // when the set names no file at all.
-    static std::shared_ptr<SoundTrackDefinition> fromSoundSet(std::int32_t machineId,
+    static std::shared_ptr<SoundTrackDefinition> fromSoundSet(std::int64_t machineId,
                                                               const nlohmann::json& soundSet);
 
     // The machine's own sound for a role, else the generic one; none for a role without either.
@@ -38,7 +38,7 @@ public:
     bool canMatchAndPlaySound(std::string_view search, std::string_view sound) const;
     bool listsSound(std::string_view sound) const;
 
-    std::int32_t machineId = 0;
+    std::int64_t machineId = 0;
     std::string pullString;
     std::string backgroundString;
     std::string spinString;

@@ -56,7 +56,7 @@ void SoundtrackDefinitions::addRemoteSoundtrack(std::shared_ptr<SoundTrackDefini
 }
 
 std::shared_ptr<SoundTrackDefinition> SoundtrackDefinitions::getSoundtrackByMachineId(
-    std::int32_t machineId) const {
+    std::int64_t machineId) const {
     const auto found = std::ranges::find_if(
         soundtracks_, [machineId](const auto& soundtrack) { return soundtrack->machineId == machineId; });
     if (found != soundtracks_.end()) {

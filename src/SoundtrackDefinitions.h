@@ -24,7 +24,7 @@ public:
     // Replaces the set of the same machine, if any; the new set goes to the end.
     void addRemoteSoundtrack(std::shared_ptr<SoundTrackDefinition> soundtrack);
     // The set of that machine; else the open machine's set; else the default set.
-    std::shared_ptr<SoundTrackDefinition> getSoundtrackByMachineId(std::int32_t machineId) const;
+    std::shared_ptr<SoundTrackDefinition> getSoundtrackByMachineId(std::int64_t machineId) const;
     // The first set of machine 0, or null.
     std::shared_ptr<SoundTrackDefinition> getDefaultSoundtrack() const;
     const std::vector<std::shared_ptr<SoundTrackDefinition>>& soundtracks() const { return soundtracks_; }

@@ -102,7 +102,18 @@ UserInfo::SocialMailbox UserInfo::mailbox() const {
     return mailbox;
 }
 
-void UserInfo::writeFirstRunValues() {
+void UserInfo::writeFirstRunValues(StoredAccount account) {
+    // What the credential store keeps of an account; a plain store that starts afresh (its file
+    // was damaged) must not wipe it.
+    const auto keptAccountValue = [account](std::string_view key) {
+        if (account != StoredAccount::Keep ||
+            (key != DataStore::PLAYER_ID && key != DataStore::PLAYER_SECRET &&
+             key != DataStore::FB_ACCESS_TOKEN_KEY)) {
+            return false;
+        }
+        const auto stored = DataStore::read(key);
+        return stored && !std::holds_alternative<std::nullptr_t>(*stored);
+    };
     const std::pair<std::string_view, LocalValue> firstRun[] = {
         {DataStore::HAS_SEEN_GROUND_FLOOR_ANIMATION, false},
         {DataStore::SOUND_ENABLED, true},
@@ -119,14 +130,16 @@ void UserInfo::writeFirstRunValues() {
         {DataStore::TOP_FLOOR_REACHED, std::int64_t{0}},
     };
     for (const auto& [key, value] : firstRun) {
-        DataStore::write(value, key);
+        if (!keptAccountValue(key)) {
+            DataStore::write(value, key);
+        }
     }
 }
 
 void UserInfo::initialize() {
     const auto initializer = DataStore::read(DataStore::INITIALIZER);
     if (!initializer || std::holds_alternative<std::nullptr_t>(*initializer)) {
-        writeFirstRunValues();
+        writeFirstRunValues(StoredAccount::Keep);
     }
 
     setSoundEnabled(DataStore::readFlag(DataStore::SOUND_ENABLED));
@@ -161,7 +174,7 @@ void UserInfo::initialize() {
 }
 
 void UserInfo::logout() {
-    writeFirstRunValues();
+    writeFirstRunValues(StoredAccount::Forget);
     forgetAccountValues();
     initialize();
 }
@@ -241,7 +254,7 @@ std::int64_t UserInfo::secondsUntilNextCreditBonus() const {
 }
 
 void UserInfo::setSecondsUntilNextCreditBonus(std::int64_t seconds) {
-    creditBonusDeadline_ = GameServices::clock()->wallTime() + std::chrono::seconds(seconds);
+    creditBonusDeadline_ = engine::Clock::wallTimeAfter(GameServices::clock()->wallTime(), seconds);
 }
 
 void UserInfo::setPowerupInventoryAmount(std::int64_t amount, std::string_view powerupType) {

@@ -148,7 +148,8 @@ public:
     std::vector<std::string> developerLog;
 
 private:
-    void writeFirstRunValues();
+    enum class StoredAccount { Keep, Forget };
+    void writeFirstRunValues(StoredAccount account);
     void forgetAccountValues();
     SocialMailbox mailbox() const;
     void takeMailboxResult(std::vector<std::shared_ptr<QuillmoorFBAppRequestData>> requests,

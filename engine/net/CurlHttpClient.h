@@ -13,8 +13,9 @@ class MainQueue;
 // every completion, error and progress report posted to the MainQueue, so callbacks run on the
 // game thread when it drains. TLS peer and host verification are always on; plain http is
 // allowed only to this machine and anything else fails as a transport failure. A non-2xx status
-// is a transport failure carrying the status. A connection that takes over 15 s to open, or a
-// transfer that moves no byte for 60 s, fails the same way.
+// is a transport failure carrying the status. A connection that takes over 15 s to open, a
+// transfer that moves no byte for 60 s, or one not done 30 s after it started (the times are
+// `Timeouts`), fails the same way.
 //
 // Destroying the client abandons what is in flight, joins the thread and calls nothing more,
 // even for reports already queued.

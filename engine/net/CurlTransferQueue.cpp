@@ -143,6 +143,7 @@ void CurlTransferQueue::begin(Job job) {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts_.connect.count()));
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts_.stall.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(timeouts_.whole.count()));
     if (isLoopbackUrl(started.url)) {
         curl_easy_setopt(easy, CURLOPT_PROXY, "");  // this machine is never reached through a proxy
     }

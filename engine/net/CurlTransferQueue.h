@@ -45,6 +45,9 @@ public:
         std::chrono::seconds connect{15};
         // A transfer that moves no byte for this long fails.
         std::chrono::seconds stall{60};
+        // Whatever it moves, a transfer not done this long after it started fails: a server
+        // dripping a byte a second would pass the stall limit for ever.
+        std::chrono::seconds whole{30};
     };
 
     CurlTransferQueue(Sink sink, Timeouts timeouts);

@@ -1,9 +1,16 @@
 #include "engine/runtime/Clock.h"
 
+#include <algorithm>
+
 namespace engine {
 
 double Clock::wallSeconds() const {
     return std::chrono::duration<double>(wallTime().time_since_epoch()).count();
+}
+
+Clock::WallTime Clock::wallTimeAfter(WallTime from, std::int64_t seconds) {
+    constexpr std::int64_t kCentury = 100LL * 366 * 24 * 60 * 60;
+    return from + std::chrono::seconds(std::clamp(seconds, -kCentury, kCentury));
 }
 
 RealClock::RealClock() : origin_(std::chrono::steady_clock::now()) {}

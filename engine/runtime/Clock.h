@@ -20,6 +20,10 @@ public:
     std::int64_t milliseconds() const { return static_cast<std::int64_t>(seconds() * 1000.0); }
     // Seconds since the Unix epoch.
     double wallSeconds() const;
+
+    // `seconds` after (or, negative, before) `from`, taken as at most a century either way: a
+    // countdown a server sends can be any 64-bit number, and a time point only holds ±292 years.
+    static WallTime wallTimeAfter(WallTime from, std::int64_t seconds);
 };
 
 class RealClock final : public Clock {

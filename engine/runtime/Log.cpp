@@ -11,6 +11,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::vector<const Log::Sink*> sinks;
+    std::vector<std::string> hiddenTexts;
     int silencingCaptures = 0;
 };
 
@@ -31,10 +32,33 @@ std::string Log::format(std::string_view prefix, std::string_view message) {
     return line;
 }
 
-void Log::write(Level level, std::string_view prefix, std::string_view message) {
-    const std::string line = format(prefix, message);
+void Log::setHiddenTexts(std::vector<std::string> texts) {
+    texts.erase(std::remove(texts.begin(), texts.end(), std::string()), texts.end());
+    // Longest first, so that a secret containing another is hidden whole.
+    std::sort(texts.begin(), texts.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     auto& s = state();
     const std::lock_guard lock(s.mutex);
+    s.hiddenTexts = std::move(texts);
+}
+
+std::string Log::hideTexts(std::string text, const std::vector<std::string>& texts) {
+    for (const auto& secret : texts) {
+        if (secret.empty()) {
+            continue;
+        }
+        for (auto at = text.find(secret); at != std::string::npos;
+             at = text.find(secret, at + HIDDEN.size())) {
+            text.replace(at, secret.size(), HIDDEN);
+        }
+    }
+    return text;
+}
+
+void Log::write(Level level, std::string_view prefix, std::string_view message) {
+    auto& s = state();
+    const std::lock_guard lock(s.mutex);
+    const std::string line = hideTexts(format(prefix, message), s.hiddenTexts);
     for (const Sink* sink : s.sinks) {
         (*sink)(level, line);
     }

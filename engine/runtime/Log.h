@@ -8,7 +8,9 @@
 namespace engine {
 
 // The debug trace: plain lines, some with a bracketed class prefix ("[Database] ..."), on stderr.
-// Secrets never go through here; callers redact before they log.
+// Callers redact what they know to be secret before they log; as the last step every line has
+// each of the hidden texts (the secret settings' values) replaced, so a server or a file that
+// echoes one back cannot put it into the trace.
 class Log {
 public:
     enum class Level { Debug, Warning, Error };
@@ -25,6 +27,13 @@ public:
 
     // "[Prefix] message", or the message alone without a prefix.
     static std::string format(std::string_view prefix, std::string_view message);
+
+    // Replaces the texts that no line may carry (empty ones are ignored); each is written as
+    // HIDDEN instead.
+    static void setHiddenTexts(std::vector<std::string> texts);
+    // `text` with every occurrence of each of `texts` written as HIDDEN.
+    static std::string hideTexts(std::string text, const std::vector<std::string>& texts);
+    static constexpr std::string_view HIDDEN = "<hidden>";
 
 private:
     friend class LogCapture;

@@ -50,12 +50,57 @@ std::string positionOf(std::string_view text, std::size_t offset) {
     return std::to_string(line) + ":" + std::to_string(column);
 }
 
-// The reason of a JSON parse error without the library's own prefix and position.
-std::string reasonOf(const nlohmann::json::parse_error& error) {
-    const std::string what = error.what();
+// Where and why a settings text fails to parse. The reason is the library's without its prefix,
+// its position and the text it last read: that may be part of a secret's value.
+struct ParseFailure {
+    std::size_t offset = 0;
+    std::string reason;
+};
+
+std::string reasonOf(const nlohmann::json::exception& error) {
+    if (dynamic_cast<const nlohmann::json::out_of_range*>(&error) != nullptr) {
+        return "number out of range";
+    }
+    std::string what = error.what();
     const auto column = what.find("column ");
-    const auto colon = what.find(": ", column == std::string::npos ? 0 : column);
-    return colon == std::string::npos ? what : what.substr(colon + 2);
+    if (const auto colon = what.find(": ", column == std::string::npos ? 0 : column);
+        colon != std::string::npos) {
+        what = what.substr(colon + 2);
+    }
+    return what.substr(0, what.find("; last read"));
+}
+
+// Takes every value and stops at the first error, keeping its place: the library's own parse
+// error carries a position, its number overflow does not.
+struct FailureFinder : nlohmann::json::json_sax_t {
+    std::optional<ParseFailure> failure;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string& lastToken,
+                     const nlohmann::json::exception& error) override {
+        // A parse error points past the byte it stopped at, a number overflow past the number.
+        const bool overflow = dynamic_cast<const nlohmann::json::out_of_range*>(&error) != nullptr;
+        const std::size_t back = overflow ? lastToken.size() : 1;
+        failure = ParseFailure{position >= back ? position - back : 0, reasonOf(error)};
+        return false;
+    }
+};
+
+std::optional<ParseFailure> failureIn(std::string_view text) {
+    FailureFinder finder;
+    nlohmann::json::sax_parse(text.begin(), text.end(), &finder);
+    return finder.failure;
 }
 
 // Splits "--name=value" or takes the next argument as the value of "--name".
@@ -88,14 +133,11 @@ Settings Settings::fromJson(const nlohmann::json& values) {
 }
 
 Settings Settings::fromJsonText(std::string_view text, std::string_view source) {
-    nlohmann::json values;
-    try {
-        values = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& error) {
-        // The library counts the byte it stopped after; the position is the one before it.
-        const std::size_t offset = error.byte == 0 ? 0 : error.byte - 1;
-        throw SettingsError(std::string(source) + ":" + positionOf(text, offset) + ": " + reasonOf(error));
+    if (const auto failure = failureIn(text)) {
+        throw SettingsError(std::string(source) + ":" + positionOf(text, failure->offset) + ": " +
+                            failure->reason);
     }
+    const auto values = nlohmann::json::parse(text.begin(), text.end());
     if (!values.is_object()) {
         throw SettingsError(std::string(source) + ":1:1: settings must be a JSON object of name to value");
     }
@@ -317,6 +359,23 @@ std::vector<std::string> Settings::textList(std::string_view name) const {
     }
     warnType(name, "a list of texts");
     return list;
+}
+
+bool Settings::isSecretName(std::string_view name) {
+    static constexpr std::string_view kSecretEndings[] = {"_SALT",   "_KEY",   "_SIGNATURE",
+                                                          "_SECRET", "_TOKEN", "_PASSWORD"};
+    return std::any_of(std::begin(kSecretEndings), std::end(kSecretEndings),
+                       [name](std::string_view ending) { return name.ends_with(ending); });
+}
+
+std::vector<std::string> Settings::secretValues() const {
+    std::vector<std::string> secrets;
+    for (const auto& [name, value] : values_) {
+        if (isSecretName(name) && (value.is_string() || value.is_number())) {
+            secrets.push_back(value.is_string() ? value.get<std::string>() : value.dump());
+        }
+    }
+    return secrets;
 }
 
 std::vector<std::string> Settings::unknownNames(const std::vector<std::string>& known) const {

@@ -62,6 +62,12 @@ public:
     // A JSON list of texts (numbers are turned into text), or a comma-separated text; empty when missing.
     std::vector<std::string> textList(std::string_view name) const;
 
+    // Whether a setting holds a secret (a salt, key, signature, token, secret or password), by
+    // the ending of its name: such values are hidden from every log line.
+    static bool isSecretName(std::string_view name);
+    // The texts of the secret settings that are set.
+    std::vector<std::string> secretValues() const;
+
     // The names set here that are not in `known`, in order.
     std::vector<std::string> unknownNames(const std::vector<std::string>& known) const;
     // Logs one warning per unknown name; returns how many there were.

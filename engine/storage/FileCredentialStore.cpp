@@ -23,6 +23,10 @@ FileCredentialStore::FileCredentialStore(std::filesystem::path folder)
 }
 
 void FileCredentialStore::load() {
+    // A write killed halfway leaves a whole copy of the secrets in its temporary file.
+    if (const auto stale = FileSystem::removeStaleTemporaries(file_); stale > 0) {
+        Log::warning(kLogPrefix, "removed " + std::to_string(stale) + " unfinished credential file(s)");
+    }
     if (!FileSystem::exists(file_)) {
         return;
     }
@@ -86,6 +90,7 @@ StorageStatus FileCredentialStore::remove(std::string_view key) {
 }
 
 StorageStatus FileCredentialStore::clear() {
+    FileSystem::removeStaleTemporaries(file_);
     return save({});
 }
 

@@ -159,15 +159,41 @@ StorageStatus FileSystem::createFolders(const fs::path& folder, mode_t mode) {
     return StorageStatus::success();
 }
 
+namespace {
+
+constexpr std::string_view kTemporaryMarker = ".tmp-";
+constexpr std::size_t kTemporaryRandomLength = 6;  // mkstemp's XXXXXX
+
+// ".NAME.tmp-", the start of every temporary file a write of NAME makes.
+std::string temporaryPrefix(const fs::path& path) {
+    // Appended piece by piece: GCC 12 at -O3 misreads `"." + name` as an overlapping copy.
+    std::string prefix(1, '.');
+    prefix.append(path.filename().string()).append(kTemporaryMarker);
+    return prefix;
+}
+
+}  // namespace
+
+std::size_t FileSystem::removeStaleTemporaries(const fs::path& path) {
+    const std::string prefix = temporaryPrefix(path);
+    std::error_code error;
+    std::size_t removed = 0;
+    for (const auto& entry : fs::directory_iterator(path.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + kTemporaryRandomLength && name.starts_with(prefix) &&
+            entry.is_regular_file(error) && ::unlink(entry.path().c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 StorageStatus FileSystem::write(const fs::path& path, std::string_view bytes, mode_t mode) {
     const fs::path folder = path.parent_path();
     if (auto status = createFolders(folder); !status.ok()) {
         return status;
     }
-    // Appended piece by piece: GCC 12 at -O3 misreads `"." + name` as an overlapping copy.
-    std::string temporaryName(1, '.');
-    temporaryName.append(path.filename().string()).append(".tmp-XXXXXX");
-    std::string temporary = (folder / temporaryName).string();
+    std::string temporary = (folder / (temporaryPrefix(path) + "XXXXXX")).string();
     FileDescriptor fd(::mkstemp(temporary.data()));
     if (!fd.valid()) {
         return StorageStatus::failure(describe("cannot write", path, errno));

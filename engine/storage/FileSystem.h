@@ -41,8 +41,12 @@ public:
     // The whole file, or nullopt (with the reason in `error` when given).
     static std::optional<std::string> read(const std::filesystem::path& path, std::string* error = nullptr);
 
-    // Replaces the file atomically with `bytes`, creating missing folders first.
+    // Replaces the file atomically with `bytes`, creating missing folders first. The bytes go to a
+    // temporary file beside it (mode 0600 from its creation) that is renamed over the file.
     static StorageStatus write(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0644);
+    // Removes the temporary files that writes of `path` left behind when the program was killed
+    // in the middle; only names of that pattern go. Returns how many went.
+    static std::size_t removeStaleTemporaries(const std::filesystem::path& path);
 
     // Removes a file; a file that is already gone is fine.
     static StorageStatus remove(const std::filesystem::path& path);

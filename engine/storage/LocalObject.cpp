@@ -1,7 +1,13 @@
 #include "engine/storage/LocalObject.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -16,6 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kLogPrefix = "LocalObject";
+// The player's values are nobody else's business on a shared machine.
+constexpr mode_t kFolderMode = 0700;
+constexpr mode_t kFileMode = 0600;
 
 // What the kind column holds, so that a boolean reads back as a boolean and not as 0 or 1.
 enum Kind : std::int64_t { Null = 0, Boolean = 1, Integer = 2, Real = 3, Text = 4 };
@@ -33,6 +42,21 @@ constexpr std::string_view kDeleteAll = "DELETE FROM local_values";
 bool isCorruption(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Makes the file 0600 before the library opens it, so it never exists with a wider mode; the
+// library gives its journal the mode of the file.
+bool protectFile(const fs::path& file, std::string& error) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode);
+    if (fd < 0 || ::fchmod(fd, kFileMode) != 0) {
+        error = "cannot protect " + file.string() + ": " + std::strerror(errno);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return false;
+    }
+    ::close(fd);
+    return true;
 }
 
 // Runs a statement without parameters and returns its result code; a first text column, if
@@ -62,8 +86,10 @@ LocalObject::LocalObject(const fs::path& storageFolder, std::string name) : name
         return;
     }
     file_ = *file;
-    if (auto status = FileSystem::createFolders(storageFolder); !status.ok()) {
+    if (auto status = FileSystem::createFolders(storageFolder, kFolderMode); !status.ok()) {
         openError_ = status.error;
+    } else if (::chmod(storageFolder.c_str(), kFolderMode) != 0) {
+        openError_ = "cannot protect the storage folder " + storageFolder.string();
     } else if (!open()) {
         moveAsideCorrupt();
         if (openError_.empty() && !open()) {
@@ -91,6 +117,9 @@ void LocalObject::close() {
 bool LocalObject::open() {
     close();
     openError_.clear();
+    if (!protectFile(file_, openError_)) {
+        return false;
+    }
     const int openCode = sqlite3_open_v2(
         file_.c_str(), &database_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (openCode != SQLITE_OK) {

@@ -28,6 +28,5 @@ std::optional<std::string> idText(const ReplyReader& reply, std::string_view key
 LeaderboardEntryData LeaderboardEntryData::fromReply(const nlohmann::json& row) {
     const ReplyReader reply(row);
     return LeaderboardEntryData(idText(reply, "id"), idText(reply, "fbid"), reply.textOrNone("name"),
-                                static_cast<int>(reply.integer("global_rank")),
-                                reply.integer("total_tokens_won"));
+                                reply.integer<int>("global_rank"), reply.integer("total_tokens_won"));
 }

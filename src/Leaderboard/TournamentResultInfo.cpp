@@ -2,16 +2,21 @@
 
 #include "ReplyReader.h"
 
-TournamentResultInfo TournamentResultInfo::fromReply(const nlohmann::json& result) {
+std::optional<TournamentResultInfo> TournamentResultInfo::fromReply(const nlohmann::json& result) {
     const ReplyReader reply(result);
+    const auto machineId = reply.idOrSkip("machine_id", "tournament result");
+    const auto tournamentId = machineId ? reply.idOrSkip("tournament_id", "tournament result") : std::nullopt;
+    if (!tournamentId) {
+        return std::nullopt;
+    }
     TournamentResultInfo info;
-    info.rank = static_cast<int>(reply.integer("rank"));
-    info.tier = static_cast<int>(reply.integer("tier"));
+    info.rank = reply.integer<int>("rank");
+    info.tier = reply.integer<int>("tier");
     info.rewardAmount = reply.integer("reward_amount");
-    info.machineId = static_cast<int>(reply.integer("machine_id"));
-    info.tournamentId = static_cast<int>(reply.integer("tournament_id"));
-    info.usersPlayed = static_cast<int>(reply.integer("users_played"));
-    info.secondsSinceEnd = static_cast<int>(reply.integer("seconds_since_end"));
+    info.machineId = *machineId;
+    info.tournamentId = *tournamentId;
+    info.usersPlayed = reply.integer<int>("users_played");
+    info.secondsSinceEnd = reply.integer<int>("seconds_since_end");
     info.claimed = reply.flag("claimed");
     return info;
 }

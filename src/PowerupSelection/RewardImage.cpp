@@ -25,7 +25,8 @@ engine::HorizontalAlign alignmentFor(std::string_view justification) {
 
 }  // namespace
 
-std::shared_ptr<engine::Sprite> RewardImage::getRewardImage(std::string_view rewardType, int creditAmount,
+std::shared_ptr<engine::Sprite> RewardImage::getRewardImage(std::string_view rewardType,
+                                                            std::int64_t creditAmount,
                                                             std::string_view justification) {
     if (rewardType != GameConstants::CREDITS) {
         return PowerupImage::imageFromPowerupType(rewardType);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -16,6 +17,7 @@ public:
 
     // Five coins with the amount on top for "CREDITS", the powerup badge for any other type;
     // centred on its origin. `justification` is "left", "center" or "right".
-    static std::shared_ptr<engine::Sprite> getRewardImage(std::string_view rewardType, int creditAmount = 0,
+    static std::shared_ptr<engine::Sprite> getRewardImage(std::string_view rewardType,
+                                                          std::int64_t creditAmount = 0,
                                                           std::string_view justification = "center");
 };

@@ -4,14 +4,15 @@
 #include "ReplyReader.h"
 #include "common/GameServices.h"
 
-BundleInfo::BundleInfo(std::string bundleId, int secondsRemaining, std::vector<BundleInfoItem> contents,
-                       double discount, std::string itunesCost, std::shared_ptr<const engine::Clock> clock)
+BundleInfo::BundleInfo(std::string bundleId, std::int64_t secondsRemaining,
+                       std::vector<BundleInfoItem> contents, double discount, std::string itunesCost,
+                       std::shared_ptr<const engine::Clock> clock)
     : bundleId_(std::move(bundleId)),
       contents_(std::move(contents)),
       discount_(discount),
       itunesCost_(std::move(itunesCost)),
       clock_(clock ? std::move(clock) : GameServices::clock()),
-      expiry_(clock_->wallTime() + std::chrono::seconds(secondsRemaining)) {}
+      expiry_(engine::Clock::wallTimeAfter(clock_->wallTime(), secondsRemaining)) {}
 
 std::optional<BundleInfo> BundleInfo::fromReply(const nlohmann::json& bundlePackage,
                                                 std::shared_ptr<const engine::Clock> clock) {
@@ -25,12 +26,11 @@ std::optional<BundleInfo> BundleInfo::fromReply(const nlohmann::json& bundlePack
     if (contents.empty()) {
         return std::nullopt;
     }
-    return BundleInfo(reply.textOrNone("bundle_id").value_or(""),
-                      static_cast<int>(reply.integer("expiration")), std::move(contents),
-                      reply.real("discount").value_or(0.0), reply.textOrNone("itc_dollar").value_or(""),
-                      std::move(clock));
+    return BundleInfo(reply.textOrNone("bundle_id").value_or(""), reply.integer("expiration"),
+                      std::move(contents), reply.real("discount").value_or(0.0),
+                      reply.textOrNone("itc_dollar").value_or(""), std::move(clock));
 }
 
-int BundleInfo::secondsRemaining() const {
-    return static_cast<int>(GameHelpers::SecondsBetweenDates(clock_->wallTime(), expiry_));
+std::int64_t BundleInfo::secondsRemaining() const {
+    return static_cast<std::int64_t>(GameHelpers::SecondsBetweenDates(clock_->wallTime(), expiry_));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -13,7 +14,7 @@
 // the game clock each time.
 class BundleInfo {
 public:
-    BundleInfo(std::string bundleId, int secondsRemaining, std::vector<BundleInfoItem> contents,
+    BundleInfo(std::string bundleId, std::int64_t secondsRemaining, std::vector<BundleInfoItem> contents,
                double discount, std::string itunesCost, std::shared_ptr<const engine::Clock> clock = nullptr);
 
     // A reply's `bundle_package` object; none when it has no contents (such a sale is ignored).
@@ -22,7 +23,7 @@ public:
 
     const std::string& bundleId() const { return bundleId_; }
     // Whole seconds to the expiry, cut toward zero; negative once expired.
-    int secondsRemaining() const;
+    std::int64_t secondsRemaining() const;
     const std::vector<BundleInfoItem>& contents() const { return contents_; }
     double discount() const { return discount_; }
     const std::string& itunesCost() const { return itunesCost_; }

@@ -2,19 +2,25 @@
 
 #include "ReplyReader.h"
 
-FloorInfo::FloorInfo(int floorNumber, std::optional<std::vector<MachineInfo>> machines, bool locked,
+FloorInfo::FloorInfo(std::int64_t floorNumber, std::optional<std::vector<MachineInfo>> machines, bool locked,
                      int starsRequired)
     : floorNumber_(floorNumber),
       machines_(std::move(machines)),
       locked_(locked),
       starsRequired_(starsRequired) {}
 
-FloorInfo FloorInfo::fromReply(const nlohmann::json& floor) {
+std::optional<FloorInfo> FloorInfo::fromReply(const nlohmann::json& floor) {
     const ReplyReader reply(floor);
+    const auto floorNumber = reply.idOrSkip("floor_number", "floor");
+    if (!floorNumber) {
+        return std::nullopt;
+    }
     std::vector<MachineInfo> machines;
     for (const auto& machine : reply.list("machines")) {
-        machines.push_back(MachineInfo::fromReply(machine));
+        if (auto info = MachineInfo::fromReply(machine)) {
+            machines.push_back(std::move(*info));
+        }
     }
-    return FloorInfo(static_cast<int>(reply.integer("floor_number")), std::move(machines),
-                     reply.flag("locked"), static_cast<int>(reply.integer("stars_required")));
+    return FloorInfo(*floorNumber, std::move(machines), reply.flag("locked"),
+                     reply.integer<int>("stars_required"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
@@ -10,13 +11,14 @@
 // floor on top) have no machine list.
 class FloorInfo {
 public:
-    FloorInfo(int floorNumber, std::optional<std::vector<MachineInfo>> machines, bool locked,
+    FloorInfo(std::int64_t floorNumber, std::optional<std::vector<MachineInfo>> machines, bool locked,
               int starsRequired);
 
-    // A floor object of a lobby reply's `floors` list.
-    static FloorInfo fromReply(const nlohmann::json& floor);
+    // A floor object of a lobby reply's `floors` list; none when its number is out of range. A
+    // machine whose id is out of range is left off the floor.
+    static std::optional<FloorInfo> fromReply(const nlohmann::json& floor);
 
-    int floorNumber() const { return floorNumber_; }
+    std::int64_t floorNumber() const { return floorNumber_; }
     const std::optional<std::vector<MachineInfo>>& machines() const { return machines_; }
     bool isLocked() const { return locked_; }
     int starsRequiredToUnlock() const { return starsRequired_; }
@@ -25,7 +27,7 @@ public:
     void destroy() { machines_.reset(); }
 
 private:
-    int floorNumber_;
+    std::int64_t floorNumber_;
     std::optional<std::vector<MachineInfo>> machines_;
     bool locked_;
     int starsRequired_;

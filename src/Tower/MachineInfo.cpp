@@ -2,7 +2,7 @@
 
 #include "ReplyReader.h"
 
-MachineInfo::MachineInfo(int machineId, int sortOrder, double creditTarget, int prizeSetQuantity,
+MachineInfo::MachineInfo(std::int64_t machineId, int sortOrder, double creditTarget, int prizeSetQuantity,
                          int starCount, bool hasStar1, bool hasStar2, bool hasStar3)
     : machineId(machineId),
       sortOrder(sortOrder),
@@ -14,11 +14,14 @@ MachineInfo::MachineInfo(int machineId, int sortOrder, double creditTarget, int 
       hasStar2(hasStar2),
       hasStar3(hasStar3) {}
 
-MachineInfo MachineInfo::fromReply(const nlohmann::json& machine) {
+std::optional<MachineInfo> MachineInfo::fromReply(const nlohmann::json& machine) {
     const ReplyReader reply(machine);
-    return MachineInfo(
-        static_cast<int>(reply.integer("machine_id")), static_cast<int>(reply.integer("sort_order")),
-        static_cast<double>(reply.integer("credit_target")),
-        static_cast<int>(reply.integer("prize_set_quantity")), static_cast<int>(reply.integer("stars")),
-        reply.flag("star_1"), reply.flag("star_2"), reply.flag("star_3"));
+    const auto machineId = reply.idOrSkip("machine_id", "machine");
+    if (!machineId) {
+        return std::nullopt;
+    }
+    return MachineInfo(*machineId, reply.integer<int>("sort_order"),
+                       static_cast<double>(reply.integer("credit_target")),
+                       reply.integer<int>("prize_set_quantity"), reply.integer<int>("stars"),
+                       reply.flag("star_1"), reply.flag("star_2"), reply.flag("star_3"));
 }

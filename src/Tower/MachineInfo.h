@@ -1,17 +1,19 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 // One slot machine on a floor of the tower, from the lobby reply.
 struct MachineInfo {
-    MachineInfo(int machineId, int sortOrder, double creditTarget, int prizeSetQuantity, int starCount,
-                bool hasStar1, bool hasStar2, bool hasStar3);
+    MachineInfo(std::int64_t machineId, int sortOrder, double creditTarget, int prizeSetQuantity,
+                int starCount, bool hasStar1, bool hasStar2, bool hasStar3);
 
-    // A machine object of a lobby reply's floor.
-    static MachineInfo fromReply(const nlohmann::json& machine);
+    // A machine object of a lobby reply's floor; none when its id is out of range.
+    static std::optional<MachineInfo> fromReply(const nlohmann::json& machine);
 
-    int machineId;  // also the name of its folder on the content server and in the cache
+    std::int64_t machineId;  // also the name of its folder on the content server and in the cache
     int sortOrder;
     double creditTarget;
     int prizeSetQuantity;

@@ -1,11 +1,15 @@
 #include "common/DataStore.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <span>
 
 #include "ProtocolText.h"
 #include "common/GameServices.h"
+#include "common/QuillmoorEventDispatcher.h"
 #include "engine/runtime/Log.h"
 #include "engine/storage/LocalObject.h"
 
@@ -14,20 +18,37 @@ namespace {
 constexpr std::string_view kLogPrefix = "DataStore";
 constexpr std::array<std::string_view, 3> kProtectedKeys = {
     DataStore::PLAYER_SECRET, DataStore::PLAYER_GUEST_SECRET, DataStore::FB_ACCESS_TOKEN_KEY};
+// The account's ids go beside its secrets too: a damaged plain store must not cost the account.
+constexpr std::array<std::string_view, 2> kAccountIdKeys = {DataStore::PLAYER_ID, DataStore::PLAYER_GUEST_ID};
 
-// The plain store, opened on first use and again whenever other services were installed.
-engine::LocalObject* plainStore() {
-    static std::unique_ptr<engine::LocalObject> store;
-    static unsigned openedFor = 0;
-    if (!store || openedFor != GameServices::generation()) {
-        store.reset();
-        openedFor = GameServices::generation();
+bool isAccountIdKey(std::string_view key) {
+    return std::find(kAccountIdKeys.begin(), kAccountIdKeys.end(), key) != kAccountIdKeys.end();
+}
+
+// What one run of the services has: the plain store, opened on first use, and the values whose
+// writes were refused. Both start afresh whenever other services were installed.
+struct Run {
+    bool opened = false;
+    unsigned generation = 0;
+    std::unique_ptr<engine::LocalObject> plain = nullptr;
+    std::map<std::string, engine::LocalValue, std::less<>> unsaved = {};
+    bool playerTold = false;
+};
+
+Run& currentRun() {
+    static Run run;
+    if (!run.opened || run.generation != GameServices::generation()) {
+        run = Run{.opened = true, .generation = GameServices::generation()};
         if (!GameServices::storageFolder().empty()) {
-            store = std::make_unique<engine::LocalObject>(GameServices::storageFolder(),
-                                                          std::string(DataStore::STORE_NAME));
+            run.plain = std::make_unique<engine::LocalObject>(GameServices::storageFolder(),
+                                                              std::string(DataStore::STORE_NAME));
         }
     }
-    return store.get();
+    return run;
+}
+
+engine::LocalObject* plainStore() {
+    return currentRun().plain.get();
 }
 
 engine::StorageStatus reported(engine::StorageStatus status, std::string_view action, std::string_view key) {
@@ -55,13 +76,52 @@ engine::StorageStatus writeSecret(const engine::LocalValue& value, std::string_v
         // A null stored earlier is only a marker in the plain store; the text replaces it.
         return plain.remove(key);
     }
-    if (std::holds_alternative<std::nullptr_t>(value)) {
-        if (auto status = credentials->remove(key); !status.ok()) {
-            return status;
-        }
-        return plain.write(key, nullptr);
+    if (auto status = credentials->remove(key); !status.ok()) {
+        return status;
     }
-    return engine::StorageStatus::failure("a secret must be a text or null");
+    return plain.write(key, nullptr);
+}
+
+engine::StorageStatus mirrorAccountId(const engine::LocalValue& value, std::string_view key) {
+    auto* credentials = GameServices::credentials();
+    if (credentials == nullptr) {
+        return engine::StorageStatus::success();
+    }
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        return credentials->write(key, *text);
+    }
+    return credentials->remove(key);
+}
+
+engine::StorageStatus writeNow(const engine::LocalValue& value, std::string_view key,
+                               engine::LocalObject* plain) {
+    if (plain == nullptr) {
+        return noStore();
+    }
+    if (DataStore::isProtectedKey(key)) {
+        return writeSecret(value, key, *plain);
+    }
+    auto status = plain->write(key, value);
+    if (status.ok() && isAccountIdKey(key)) {
+        status = mirrorAccountId(value, key);
+    }
+    return status;
+}
+
+// A change is the moment to try again what the store refused before; failures stay quiet, the
+// player has been told.
+void retryUnsaved(Run& run) {
+    std::erase_if(run.unsaved, [&run](const auto& entry) {
+        return writeNow(entry.second, entry.first, run.plain.get()).ok();
+    });
+}
+
+void keepForTheRun(Run& run, std::string_view key, const engine::LocalValue& value) {
+    run.unsaved.insert_or_assign(std::string(key), value);
+    if (!run.playerTold) {
+        run.playerTold = true;
+        QuillmoorEventDispatcher::dispatchQuillmoorEvent(QuillmoorEvent::STORAGE_WRITE_FAILED);
+    }
 }
 
 std::optional<engine::LocalValue> readSecret(std::string_view key, const engine::LocalObject* plain) {
@@ -91,23 +151,44 @@ bool DataStore::isProtectedKey(std::string_view key) {
 }
 
 engine::StorageStatus DataStore::write(const engine::LocalValue& value, std::string_view key) {
-    auto* plain = plainStore();
-    if (plain == nullptr) {
-        return reported(noStore(), "write", key);
+    if (isProtectedKey(key) && !std::holds_alternative<std::string>(value) &&
+        !std::holds_alternative<std::nullptr_t>(value)) {
+        // Not the platform's refusal: such a value is never kept.
+        return reported(engine::StorageStatus::failure("a secret must be a text or null"), "write", key);
     }
-    return reported(isProtectedKey(key) ? writeSecret(value, key, *plain) : plain->write(key, value), "write",
-                    key);
+    Run& run = currentRun();
+    retryUnsaved(run);
+    auto status = reported(writeNow(value, key, run.plain.get()), "write", key);
+    if (status.ok()) {
+        run.unsaved.erase(std::string(key));
+    } else {
+        keepForTheRun(run, key, value);
+    }
+    return status;
 }
 
 std::optional<engine::LocalValue> DataStore::read(std::string_view key) {
-    const auto* plain = plainStore();
+    const Run& run = currentRun();
+    if (const auto unsaved = run.unsaved.find(key); unsaved != run.unsaved.end()) {
+        return unsaved->second;
+    }
+    const auto* plain = run.plain.get();
     if (isProtectedKey(key)) {
         return readSecret(key, plain);
     }
-    return plain != nullptr ? plain->read(key) : std::nullopt;
+    auto value = plain != nullptr ? plain->read(key) : std::nullopt;
+    if (!value && isAccountIdKey(key)) {
+        if (const auto* credentials = GameServices::credentials()) {
+            if (auto kept = credentials->read(key)) {
+                value = engine::LocalValue(std::move(*kept));
+            }
+        }
+    }
+    return value;
 }
 
 engine::StorageStatus DataStore::clearAll() {
+    currentRun().unsaved.clear();
     auto* plain = plainStore();
     if (plain == nullptr) {
         return reported(noStore(), "clear", STORE_NAME);
@@ -116,9 +197,12 @@ engine::StorageStatus DataStore::clearAll() {
         return status;
     }
     if (auto* credentials = GameServices::credentials()) {
-        for (const auto key : kProtectedKeys) {
-            if (auto status = reported(credentials->remove(key), "clear", key); !status.ok()) {
-                return status;
+        for (const auto& keys : {std::span<const std::string_view>(kProtectedKeys),
+                                 std::span<const std::string_view>(kAccountIdKeys)}) {
+            for (const auto key : keys) {
+                if (auto status = reported(credentials->remove(key), "clear", key); !status.ok()) {
+                    return status;
+                }
             }
         }
     }

@@ -14,7 +14,9 @@
 //
 // The three secrets ("PLAYER_SECRET", "PLAYER_GUEST_SECRET", "FBAccessTokenKey") go to the
 // credential store under the same names and never into the plain store; callers use them like
-// any other key. No value ever reaches the log.
+// any other key. No value ever reaches the log. The account's ids ("PLAYER_ID",
+// "PLAYER_GUEST_ID") are kept in the credential store as well and read from there when the plain
+// store has lost them (a damaged file is moved aside and the store starts empty).
 class DataStore {
 public:
     static constexpr std::string_view STORE_NAME = "Vantorra";
@@ -39,11 +41,14 @@ public:
     static constexpr std::string_view PLAYER_USERNAME = "PLAYER_USERNAME";
 
     // Stores the value under the key (value first) and flushes it. Writing null stores null. A
-    // write the platform refuses is logged as an error and returned; the store then still holds
-    // what it held before. Secrets are texts (or null); any other value for them is refused.
+    // write the platform refuses (a full disk) is logged as an error and returned; the value is
+    // then kept in memory, reads give it for the rest of the run, every later write tries to
+    // store it again, and the first refusal of the run sends "STORAGE_WRITE_FAILED" on the bus.
+    // Secrets are texts (or null); any other value for them is refused.
     static engine::StorageStatus write(const engine::LocalValue& value, std::string_view key);
     static std::optional<engine::LocalValue> read(std::string_view key);
-    // Removes every key, the secrets included, and logs "SHARED OBJECT CLEARED".
+    // Removes every key, the secrets and the values kept in memory included, and logs "SHARED
+    // OBJECT CLEARED".
     static engine::StorageStatus clearAll();
 
     static bool isProtectedKey(std::string_view key);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <random>
 
+#include "engine/runtime/Log.h"
+
 namespace {
 
 GameServices::RandomSource deviceRandomSource() {
@@ -41,6 +43,7 @@ GameServices::Parts& GameServices::installed() {
 
 void GameServices::install(Parts parts) {
     installed() = withDefaults(std::move(parts));
+    engine::Log::setHiddenTexts(installed().settings->secretValues());
     ++installCount;
 }
 

@@ -19,7 +19,7 @@ float textureScaleFor(double scaleFactor) {
 }
 
 // The folder of a machine's kept files; none without a storage folder or for no machine.
-std::optional<std::filesystem::path> machineFolder(std::int32_t machineId) {
+std::optional<std::filesystem::path> machineFolder(std::int64_t machineId) {
     if (machineId <= 0 || GameServices::storageFolder().empty()) {
         return std::nullopt;
     }
@@ -58,7 +58,7 @@ void QuillmoorAssetManager::enqueue(const std::vector<std::string>& addresses) {
     }
 }
 
-bool QuillmoorAssetManager::enqueueMachineAssets(std::int32_t machineId,
+bool QuillmoorAssetManager::enqueueMachineAssets(std::int64_t machineId,
                                                  const std::vector<std::string>& soundFiles) {
     struct MachineFile {
         std::string serverPath;  // below the machine's folder on the content server, encoded

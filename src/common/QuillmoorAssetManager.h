@@ -41,7 +41,7 @@ public:
     // assets are in use, else from the content server. A sound file name that is not a plain
     // name is skipped with a log line. True when the description, the puzzle or a sound is
     // fetched, which is when the loading dialog shows its bar.
-    bool enqueueMachineAssets(std::int32_t machineId, const std::vector<std::string>& soundFiles);
+    bool enqueueMachineAssets(std::int64_t machineId, const std::vector<std::string>& soundFiles);
 
     // Reports 1 exactly once, last; nothing without a handler.
     void loadQueue(std::function<void(double ratio)> onProgress = {});

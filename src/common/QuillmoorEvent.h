@@ -38,6 +38,8 @@ public:
     // The shell.
     static constexpr std::string_view DISPLAY_AD = "DISPLAY_AD";        // data: {"ad": reply's ad_network}
     static constexpr std::string_view DEVELOPER_LOG = "DEVELOPER_LOG";  // data: {"text": ...}
+    // The local store refused a write (a full disk); sent once per run.
+    static constexpr std::string_view STORAGE_WRITE_FAILED = "STORAGE_WRITE_FAILED";
 
     explicit QuillmoorEvent(std::string_view type, nlohmann::json data = nullptr)
         : type_(type), data_(std::move(data)) {}

@@ -78,6 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
         EarlyExit{.name = "AFailedExpectation", .script = "expect-state 0\n", .exitCode = 1},
         EarlyExit{.name = "MissingSettings",
                   .flags = {"--headless", "--after", "0", "--settings", "/nonexistent/settings.json"},
+                  .exitCode = 1},
+        EarlyExit{.name = "AnEmptySalt",
+                  .flags = {"--headless", "--after", "0", "--set", "SENDING_SALT="},
                   .exitCode = 1}),
     [](const testing::TestParamInfo<EarlyExit>& info) { return info.param.name; });
 

@@ -5,7 +5,9 @@
 
 #include "AtlasPacker.h"
 #include "ContactSheet.h"
+#include "ContrastTable.h"
 #include "FontBaker.h"
+#include "LegibilitySheet.h"
 #include "MachineContent.h"
 #include "Mp3Encoder.h"
 #include "OutputFiles.h"
@@ -56,6 +58,9 @@ void Generator::run() {
         jobs.push_back([this, set, scale] { writeFonts(set, scale); });
     }
     jobs.push_back([this] { writeSounds(); });
+    if (options_.contactSheets) {
+        jobs.push_back([this] { writeLegibilitySheet(); });
+    }
     jobs.push_back([this] { copyParticles(); });
     jobs.push_back([this] { writeStartupSources(); });
     std::optional<MachineContent> machines;
@@ -193,6 +198,12 @@ void Generator::writeSounds() {
             throw std::runtime_error("sound " + sound.name + ": " + e.what());
         }
     }
+}
+
+void Generator::writeLegibilitySheet() {
+    const std::vector<ContrastFace> faces = loadContrastTable((options_.assets / "contrast.json").string());
+    writeIfChanged(*options_.contactSheets / "legibility.png",
+                   legibilitySheet(faces, manifest_, text_).toPng());
 }
 
 void Generator::copyParticles() {

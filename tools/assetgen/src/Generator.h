@@ -43,6 +43,7 @@ private:
     // The fonts with pages of their own, and the contact sheet of every font.
     void writeFonts(const std::string& set, float scale);
     void writeSounds();
+    void writeLegibilitySheet();
     void writeStartupSources();
     void copyParticles();
 

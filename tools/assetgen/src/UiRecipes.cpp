@@ -33,13 +33,16 @@ void solid(Canvas& c, const json& p, DrawContext& ctx) {
            ctx.color(p, "color", "white"));
 }
 
-// A rounded, top-lit button. Light by default: the game tints most buttons with a machine's colours.
+// A rounded, top-lit button. Its untinted face is a deep slate, so the white captions read on it and on every
+// tint the game lays over it: a tint multiplies the face and can only darken it further.
 void button(Canvas& c, const json& p, DrawContext& ctx) {
     const float w = c.widthPoints(), h = c.heightPoints();
     const float margin = 1.5f;
     const Shape body = Shape::roundedRect(margin, margin * 0.5f, w - 2 * margin, h - 2 * margin,
                                           radiusOf(p, std::min(h * 0.35f, 12.0f)));
-    bevel(c, body, ctx.color(p, "color", "buttonWhite"), {.rim = 1.5f, .shadowBlur = 1.2f, .shadowDy = 1.0f});
+    bevel(
+        c, body, ctx.color(p, "color", "buttonFace"),
+        {.rim = 1.5f, .shadowBlur = 1.2f, .shadowDy = 1.0f, .gloss = p.value("gloss", 0.16f), .lift = 0.2f});
     if (p.contains("glyph")) {
         const float s = std::min(w, h) * p.value("glyphScale", 0.55f);
         drawGlyph(c, p["glyph"], {w / 2 - s / 2, h / 2 - s / 2 - 0.5f, w / 2 + s / 2, h / 2 + s / 2 - 0.5f},
@@ -59,7 +62,8 @@ void roundButton(Canvas& c, const json& p, DrawContext& ctx) {
               ctx.color(p, "glyphColor", "white"));
 }
 
-// Dialog faces: a gold rim around a deep gradient with a soft inner light line.
+// Dialog faces: a gold rim around a light cream face under a deeper pale-gold header band, light enough for
+// the dark and blue texts the dialogs set on them; the white titles carry their own dark stroke.
 void panel(Canvas& c, const json& p, DrawContext& ctx) {
     const float w = c.widthPoints(), h = c.heightPoints();
     const float r = radiusOf(p, 16), rim = p.value("rim", 4.0f), m = p.value("margin", 3.0f);
@@ -68,20 +72,24 @@ void panel(Canvas& c, const json& p, DrawContext& ctx) {
     const Color rimColor = ctx.color(p, "rimColor", "gold");
     c.fill(outer, Paint::vertical(rimColor.shade(0.35f), rimColor.shade(-0.25f), m, h - m));
     const Shape inner = outer.inflate(-rim);
-    const Color top = ctx.color(p, "top", "panelTop"), bottom = ctx.color(p, "bottom", "panelBottom");
+    const Color top = ctx.color(p, "top", "dialogTop"), bottom = ctx.color(p, "bottom", "dialogBottom");
     c.fill(inner, Paint::vertical(top, bottom, m + rim, h - m - rim));
-    c.stroke(inner.inflate(-2.5f), 1.0f, Color{1, 1, 1, 0.18f});
     if (p.value("band", false)) {
-        const Shape band = inner.intersect(Shape::rect(0, 0, w, std::min(52.0f, h * 0.25f)));
-        c.fill(band, Paint::vertical(Color{1, 1, 1, 0.16f}, Color{1, 1, 1, 0.04f}, m, m + 52));
+        const float bandBottom = m + rim + p.value("bandHeight", 48.0f);
+        const Color band = ctx.color(p, "bandColor", "dialogBand");
+        c.fill(inner.intersect(Shape::rect(0, 0, w, bandBottom)),
+               Paint::vertical(band.shade(0.35f), band, m + rim, bandBottom));
+        c.fill(inner.intersect(Shape::rect(0, bandBottom - 1, w, 1.5f)), rimColor.shade(-0.1f));
     }
-    // Scattered sparkles keep large faces from looking flat.
+    c.stroke(inner.inflate(-2.5f), 1.0f, rimColor.withAlpha(0.45f));
+    // Scattered gold sparkles keep large faces from looking flat; faint, so that no text loses contrast.
     const int sparkles = p.value("sparkles", 0);
     for (int i = 0; i < sparkles; ++i) {
         const float x = ctx.random().between(m + rim + 8, w - m - rim - 8);
         const float y = ctx.random().between(m + rim + 8, h - m - rim - 8);
         const float s = ctx.random().between(1.0f, 2.4f);
-        c.fill(Shape::star(x, y, s * 1.8f, s * 0.45f, 4), Color{1, 1, 1, ctx.random().between(0.08f, 0.2f)});
+        c.fill(Shape::star(x, y, s * 1.8f, s * 0.45f, 4),
+               rimColor.withAlpha(ctx.random().between(0.15f, 0.3f)));
     }
 }
 
@@ -169,12 +177,14 @@ void socialLogin(Canvas& c, const json& p, DrawContext& ctx) {
     ctx.text().drawCentered(c, p.value("caption", "Connect"), style, (s + 10 + w) / 2, h / 2 - 1, w - s - 24);
 }
 
-void spinner(Canvas& c, const json&, DrawContext&) {
+// The wait indicator's dots, deep so that they show on the light dialog faces it turns on.
+void spinner(Canvas& c, const json& p, DrawContext& ctx) {
     const float w = c.widthPoints(), h = c.heightPoints(), r = std::min(w, h) / 2;
+    const Color dot = ctx.color(p, "color", "royal");
     for (int i = 0; i < 12; ++i) {
         const float angle = i * 3.14159265f / 6;
         const float x = w / 2 + std::sin(angle) * r * 0.72f, y = h / 2 - std::cos(angle) * r * 0.72f;
-        c.fill(Shape::circle(x, y, r * 0.13f), Color{1, 1, 1, 0.15f + 0.85f * (i / 11.0f)});
+        c.fill(Shape::circle(x, y, r * 0.13f), dot.withAlpha(0.15f + 0.85f * (i / 11.0f)));
     }
 }
 

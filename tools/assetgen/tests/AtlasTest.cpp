@@ -84,15 +84,15 @@ TEST(AtlasTest, EntryFieldSlicesBothWays) {
     }
 }
 
-// Pictures the game tints must be light, or the tint colours would not show.
+// Pictures the game tints must be light, or the tint colours would not show. The caption buttons are the
+// exception: they are deep so that white captions read on them under any tint (the contrast test).
 TEST(AtlasTest, TintedPicturesAreLight) {
     std::map<std::string, PackedPicture> sd;
     for (const PackedPicture& p : packedPictures("sd")) {
         sd[p.name] = p;
     }
     std::map<std::string, DecodedPng> pages;
-    for (const std::string name : {"blank", "blank_square", "modal_square", "button_blank",
-                                   "button_blank_wide", "button_blank_square", "wheel_piece", "powerup_bg"}) {
+    for (const std::string name : {"blank", "blank_square", "modal_square", "wheel_piece", "powerup_bg"}) {
         const PackedPicture& p = sd.at(name);
         if (!pages.count(p.file)) {
             pages[p.file] = decodePng(appDir() / "spritesheets" / "sd" / p.file);

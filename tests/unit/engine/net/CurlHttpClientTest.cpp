@@ -45,6 +45,20 @@ public:
             response.status = 500;
             response.set_content("oops", "text/plain");
         });
+        // A byte every tenth of a second for half a minute: never stalled, never done.
+        server_.Get("/drip", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider(
+                "text/plain", [this](std::size_t offset, httplib::DataSink& sink) {
+                    std::unique_lock lock(mutex_);
+                    if (offset >= 300 || released_.wait_for(lock, std::chrono::milliseconds(100),
+                                                            [this] { return release_; })) {
+                        sink.done();
+                        return true;
+                    }
+                    sink.write("x", 1);
+                    return true;
+                });
+        });
         server_.Delete("/item", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("deleted", "text/plain");
         });
@@ -296,6 +310,20 @@ TEST(CurlHttpClientTimeoutTest, ServerThatSendsNothingFailsOnceTheStallTimeIsUp)
     ASSERT_TRUE(drainUntil(queue, [&] { return outcome.done(); }));
     ASSERT_EQ(outcome.errors.size(), 1u);
     EXPECT_EQ(outcome.errors[0].status, 0);
+}
+
+TEST(CurlHttpClientTimeoutTest, ServerThatDripsFailsOnceTheWholeRequestTimeIsUp) {
+    LoopbackServer server;
+    MainQueue queue;
+    // The game runs with 30 s; one second keeps the test short and shows the same rule.
+    CurlHttpClient http(queue, {std::chrono::seconds(15), std::chrono::seconds(60), std::chrono::seconds(1)});
+    const auto owner = std::make_shared<int>(0);
+    Outcome outcome;
+    http.get(server.url("/drip"), owner, outcome.onReply(), outcome.onError());
+    ASSERT_TRUE(drainUntil(queue, [&] { return outcome.done(); }));
+    ASSERT_EQ(outcome.errors.size(), 1u);
+    EXPECT_EQ(outcome.errors[0].status, 0);
+    EXPECT_TRUE(outcome.replies.empty());
 }
 
 }  // namespace

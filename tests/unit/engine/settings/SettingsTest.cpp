@@ -73,6 +73,30 @@ TEST(SettingsTest, MalformedFileNamesTheFileAndLine) {
     }
 }
 
+TEST(SettingsTest, EveryParseFailureNamesItsPlaceAndNoValue) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{\n  \"PORT\": 1e999\n}", "s.json:2:11: number out of range"},
+        {"{\"A\": -1e999}", "s.json:1:7: number out of range"},
+        {"{\n\"SENDING_SALT\": \"qk7v\nbnt\"}",
+         "s.json:2:22: syntax error while parsing value - invalid string: "
+         "control character U+000A (LF) must be escaped to \\u000A or \\n"},
+        {"{\"A\": tru}", "s.json:1:10: syntax error while parsing value - invalid literal"},
+    };
+    for (const auto& testCase : cases) {
+        try {
+            Settings::fromJsonText(testCase.text, "s.json");
+            ADD_FAILURE() << testCase.text << " must not load";
+        } catch (const SettingsError& error) {
+            EXPECT_EQ(std::string(error.what()), testCase.expected);
+            EXPECT_EQ(std::string(error.what()).find("qk7v"), std::string::npos);
+        }
+    }
+}
+
 TEST(SettingsTest, StartUpErrorsAreSettingsErrors) {
     testing::TemporaryFolder folder;
     const auto list = folder / "list.json";

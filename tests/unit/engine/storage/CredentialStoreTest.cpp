@@ -37,6 +37,33 @@ TEST(CredentialStoreTest, FileIsPrivateAndSurvivesReopen) {
     EXPECT_FALSE(FileCredentialStore(credentials).read("PLAYER_SECRET"));
 }
 
+TEST(CredentialStoreTest, TemporaryFilesOfAKilledWriteAreRemovedWhenTheStoreOpens) {
+    testing::TemporaryFolder folder;
+    const auto credentials = folder / "credentials";
+    {
+        FileCredentialStore store(credentials);
+        ASSERT_TRUE(store.write("PLAYER_SECRET", "kept").ok());
+    }
+    // What a kill between the temporary file and its rename leaves, beside files that are not ours.
+    const std::string stale[] = {".credentials.json.tmp-a1B2c3", ".credentials.json.tmp-ZZZZZZ"};
+    const std::string foreign[] = {"credentials.json.tmp-a1B2c3", ".credentials.json.tmp-long-name",
+                                   ".other.json.tmp-a1B2c3", "notes.txt"};
+    for (const auto& name : stale) {
+        ASSERT_TRUE(FileSystem::write(credentials / name, R"({"PLAYER_SECRET": "old"})").ok());
+    }
+    for (const auto& name : foreign) {
+        ASSERT_TRUE(FileSystem::write(credentials / name, "not ours").ok());
+    }
+    FileCredentialStore reopened(credentials);
+    EXPECT_EQ(reopened.read("PLAYER_SECRET"), "kept");
+    for (const auto& name : stale) {
+        EXPECT_FALSE(FileSystem::exists(credentials / name)) << name;
+    }
+    for (const auto& name : foreign) {
+        EXPECT_TRUE(FileSystem::exists(credentials / name)) << name;
+    }
+}
+
 TEST(CredentialStoreTest, DamagedFileStartsEmptyWithoutLoggingItsContent) {
     testing::TemporaryFolder folder;
     ASSERT_TRUE(FileSystem::write(folder / "credentials.json", "{\"PLAYER_SECRET\": \"leaked-secret\"").ok());

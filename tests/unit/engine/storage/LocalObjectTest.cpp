@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <limits>
 
 #include "TemporaryFolder.h"
@@ -125,6 +126,29 @@ TEST(LocalObjectTest, ForeignTableOfTheSameNameCountsAsDamaged) {
     LocalObject store(folder.path(), "Vantorra");
     EXPECT_TRUE(store.write("K", true).ok());
     EXPECT_TRUE(log.contains("damaged"));
+}
+
+TEST(LocalObjectTest, TheFileIsPrivateAndAnOpenStorageFolderIsTightened) {
+    const auto modeOf = [](const std::filesystem::path& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0u;
+    };
+    testing::TemporaryFolder folder;
+    const auto storage = folder / "storage";
+    ASSERT_TRUE(FileSystem::createFolders(storage, 0755).ok());
+    {
+        LocalObject store(storage, "Vantorra");
+        ASSERT_TRUE(store.write("PLAYER_ID", std::string("42")).ok());
+        EXPECT_EQ(modeOf(storage / "Vantorra.db"), 0600u);
+        EXPECT_EQ(modeOf(storage), 0700u);
+    }
+    // A file of an older build, or one opened up by hand, is tightened and keeps its values.
+    std::filesystem::permissions(storage / "Vantorra.db", std::filesystem::perms::all);
+    std::filesystem::permissions(storage, std::filesystem::perms::all);
+    const LocalObject reopened(storage, "Vantorra");
+    EXPECT_EQ(modeOf(storage / "Vantorra.db"), 0600u);
+    EXPECT_EQ(modeOf(storage), 0700u);
+    EXPECT_EQ(reopened.read("PLAYER_ID"), LocalValue(std::string("42")));
 }
 
 TEST(LocalObjectTest, UnwritableStorageFailsEveryWriteWithAReason) {

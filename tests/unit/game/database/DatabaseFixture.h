@@ -54,6 +54,8 @@ protected:
             {"SENDING_SALT", "qk7vbnt"},
             {"RECEIVING_SALT", "mwz4hpqrtsa"},
             {"APP_VERSION", "1.0.0"},
+            {"GOOGLE_PLAY_STORE_ANALYTICS_API_KEY", "VNT7TESTKEY"},
+            {"GOOGLE_PLAY_STORE_AD_APP_SIGNATURE", "0c7e91b44a2f"},
         }));
         GameServices::install({
             .clock = clock,

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 
 #include "ModelServices.h"
+#include "RequestForm.h"
 #include "common/DataStore.h"
+#include "common/QuillmoorEventDispatcher.h"
 #include "engine/runtime/Log.h"
 #include "engine/storage/FileCredentialStore.h"
+#include "engine/storage/FileSystem.h"
 #include "engine/storage/LocalObject.h"
 
 namespace {
@@ -113,22 +117,52 @@ TEST(DataStoreTest, ClearAllEmptiesBothStoresAndLeavesOtherLocalObjectsAlone) {
     EXPECT_EQ(review.read("RATE_COUNT"), std::optional<LocalValue>(std::int64_t{4}));
 }
 
-TEST(DataStoreTest, ARefusedWriteIsReportedAndLogged) {
+TEST(DataStoreTest, ARefusedWriteKeepsTheValueForTheRunTellsThePlayerOnceAndIsRetried) {
     auto credentials = std::make_shared<engine::MemoryCredentialStore>();
     model_testing::ModelServices services(credentials);
+    int told = 0;
+    const auto listener = QuillmoorEventDispatcher::getInstance().addEventListener(
+        QuillmoorEvent::STORAGE_WRITE_FAILED, [&told](const QuillmoorEvent&) { ++told; });
     DataStore::write(std::string("old-secret"), "PLAYER_SECRET");
     credentials->failWrites = true;
     engine::LogCapture log;
 
-    const auto status = DataStore::write(std::string("new-secret"), "PLAYER_SECRET");
-    EXPECT_FALSE(status.ok());
+    EXPECT_FALSE(DataStore::write(std::string("new-secret"), "PLAYER_SECRET").ok());
     EXPECT_TRUE(log.contains("could not write PLAYER_SECRET"));
     EXPECT_FALSE(log.contains("new-secret"));
-    EXPECT_EQ(DataStore::readText("PLAYER_SECRET"), "old-secret");
+    EXPECT_EQ(DataStore::readText("PLAYER_SECRET"), "new-secret") << "the run goes on with what it was given";
+    EXPECT_FALSE(DataStore::write(std::string("newer-secret"), "PLAYER_SECRET").ok());
+    EXPECT_TRUE(DataStore::write(false, "SOUND_ENABLED").ok());
+    EXPECT_EQ(told, 1) << "one notice per run, however many writes fail";
 
-    GameServices::install({});  // no storage folder at all
-    EXPECT_FALSE(DataStore::write(true, "SOUND_ENABLED").ok());
-    EXPECT_FALSE(DataStore::read("SOUND_ENABLED").has_value());
+    // The next change after the disk took writes again stores what was waiting.
+    credentials->failWrites = false;
+    EXPECT_TRUE(DataStore::write(true, "MUSIC_ENABLED").ok());
+    EXPECT_EQ(credentials->read("PLAYER_SECRET"), "newer-secret");
+    services.reinstall();
+    EXPECT_EQ(DataStore::readText("PLAYER_SECRET"), "newer-secret");
+    EXPECT_EQ(told, 1);
+}
+
+TEST(DataStoreTest, WithoutAUsableStoreTheRequestsStillSendTheIdSetDuringTheRun) {
+    engine::testing::TemporaryFolder folder;
+    // A file where the storage folder should be: every write is refused, as on a full disk.
+    ASSERT_TRUE(engine::FileSystem::write(folder / "storage", "not a folder").ok());
+    GameServices::install({.storageFolder = folder / "storage",
+                           .credentials = std::make_shared<engine::MemoryCredentialStore>()});
+    const engine::LogCapture log;
+    EXPECT_FALSE(DataStore::write(std::string("15"), "PLAYER_ID").ok());
+    EXPECT_FALSE(DataStore::write(std::string("secret-15"), "PLAYER_SECRET").ok());
+    const auto form = RequestForm::build("LOAD_LOBBY", {});
+    const auto sent = [&form](std::string_view name) {
+        const auto field =
+            std::find_if(form.begin(), form.end(), [name](const auto& entry) { return entry.first == name; });
+        return field == form.end() ? std::string("(absent)") : field->second;
+    };
+    EXPECT_EQ(sent("uid"), "15");
+    EXPECT_EQ(sent("s"), "secret-15");
+    GameServices::install({});
+    EXPECT_FALSE(DataStore::read("PLAYER_ID").has_value()) << "kept for one run only";
 }
 
 }  // namespace

@@ -67,4 +67,15 @@ TEST(FriendTest, DisplayNameAndAPictureAddressThatCannotBeBentByTheId) {
     GameServices::install({});
 }
 
+TEST_F(GameConstantsTest, MissingSettingsNamesEveryEndpointAndSaltLeftOutOrEmpty) {
+    auto settings = engine::Settings::fromFile(VANTORRA_SOURCE_DIR "/config/dev.json");
+    EXPECT_TRUE(GameConstants::missingSettings(settings).empty());
+    settings.set("SENDING_SALT", "");
+    settings.set("GRAPH_ROOT", nullptr);
+    EXPECT_EQ(GameConstants::missingSettings(settings),
+              (std::vector<std::string>{"GRAPH_ROOT", "SENDING_SALT"}));
+    EXPECT_EQ(GameConstants::missingSettings(engine::Settings()).size(),
+              GameConstants::REQUIRED_SETTINGS.size());
+}
+
 }  // namespace

@@ -36,7 +36,7 @@ TEST(ReplyRecordsTest, LobbyShapedReplyBuildsFloorsMachinesAndResults) {
     })");
     std::vector<FloorInfo> floors;
     for (const auto& floor : reply["floors"]) {
-        floors.push_back(FloorInfo::fromReply(floor));
+        floors.push_back(FloorInfo::fromReply(floor).value());
     }
     ASSERT_EQ(floors.size(), 2u);
     EXPECT_EQ(floors[0].floorNumber(), 1);
@@ -60,7 +60,7 @@ TEST(ReplyRecordsTest, LobbyShapedReplyBuildsFloorsMachinesAndResults) {
     ground.destroy();
     EXPECT_FALSE(ground.machines().has_value());
 
-    const auto result = TournamentResultInfo::fromReply(reply["tournament_results"][0]);
+    const auto result = TournamentResultInfo::fromReply(reply["tournament_results"][0]).value();
     EXPECT_EQ(result.rank, 3);
     EXPECT_EQ(result.tier, 2);
     EXPECT_EQ(result.rewardAmount, 5000000000);
@@ -97,7 +97,7 @@ TEST(ReplyRecordsTest, SpinShapedReplyBuildsLinesRowsAndMinigame) {
     EXPECT_FALSE(nameless.playerName.has_value());
     EXPECT_FALSE(nameless.facebookUserId.has_value());
 
-    const auto minigame = MinigameInfo::fromReply(reply["minigame"]);
+    const auto minigame = MinigameInfo::fromReply(reply["minigame"]).value();
     EXPECT_EQ(minigame.gameId, 31);
     EXPECT_EQ(minigame.gameType, 2);
     EXPECT_EQ(minigame.multiplierValue, 3);

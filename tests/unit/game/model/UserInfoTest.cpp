@@ -7,11 +7,15 @@
 
 #include "GameConstants.h"
 #include "ModelServices.h"
+#include "RequestForm.h"
 #include "UserInfo.h"
 #include "common/DataStore.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "common/SingletonAccess.h"
 #include "engine/runtime/Log.h"
+#include "engine/storage/FileCredentialStore.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/LocalObject.h"
 
 namespace {
 
@@ -153,6 +157,49 @@ TEST_F(UserInfoTest, IdentityAndSettingsSurviveARestart) {
     // Restored without the stock test: the stock is empty until the first reply.
     EXPECT_EQ(again.powerupInventoryTotalCount(), 0);
     EXPECT_EQ(again.activePowerup(), "MULTIPLIER_X3");
+}
+
+TEST(UserInfoStoreTest, ADamagedLocalStoreKeepsTheAccountThatTheCredentialStoreHolds) {
+    engine::testing::TemporaryFolder credentialFolder;
+    model_testing::ModelServices services(
+        std::make_shared<engine::FileCredentialStore>(credentialFolder.path()));
+    UserInfo::resetForTests();
+    UserInfo::getInstance().setPlayerId("15");
+    UserInfo::getInstance().setPlayerSecret("secret-15");
+    DataStore::write(std::string("77"), "PLAYER_GUEST_ID");
+    DataStore::write(std::string("guest-secret"), "PLAYER_GUEST_SECRET");
+    DataStore::write(std::string("token"), "FBAccessTokenKey");
+    const auto before = RequestForm::build("LOAD_LOBBY", {});
+
+    // The program starts again over a local store that is no database any more.
+    UserInfo::resetForTests();
+    ASSERT_TRUE(engine::FileSystem::write(services.folder / "Vantorra.db", std::string(4096, '\x5a')).ok());
+    services.credentials = std::make_shared<engine::FileCredentialStore>(credentialFolder.path());
+    services.reinstall();
+    const UserInfo& user = UserInfo::getInstance();
+
+    EXPECT_TRUE(user.hasPlayerId()) << "the lobby must ask for LOAD_LOBBY, not LOAD_LOBBY_NEW_PLAYER";
+    EXPECT_EQ(user.playerId(), "15");
+    EXPECT_EQ(user.playerSecret(), "secret-15");
+    const auto after = RequestForm::build("LOAD_LOBBY", {});
+    const auto field = [](const engine::FormFields& form, std::string_view name) {
+        for (const auto& [key, value] : form) {
+            if (key == name) {
+                return value;
+            }
+        }
+        return std::string("(absent)");
+    };
+    for (const char* name : {"uid", "s", "oauth_token"}) {
+        EXPECT_EQ(field(after, name), field(before, name)) << name;
+    }
+    EXPECT_EQ(DataStore::readText("PLAYER_GUEST_ID"), "77");
+    EXPECT_EQ(DataStore::readText("PLAYER_GUEST_SECRET"), "guest-secret");
+    // The rebuilt plain store holds the id again, and the first-run values around it.
+    EXPECT_EQ(engine::LocalObject(services.folder.path(), "Vantorra").read("PLAYER_ID"),
+              std::optional<LocalValue>(std::string("15")));
+    EXPECT_TRUE(user.soundEnabled());
+    UserInfo::resetForTests();
 }
 
 TEST_F(UserInfoTest, PlayerAndSocialIdsCountOnlyWithAPositiveLeadingInteger) {
@@ -344,6 +391,7 @@ TEST_F(UserInfoTest, LogoutClearsTheAccountButKeepsTheDeviceKeys) {
     EXPECT_EQ(DataStore::readText("PLAYER_GUEST_ID"), "77");
     EXPECT_EQ(DataStore::readText("PLAYER_GUEST_SECRET"), "guest-secret");
     EXPECT_EQ(DataStore::readText("TEMP_PLAYER_NAME"), "Ann");
+    EXPECT_FALSE(services.credentials->read("PLAYER_ID")) << "the account's id left the credential store too";
     EXPECT_EQ(user.powerupInventoryTotalCount(), 0);
     EXPECT_EQ(user.activePowerup(), "MULTIPLIER_X2");  // the stored choice stays, as on a restart
     // Nothing of the old account reaches the next one.
@@ -366,6 +414,7 @@ TEST_F(UserInfoTest, ClearAllThenLogoutLeavesExactlyTheFirstRunStore) {
     EXPECT_FALSE(DataStore::read("PLAYER_GUEST_ID").has_value());
     EXPECT_FALSE(DataStore::read("PLAYER_USERNAME").has_value());
     EXPECT_FALSE(DataStore::read("PLAYER_GUEST_SECRET").has_value());
+    EXPECT_FALSE(services.credentials->read("PLAYER_GUEST_ID"));
 }
 
 TEST_F(UserInfoTest, DeveloperNeedsTheSwitchAndAListedId) {

@@ -8,6 +8,12 @@
 #include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
 #include "interfaces/IState.h"
+#include "states/AdminState.h"
+#include "states/CheckMachineState.h"
+#include "states/FontTestState.h"
+#include "states/GameStateTable.h"
+#include "states/LobbyState.h"
+#include "states/PlayState.h"
 
 namespace {
 
@@ -79,6 +85,26 @@ TEST_F(GameStatesFixture, ModalItemsAndCurtainCallsWaitForTheSetUp) {
     game->setLogoVisibility(true);
     EXPECT_EQ(game->modalLayer(), nullptr);
     EXPECT_EQ(game->numChildren(), 0);
+}
+
+TEST(GameStateTableTest, EachNumberBuildsItsStateAndThePlayStateGetsTheMachine) {
+    const Game::StateTable table = GameStateTable::table();
+    const auto game = Game::create(table);
+    const auto built = [&](int number) { return table.build(number, *game); };
+    EXPECT_NE(std::dynamic_pointer_cast<PlayState>(built(Game::PLAY_STATE)), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<LobbyState>(built(Game::LOBBY_STATE)), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<AdminState>(built(Game::ADMIN_STATE)), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<CheckMachineState>(built(Game::ADMIN_CHECK_MACHINE_STATE)), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<FontTestState>(built(Game::FONT_TEST_STATE)), nullptr);
+    EXPECT_EQ(built(42), nullptr);
+
+    const auto picture = engine::Quad::create(10, 10);
+    game->changeStateToSlotMachine(MachineInfo(7, 1, 0, 0, 0, false, false, false), picture);
+    const auto* play = dynamic_cast<PlayState*>(game->currentState());
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(play->machine().has_value());
+    EXPECT_EQ(play->machine()->machineId, 7);
+    game->destroy();
 }
 
 }  // namespace

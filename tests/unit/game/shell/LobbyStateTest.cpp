@@ -11,6 +11,7 @@
 #include "engine/display/Stage.h"
 #include "engine/ext/AdNetwork.h"
 #include "engine/ext/Analytics.h"
+#include "states/GameStateTable.h"
 #include "support/TestTexture.h"
 #include "unit/game/database/DatabaseFixture.h"
 
@@ -47,7 +48,7 @@ protected:
     }
 
     std::shared_ptr<engine::Stage> stage = std::make_shared<engine::Stage>(568, 320);
-    std::shared_ptr<Game> game = Game::create();
+    std::shared_ptr<Game> game = Game::create(GameStateTable::table());
 };
 
 TEST_F(LobbyStateTest, ANewPlayerAsksForTheNewPlayerLobbyBehindTheClosedCurtain) {

@@ -69,7 +69,7 @@ nlohmann::json PlayCommands::loadMachine(const CommandRequest& request, const Pl
         reply["color_" + std::to_string(i + 1)] = machine.colors[i];
     }
     parts_.writeBalances(player, reply);
-    context_.tournaments.writeLeaderboard(tournament, now, true, reply);
+    context_.tournaments.writeLeaderboard(tournament, player.id, now, true, reply);
     return reply;
 }
 
@@ -199,7 +199,7 @@ nlohmann::json PlayCommands::pullHandle(const CommandRequest& request, const Pla
     reply["objectives"] =
         MachineProgress::objectives(machine, context_.progress.load(player.id, machine), false, wonPiece);
     parts_.writeBalances(after, reply);
-    context_.tournaments.writeLeaderboard(tournament, context_.clock.now(), false, reply);
+    context_.tournaments.writeLeaderboard(tournament, player.id, context_.clock.now(), false, reply);
     return reply;
 }
 
@@ -224,7 +224,7 @@ nlohmann::json PlayCommands::refreshLeaderboard(const CommandRequest& request, c
         tournament = *found;
     }
     nlohmann::json reply = {{"leaderboard_refresh_interval", rules::kLeaderboardRefreshSeconds}};
-    context_.tournaments.writeLeaderboard(tournament, now, false, reply);
+    context_.tournaments.writeLeaderboard(tournament, player.id, now, false, reply);
     return reply;
 }
 

@@ -21,6 +21,10 @@ inline constexpr std::int64_t kSaleCycleSeconds = 3 * kSecondsPerDay;
 inline constexpr std::int64_t kSaleWindowSeconds = kSecondsPerDay;
 inline constexpr int kRivalsPerTournament = 19;
 inline constexpr int kLeaderboardRefreshSeconds = 30;
+// The rows around the player that a leaderboard reply carries: the panel shows three above the
+// player and three below (the top seven while the player stands in the top four).
+inline constexpr std::int64_t kLeaderboardRowsAbovePlayer = 3;
+inline constexpr std::int64_t kLeaderboardRowsBelowPlayer = 3;
 inline constexpr int kTournamentResultDays = 3;
 inline constexpr int kCoinsPerFriend = 100;
 inline constexpr int kFriendMax = 50;

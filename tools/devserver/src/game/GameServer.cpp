@@ -78,26 +78,37 @@ nlohmann::json GameServer::run(const std::string& command, const std::string& fo
     if (entry == nullptr) {
         throw ApiError(ErrorCode::General, "unknown command " + command);
     }
+    nlohmann::json reply;
     std::lock_guard lock(mutex_);
-    Transaction transaction(database_);
-    std::optional<Player> player;
-    if (entry->needsAccount) {
-        player = players_.authenticate(request.text("uid"), request.text("s"));
-        if (!player) {
-            throw ApiError(ErrorCode::Auth, "the player id and secret do not match");
+    inTransaction([&] {
+        std::optional<Player> player;
+        if (entry->needsAccount) {
+            player = players_.authenticate(request.text("uid"), request.text("s"));
+            if (!player) {
+                throw ApiError(ErrorCode::Auth, "the player id and secret do not match");
+            }
+            request.playerId = player->id;
         }
-        request.playerId = player->id;
-    }
-    nlohmann::json reply = entry->handler(request, player ? &*player : nullptr);
-    transaction.commit();
+        reply = entry->handler(request, player ? &*player : nullptr);
+    });
     return reply;
 }
 
 void GameServer::withGame(const std::function<void(GameContext&)>& work) {
     std::lock_guard lock(mutex_);
+    inTransaction([&] { work(context_); });
+}
+
+void GameServer::inTransaction(const std::function<void()>& work) {
     Transaction transaction(database_);
-    work(context_);
-    transaction.commit();
+    try {
+        work();
+        transaction.commit();
+    } catch (...) {
+        tournaments_.dropUncommitted();
+        throw;
+    }
+    tournaments_.keepCommitted();
 }
 
 }  // namespace devserver

@@ -40,6 +40,8 @@ public:
 
 private:
     nlohmann::json run(const std::string& command, const std::string& formBody);
+    // Runs `work` in one transaction; what it leaves in memory follows the commit or the rollback.
+    void inTransaction(const std::function<void()>& work);
 
     const ServerOptions& options_;
     const MachineCatalog& catalog_;

@@ -18,6 +18,13 @@ Tournament readTournament(const Statement& row) {
     return {row.integer(0), static_cast<int>(row.integer(1)), row.integer(2), row.integer(3)};
 }
 
+// How far the run has gone, 0 to 1: the rivals' winnings grow with it.
+double runShare(const Tournament& tournament, std::int64_t now) {
+    const std::int64_t length = std::max<std::int64_t>(1, tournament.endsAt - tournament.startsAt);
+    const std::int64_t elapsed = std::clamp(now - tournament.startsAt, std::int64_t{0}, length);
+    return static_cast<double>(elapsed) / static_cast<double>(length);
+}
+
 }  // namespace
 
 Tournament Tournaments::current(int machineId, std::int64_t now) {
@@ -59,8 +66,13 @@ std::optional<Tournament> Tournaments::find(std::int64_t tournamentId) {
 }
 
 void Tournaments::join(std::int64_t tournamentId, std::int64_t playerId) {
-    database_.run("INSERT OR IGNORE INTO tournament_entries (tournament_id, player_id) VALUES (?, ?)",
-                  tournamentId, playerId);
+    TournamentField& field = fieldOf(tournamentId);
+    if (field.tokensOf(playerId)) {
+        return;
+    }
+    database_.run("INSERT INTO tournament_entries (tournament_id, player_id) VALUES (?, ?)", tournamentId,
+                  playerId);
+    field.setTokens(playerId, 0);
 }
 
 void Tournaments::addTokens(std::int64_t tournamentId, std::int64_t playerId, std::int64_t tokens) {
@@ -68,38 +80,44 @@ void Tournaments::addTokens(std::int64_t tournamentId, std::int64_t playerId, st
     database_.run(
         "UPDATE tournament_entries SET tokens = tokens + ? WHERE tournament_id = ? AND player_id = ?", tokens,
         tournamentId, playerId);
+    TournamentField& field = fieldOf(tournamentId);
+    field.setTokens(playerId, *field.tokensOf(playerId) + tokens);
 }
 
-std::vector<Standing> Tournaments::standings(const Tournament& tournament, std::int64_t now) {
-    std::vector<Standing> rows;
-    const double elapsed = static_cast<double>(
-        std::clamp(now - tournament.startsAt, std::int64_t{0}, tournament.endsAt - tournament.startsAt));
-    const double share =
-        elapsed / static_cast<double>(std::max<std::int64_t>(1, tournament.endsAt - tournament.startsAt));
-    Statement rivals(database_,
-                     "SELECT rival, name, final_tokens FROM tournament_rivals WHERE tournament_id = ?");
-    rivals.bind(1, tournament.id);
-    while (rivals.step()) {
-        rows.push_back({"rival_" + std::to_string(rivals.integer(0)), "0", rivals.text(1),
-                        static_cast<std::int64_t>(std::floor(static_cast<double>(rivals.integer(2)) * share)),
-                        0});
+TournamentField& Tournaments::fieldOf(std::int64_t tournamentId) {
+    // Whatever a transaction reads here may include its own uncommitted rows.
+    touched_.insert(tournamentId);
+    auto held = fields_.find(tournamentId);
+    if (held == fields_.end()) {
+        held = fields_.emplace(tournamentId, loadField(tournamentId)).first;
     }
-    Statement players(
-        database_,
-        "SELECT p.id, COALESCE(p.fbuid, '0'), COALESCE(p.name, ''), e.tokens FROM tournament_entries e "
-        "JOIN players p ON p.id = e.player_id WHERE e.tournament_id = ?");
-    players.bind(1, tournament.id);
-    while (players.step()) {
-        rows.push_back({std::to_string(players.integer(0)), players.text(1), players.text(2),
-                        players.integer(3), players.integer(0)});
+    return held->second;
+}
+
+TournamentField Tournaments::loadField(std::int64_t tournamentId) {
+    std::vector<TournamentField::Rival> rivals;
+    Statement rivalRows(database_,
+                        "SELECT rival, name, final_tokens FROM tournament_rivals WHERE tournament_id = ? "
+                        "ORDER BY rival");
+    rivalRows.bind(1, tournamentId);
+    while (rivalRows.step()) {
+        rivals.push_back({static_cast<int>(rivalRows.integer(0)), rivalRows.text(1), rivalRows.integer(2)});
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const Standing& left, const Standing& right) {
-        if (left.tokens != right.tokens) {
-            return left.tokens > right.tokens;
-        }
-        return left.playerId > right.playerId;  // a real player ahead of a rival on equal winnings
-    });
-    return rows;
+    std::vector<std::pair<std::int64_t, std::int64_t>> entries;
+    Statement entryRows(database_,
+                        "SELECT player_id, tokens FROM tournament_entries WHERE tournament_id = ?");
+    entryRows.bind(1, tournamentId);
+    while (entryRows.step()) {
+        entries.emplace_back(entryRows.integer(0), entryRows.integer(1));
+    }
+    return TournamentField(std::move(rivals), entries);
+}
+
+void Tournaments::dropUncommitted() {
+    for (const auto tournamentId : touched_) {
+        fields_.erase(tournamentId);
+    }
+    touched_.clear();
 }
 
 std::array<std::int64_t, 4> Tournaments::tierLastRanks(std::int64_t count) {
@@ -121,10 +139,37 @@ int Tournaments::tierOfRank(std::int64_t rank, std::int64_t count) {
     return 0;
 }
 
-void Tournaments::writeLeaderboard(const Tournament& tournament, std::int64_t now, bool withShares,
-                                   nlohmann::json& reply) {
-    const auto rows = standings(tournament, now);
-    const auto count = static_cast<std::int64_t>(rows.size());
+nlohmann::json Tournaments::rankRows(const TournamentField& field, std::int64_t first, std::int64_t last,
+                                     double share) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (const auto& place : field.placesBetween(first, last, share)) {
+        std::string id = "rival_" + std::to_string(field.rival(place.rival).index);
+        std::string fbid = "0";
+        std::string name = field.rival(place.rival).name;
+        if (place.playerId != 0) {
+            Statement player(database_,
+                             "SELECT COALESCE(fbuid, '0'), COALESCE(name, '') FROM players WHERE id = ?");
+            player.bind(1, place.playerId);
+            if (player.step()) {
+                fbid = player.text(0);
+                name = player.text(1);
+            }
+            id = std::to_string(place.playerId);
+        }
+        rows.push_back({{"id", id},
+                        {"fbid", fbid},
+                        {"name", name},
+                        {"global_rank", place.rank},
+                        {"total_tokens_won", place.tokens}});
+    }
+    return rows;
+}
+
+void Tournaments::writeLeaderboard(const Tournament& tournament, std::int64_t playerId, std::int64_t now,
+                                   bool withShares, nlohmann::json& reply) {
+    const TournamentField& field = fieldOf(tournament.id);
+    const double share = runShare(tournament, now);
+    const std::int64_t count = field.size();
     const auto last = tierLastRanks(count);
     const MachineDefinition* machine = catalog_.machine(tournament.machineId);
     nlohmann::json tiers = nlohmann::json::object();
@@ -138,16 +183,15 @@ void Tournaments::writeLeaderboard(const Tournament& tournament, std::int64_t no
         }
         previous = last[tier];
     }
-    nlohmann::json ranks = nlohmann::json::array();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        ranks.push_back({{"id", rows[i].id},
-                         {"fbid", rows[i].fbid},
-                         {"name", rows[i].name},
-                         {"global_rank", static_cast<std::int64_t>(i) + 1},
-                         {"total_tokens_won", rows[i].tokens}});
-    }
+    // The panel keeps the player with the rows above and below in view, or the top rows while the
+    // player stands near the top.
+    const std::int64_t rank = field.rankOf(playerId, share);
+    const std::int64_t firstShown = std::max<std::int64_t>(1, rank - rules::kLeaderboardRowsAbovePlayer);
+    const std::int64_t lastShown = std::min(count, std::max(rank + rules::kLeaderboardRowsBelowPlayer,
+                                                            firstShown + rules::kLeaderboardRowsAbovePlayer +
+                                                                rules::kLeaderboardRowsBelowPlayer));
     reply["tiers"] = tiers;
-    reply["ranks"] = ranks;
+    reply["ranks"] = rankRows(field, firstShown, lastShown, share);
     reply["leaderboard_count"] = count;
     reply["tournament_id"] = tournament.id;
     reply["tournament_seconds"] = std::max<std::int64_t>(0, tournament.endsAt - now);
@@ -155,17 +199,11 @@ void Tournaments::writeLeaderboard(const Tournament& tournament, std::int64_t no
 
 Tournaments::Prize Tournaments::prizeOf(const Tournament& tournament, std::int64_t playerId, std::int64_t now,
                                         std::int64_t* rank, std::int64_t* fieldSize) {
-    const auto rows = standings(tournament, now);
-    *fieldSize = static_cast<std::int64_t>(rows.size());
-    *rank = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].playerId == playerId) {
-            *rank = static_cast<std::int64_t>(i) + 1;
-            if (rows[i].tokens <= 0) {
-                return {};  // taking part without winning anything earns no prize
-            }
-            break;
-        }
+    const TournamentField& field = fieldOf(tournament.id);
+    *fieldSize = field.size();
+    *rank = field.rankOf(playerId, runShare(tournament, now));
+    if (field.tokensOf(playerId).value_or(0) <= 0) {
+        return {};  // taking part without winning anything earns no prize
     }
     const int tier = *rank > 0 ? tierOfRank(*rank, *fieldSize) : 0;
     const MachineDefinition* machine = catalog_.machine(tournament.machineId);

@@ -2,6 +2,7 @@
 
 #include "game/GameRandom.h"
 #include "game/MachineCatalog.h"
+#include "game/TournamentField.h"
 #include "storage/SqliteDatabase.h"
 
 #include <nlohmann/json.hpp>
@@ -10,7 +11,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace devserver {
 
@@ -23,16 +25,10 @@ struct Tournament {
     bool endedAt(std::int64_t now) const { return now >= endsAt; }
 };
 
-struct Standing {
-    std::string id;
-    std::string fbid;
-    std::string name;
-    std::int64_t tokens = 0;
-    std::int64_t playerId = 0;  // 0 for a simulated rival
-};
-
 // The timed tournament of every machine, with simulated rivals whose winnings grow over its run,
-// the prize tiers, and each player's prize, collected once.
+// the prize tiers, and each player's prize, collected once. The order of each field is kept in
+// memory beside the stored winnings; it runs inside the game's transactions, and whoever rolls one
+// back calls `dropUncommitted` so the fields it touched are read again from what was kept.
 class Tournaments {
 public:
     Tournaments(SqliteDatabase& database, const MachineCatalog& catalog, GameRandom& random,
@@ -46,12 +42,11 @@ public:
     void join(std::int64_t tournamentId, std::int64_t playerId);
     void addTokens(std::int64_t tournamentId, std::int64_t playerId, std::int64_t tokens);
 
-    // Everyone in the tournament, best first, rivals counted as far as the run has gone.
-    std::vector<Standing> standings(const Tournament& tournament, std::int64_t now);
-
     // The `tiers` object, `ranks` and `leaderboard_count` of a reply; the shares only when asked.
-    void writeLeaderboard(const Tournament& tournament, std::int64_t now, bool withShares,
-                          nlohmann::json& reply);
+    // `ranks` holds the rows around the player that the panel keeps in view (the top rows when the
+    // player is not in the field), not the whole field.
+    void writeLeaderboard(const Tournament& tournament, std::int64_t playerId, std::int64_t now,
+                          bool withShares, nlohmann::json& reply);
 
     // The player's tournaments that ended within the last days, for the lobby. A result without a
     // prize is reported unclaimed once and as claimed afterwards.
@@ -68,7 +63,16 @@ public:
     static std::array<std::int64_t, 4> tierLastRanks(std::int64_t count);
     static int tierOfRank(std::int64_t rank, std::int64_t count);
 
+    // After a commit the fields in memory match what is stored; after a rollback the fields that
+    // the transaction touched are forgotten and read again when next used.
+    void keepCommitted() { touched_.clear(); }
+    void dropUncommitted();
+
 private:
+    TournamentField& fieldOf(std::int64_t tournamentId);
+    TournamentField loadField(std::int64_t tournamentId);
+    nlohmann::json rankRows(const TournamentField& field, std::int64_t first, std::int64_t last,
+                            double share);
     Tournament create(int machineId, std::int64_t startsAt);
     Prize prizeOf(const Tournament& tournament, std::int64_t playerId, std::int64_t now, std::int64_t* rank,
                   std::int64_t* fieldSize);
@@ -77,6 +81,8 @@ private:
     const MachineCatalog& catalog_;
     GameRandom& random_;
     std::int64_t durationSeconds_;
+    std::unordered_map<std::int64_t, TournamentField> fields_;
+    std::unordered_set<std::int64_t> touched_;
 };
 
 }  // namespace devserver
