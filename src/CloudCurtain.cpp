@@ -14,8 +14,8 @@ constexpr float kLogoY = 160.0f;
 
 std::shared_ptr<engine::Sprite> makeCloud(std::shared_ptr<engine::Texture> texture) {
     auto cloud = engine::Sprite::create();
+    // Touchable on purpose: while the curtain is closed, nothing beneath it may take a tap.
     cloud->addChild(engine::Image::create(std::move(texture)));
-    cloud->setTouchable(false);
     return cloud;
 }
 

@@ -13,7 +13,8 @@ class Texture;
 
 // The two clouds that close over the screen while one game state gives way to the next, with the
 // title logo riding on the right cloud. Open, each cloud lies wholly off screen with 20 points to
-// spare; closed, their outer edges lie 340 points from the screen's centre.
+// spare; closed, their outer edges lie 340 points from the screen's centre. The clouds take the
+// touches that land on them, so a closed curtain lets no tap through; the logo takes none.
 class CloudCurtain {
 public:
     CloudCurtain(engine::DisplayObjectContainer& layer, std::shared_ptr<engine::Texture> leftCloud,

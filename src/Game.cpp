@@ -133,8 +133,9 @@ void Game::leaveCurrentState() {
     state_ = nullptr;
     stateNumber_.reset();
     leaving->destroy();
+    // Destroyed once, above: taking it off the screen must not dispose it again.
     if (const auto view = std::dynamic_pointer_cast<engine::DisplayObject>(leaving); view && view->parent()) {
-        view->removeFromParent(true);
+        view->removeFromParent(false);
     }
 }
 
@@ -194,6 +195,14 @@ void Game::update() {
     }
 }
 
+void Game::quit() {
+    if (quitHandler_) {
+        engine::Log::debug("Game", "quit");
+        const auto handler = quitHandler_;
+        handler();
+    }
+}
+
 void Game::onDeactivate() {
     SoundPlayer::getInstance().StopLoopingSoundChannels();
 }
@@ -214,6 +223,7 @@ void Game::showToast(const std::string& text) {
 void Game::destroy() {
     developerLogSubscription_.cancel();
     storageFailureSubscription_.cancel();
+    quitHandler_ = nullptr;
     leaveCurrentState();
     loadingBar_.reset();
     curtain_.reset();

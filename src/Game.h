@@ -74,6 +74,10 @@ public:
 
     // Once per frame: the current state's update.
     void update();
+    // Ends the run the way the player closing the window does; Main hands in how. Without a
+    // handler nothing happens.
+    void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
+    void quit();
     // The application left the foreground: every sound stops (and stays stopped on return).
     void onDeactivate();
 
@@ -109,5 +113,6 @@ private:
     std::unique_ptr<engine::Analytics> analytics_;
     EventSubscription developerLogSubscription_;
     EventSubscription storageFailureSubscription_;
+    std::function<void()> quitHandler_;
     bool initialized_ = false;
 };

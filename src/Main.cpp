@@ -112,12 +112,18 @@ Main::Main(std::vector<std::string> arguments) : arguments_(std::move(arguments)
 
 Main::~Main() = default;
 
+const engine::AppIdentity& Main::identity() {
+    static const engine::AppIdentity game{
+        .name = "Vantorra", .folderName = "vantorra", .settingsPrefix = "VANTORRA_"};
+    return game;
+}
+
 std::string Main::helpText() {
     std::string text = "usage: vantorra [options]\n";
     text += engine::LaunchOptions::usage();
     text +=
         "  --script FILE          run a headless script (wait, tap, drag, screenshot, expect-state, quit)\n";
-    text += engine::Settings::helpText();
+    text += engine::Settings::helpText(identity());
     return text;
 }
 
@@ -132,18 +138,19 @@ int Main::run() {
         // A script that cannot run is known before anything starts.
         const std::optional<HeadlessScript> script =
             flags.scriptPath ? std::optional(HeadlessScript::fromFile(*flags.scriptPath)) : std::nullopt;
-        auto settings = std::make_shared<engine::Settings>(
-            engine::Settings::load(flags.rest, engine::Settings::defaultFile()));
+        auto settings = std::make_shared<engine::Settings>(engine::Settings::load(
+            flags.rest, engine::Settings::defaultFile(identity().folderName), identity().settingsPrefix));
         findPackagedAssets(*settings);
         refuseMissingSettings(*settings);
-        const engine::FileSystem files =
-            engine::FileSystem::fromSettings(*settings, engine::FileSystem::executablePath());
+        const engine::FileSystem files = engine::FileSystem::fromSettings(
+            *settings, engine::FileSystem::executablePath(), identity().folderName);
         if (const auto status = engine::FileSystem::createFolders(files.storageFolder(), 0700);
             !status.ok()) {
             throw std::runtime_error("cannot use the storage folder: " + status.error);
         }
 
         engine::ApplicationOptions options;
+        options.title = identity().name;
         options.headless = launch.headless || flags.scriptPath.has_value();
         if (options.headless) {
             // A headless run has no one to listen; the dummy device keeps sound code on its real path.
@@ -153,7 +160,7 @@ int Main::run() {
         options.windowHeight = launch.windowHeight.value_or(options.windowHeight);
         engine::Application app(options);
         engine::AudioDevice audio(app.mainQueue());
-        engine::CurlHttpClient http(app.mainQueue(), requestTimeouts(*settings));
+        engine::CurlHttpClient http(app.mainQueue(), identity().name, requestTimeouts(*settings));
 
         const engine::StageMetrics& metrics = app.metrics();
         GameServices::install({.clock = borrowed<const engine::Clock>(app.clock()),
@@ -179,6 +186,7 @@ int Main::run() {
         const bool hdBar = metrics.contentScaleFactor >= 2.0;
         auto game = Game::create(GameStateTable::table());
         shutdown.adopt(game);
+        game->setQuitHandler([&app] { app.requestQuit(); });
         app.stage()->addChild(game);
         game->start(startupTexture(app, splashScale >= 2 ? "splash_hd" : "splash", splashScale),
                     startupTexture(app, hdBar ? "level_bar_bg_hd" : "level_bar_bg", hdBar ? 2.0f : 1.0f),

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/AppIdentity.h"
 #include "engine/runtime/LaunchOptions.h"
 
 namespace engine {
@@ -28,6 +29,9 @@ public:
 
     // The text `--help` prints.
     static std::string helpText();
+
+    // The game's name to the world: window title, user agent, settings prefix, folder name.
+    static const engine::AppIdentity& identity();
 
 private:
     int runScript(engine::Application& app, Game& game, const HeadlessScript& script);

@@ -5,15 +5,9 @@
 #include "GameConstants.h"
 #include "GameHelpers.h"
 #include "SoundtrackDefinitions.h"
+#include "common/MachineSoundFile.h"
 
 namespace {
-
-std::string withoutFirstMp3(std::string name) {
-    if (const auto at = name.find(".mp3"); at != std::string::npos) {
-        name.erase(at, 4);
-    }
-    return name;
-}
 
 std::optional<std::string> randomOf(const std::vector<std::string>& names) {
     if (names.empty()) {
@@ -54,16 +48,17 @@ SoundTrackDefinition::SoundTrackDefinition(std::int64_t machineId, std::string p
                                            std::vector<std::string> wins, std::vector<std::string> nonWins,
                                            bool linkedWins)
     : machineId(machineId),
-      pullString(withoutFirstMp3(std::move(pull))),
-      backgroundString(withoutFirstMp3(std::move(background))),
-      spinString(withoutFirstMp3(std::move(wheelSpin))),
-      wheelStopString(withoutFirstMp3(std::move(wheelStop))),
+      pullString(MachineSoundFile::soundNameOf(std::move(pull))),
+      backgroundString(MachineSoundFile::soundNameOf(std::move(background))),
+      spinString(MachineSoundFile::soundNameOf(std::move(wheelSpin))),
+      wheelStopString(MachineSoundFile::soundNameOf(std::move(wheelStop))),
       winStrings(std::move(wins)),
       nonWinStrings(std::move(nonWins)),
       winSoundsMatchLines(linkedWins) {
     for (auto* list : {&winStrings, &nonWinStrings}) {
-        std::ranges::transform(*list, list->begin(),
-                               [](std::string name) { return withoutFirstMp3(std::move(name)); });
+        std::ranges::transform(*list, list->begin(), [](std::string name) {
+            return MachineSoundFile::soundNameOf(std::move(name));
+        });
     }
     for (const std::string* single : {&pullString, &backgroundString, &spinString, &wheelStopString}) {
         if (!single->empty()) {

@@ -23,7 +23,7 @@ using devserver::ServerOptions;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kClients = 8;
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 constexpr auto kRoundLength = std::chrono::milliseconds(1000);
 constexpr std::int64_t kSmallField = 100;
 constexpr std::int64_t kLargeField = 20'000;
@@ -196,19 +196,26 @@ int main() {
         const LoadedDevServer large(kLargeField);
         const FloorServer floor(
             CommandClient(small.port(), small.salt(), small.accounts().front()).call("PULL_HANDLE", kSpin));
-        std::vector<double> floorRates;
-        std::vector<double> smallRates;
-        std::vector<double> largeRates;
-        // Interleaved rounds, so a busy moment of the machine lands on all three alike.
+        struct Target {
+            int port;
+            const LoadedDevServer& players;
+            std::vector<double> rates;
+        };
+        std::vector<Target> targets = {
+            {floor.port(), small, {}}, {small.port(), small, {}}, {large.port(), large, {}}};
+        // Interleaved rounds, each in a turned order, so a busy moment of the machine lands on all
+        // three alike.
         for (int round = 0; round < kRounds; ++round) {
-            floorRates.push_back(spinsPerSecond(floor.port(), small.salt(), small.accounts()));
-            smallRates.push_back(spinsPerSecond(small.port(), small.salt(), small.accounts()));
-            largeRates.push_back(spinsPerSecond(large.port(), large.salt(), large.accounts()));
+            for (std::size_t turn = 0; turn < targets.size(); ++turn) {
+                Target& target = targets[(turn + static_cast<std::size_t>(round)) % targets.size()];
+                target.rates.push_back(
+                    spinsPerSecond(target.port, target.players.salt(), target.players.accounts()));
+            }
         }
-        const double floorRate = bench::median(floorRates);
+        const double floorRate = bench::median(targets[0].rates);
         const bench::RatioGoal goal{0.3, bench::Better::Higher};
-        bench::printRatio(figure(kSmallField), bench::median(smallRates), floorRate, "spins/s", goal);
-        bench::printRatio(figure(kLargeField), bench::median(largeRates), floorRate, "spins/s", goal);
+        bench::printRatio(figure(kSmallField), bench::median(targets[1].rates), floorRate, "spins/s", goal);
+        bench::printRatio(figure(kLargeField), bench::median(targets[2].rates), floorRate, "spins/s", goal);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "devserver bench failed: %s\n", error.what());
         return 1;

@@ -25,7 +25,7 @@ union SDL_Event;
 namespace engine {
 
 struct ApplicationOptions {
-    std::string title = "Vantorra";
+    std::string title;  // the program's name (AppIdentity)
     int windowWidth = 960;
     int windowHeight = 540;
     // No window and no video driver: frames go to an off-screen surface and time is virtual

@@ -149,10 +149,24 @@ bool AssetManager::enqueueUrl(const std::string& url) {
     return true;
 }
 
+void AssetManager::enqueueSoundUrl(const std::string& url, std::string name,
+                                   std::optional<std::string> keptAs) {
+    trace("Enqueuing '" + name + "'");
+    auto cache = keptAs ? cacheTarget_ : std::nullopt;
+    queue_.push_back(
+        {nextSerial_++, std::move(name), url, false, AssetKind::Sound, std::move(cache), std::move(keptAs)});
+}
+
+void AssetManager::enqueueSoundFile(const std::filesystem::path& file, std::string name) {
+    trace("Enqueuing '" + name + "'");
+    queue_.push_back(
+        {nextSerial_++, std::move(name), file.string(), true, AssetKind::Sound, std::nullopt, {}});
+}
+
 void AssetManager::queue(std::string name, std::string source, bool isFile) {
     trace("Enqueuing '" + name + "'");
     const AssetKind kind = assetKindOf(assetExtension(source));
-    queue_.push_back({nextSerial_++, std::move(name), std::move(source), isFile, kind, cacheTarget_});
+    queue_.push_back({nextSerial_++, std::move(name), std::move(source), isFile, kind, cacheTarget_, {}});
 }
 
 // ---- loading
@@ -264,8 +278,9 @@ void AssetManager::decode(const Entry& entry, std::string bytes) {
     request.textureScale = options_.textureScale;
     request.audio = services_.audio;
     if (entry.cache) {
-        if (auto path =
-                safeJoin(entry.cache->folder, entry.name + std::string(cacheExtensionOf(entry.kind)))) {
+        const std::string kept =
+            entry.keptAs.value_or(entry.name + std::string(cacheExtensionOf(entry.kind)));
+        if (auto path = safeJoin(entry.cache->folder, kept)) {
             request.cache = AssetCacheFile{std::move(*path), entry.cache->overwrite};
         } else {
             problem("Not caching '" + entry.name + "': not a plain file name");

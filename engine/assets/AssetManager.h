@@ -74,6 +74,11 @@ public:
     std::size_t enqueue(const std::filesystem::path& fileOrFolder);
     // Queues an address to fetch; false (logged) when no name can be taken from it.
     bool enqueueUrl(const std::string& url);
+    // A sound under a name of the caller's choosing, whatever its address or file is called. A
+    // fetched one is kept as `keptAs` (a relative path) below the cache target's folder; none
+    // keeps it nowhere.
+    void enqueueSoundUrl(const std::string& url, std::string name, std::optional<std::string> keptAs);
+    void enqueueSoundFile(const std::filesystem::path& file, std::string name);
     void setCacheTarget(std::optional<CacheTarget> target) { cacheTarget_ = std::move(target); }
     std::size_t queuedCount() const { return queue_.size(); }
 
@@ -120,6 +125,7 @@ private:
         bool isFile = false;
         AssetKind kind = AssetKind::Picture;
         std::optional<CacheTarget> cache;
+        std::optional<std::string> keptAs;  // below the cache folder; none: the name and the kind's extension
     };
     struct Load;
 

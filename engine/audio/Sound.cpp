@@ -3,24 +3,38 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/Mp3Probe.h"
 #include "engine/storage/FileSystem.h"
 
 namespace engine {
 namespace {
 
-double lengthOf(const Mix_Chunk& chunk) {
+// What a second of samples takes in the device's format, which is what decoding makes of it.
+double deviceBytesPerSecond() {
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
     if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {
         return 0;
     }
-    const double frameBytes = SDL_AUDIO_BITSIZE(format) / 8.0 * channels;
-    return chunk.alen / frameBytes / frequency;
+    return SDL_AUDIO_BITSIZE(format) / 8.0 * channels * frequency;
+}
+
+double lengthOf(const Mix_Chunk& chunk) {
+    const double bytesPerSecond = deviceBytesPerSecond();
+    return bytesPerSecond > 0 ? chunk.alen / bytesPerSecond : 0;
+}
+
+// More than the largest closing tag a decoder looks for.
+constexpr std::size_t kTagShield = 256;
+
+std::string megabytes(double bytes) {
+    return std::to_string(static_cast<long long>(bytes / (1024 * 1024))) + " MB";
 }
 
 }  // namespace
@@ -42,9 +56,22 @@ std::shared_ptr<Sound> Sound::fromBytes(const AudioDevice& device, std::string_v
     if (bytes.empty()) {
         return fail("a sound of no bytes");
     }
+    // Checked before the decoder sees the bytes: it trusts a header's claims and allocates for them.
+    const Mp3Probe probe = Mp3Probe::of(bytes);
+    if (!probe.isMp3()) {
+        return fail("not an MP3 sound: " + probe.refusal());
+    }
+    if (const double decoded = probe.longestSeconds() * deviceBytesPerSecond(); decoded > kMaxDecodedBytes) {
+        return fail("an MP3 that could decode to " + megabytes(decoded) + ", more than the " +
+                    megabytes(kMaxDecodedBytes) + " a sound may take");
+    }
+    // Only the frames reach the decoder. Its tag readers look for tags at fixed distances from the
+    // end and trust the sizes they claim; behind silence they find none.
+    std::string audio = probe.frames();
+    audio.append(kTagShield, '\0');
     // Closed here rather than by the loader, which forgets to on some of its error roads.
     const std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> stream(
-        SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_RWclose);
+        SDL_RWFromConstMem(audio.data(), static_cast<int>(audio.size())), SDL_RWclose);
     std::shared_ptr<Mix_Chunk> chunk(Mix_LoadWAV_RW(stream.get(), 0), [](Mix_Chunk* loaded) {
         if (loaded != nullptr) {
             Mix_FreeChunk(loaded);

@@ -15,11 +15,16 @@ namespace engine {
 class AudioDevice;
 class Mixer;
 
-// Decoded samples (MP3, or WAV and the other formats SDL_mixer reads) ready to play on the device
-// they were loaded for. Playing keeps the samples alive, so a sound may go while it plays.
+// Decoded samples of an MP3 ready to play on the device they were loaded for. Playing keeps the
+// samples alive, so a sound may go while it plays.
 class Sound {
 public:
-    // Nullptr, with the reason in `error` when given, for bytes that are no sound or a closed device.
+    // The most a sound's samples may take once decoded for the device: about three minutes of
+    // CD-quality stereo, far more than any effect or loop of the game.
+    static constexpr double kMaxDecodedBytes = 32.0 * 1024 * 1024;
+
+    // Nullptr, with the reason in `error` when given, for a closed device and for bytes that are
+    // no MP3 (every other format is refused before decoding) or would decode past the limit.
     static std::shared_ptr<Sound> fromBytes(const AudioDevice& device, std::string_view bytes,
                                             std::string* error = nullptr);
     static std::shared_ptr<Sound> fromFile(const AudioDevice& device, const std::filesystem::path& file,

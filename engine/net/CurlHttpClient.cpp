@@ -50,7 +50,7 @@ struct CurlHttpClient::Pending {
     }
 };
 
-CurlHttpClient::CurlHttpClient(MainQueue& queue, Timeouts timeouts)
+CurlHttpClient::CurlHttpClient(MainQueue& queue, std::string userAgent, Timeouts timeouts)
     : queue_(queue), pending_(std::make_shared<Pending>()) {
     const std::weak_ptr<Pending> pending = pending_;
     CurlTransferQueue::Sink sink;
@@ -68,7 +68,7 @@ CurlHttpClient::CurlHttpClient(MainQueue& queue, Timeouts timeouts)
             }
         });
     };
-    transfers_ = std::make_unique<CurlTransferQueue>(std::move(sink), timeouts);
+    transfers_ = std::make_unique<CurlTransferQueue>(std::move(sink), timeouts, std::move(userAgent));
 }
 
 CurlHttpClient::~CurlHttpClient() = default;

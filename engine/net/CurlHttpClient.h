@@ -23,7 +23,8 @@ class CurlHttpClient final : public HttpClient {
 public:
     using Timeouts = CurlTransferQueue::Timeouts;
 
-    explicit CurlHttpClient(MainQueue& queue, Timeouts timeouts = {});
+    // Every request names itself with `userAgent`, the program's name (none when empty).
+    CurlHttpClient(MainQueue& queue, std::string userAgent, Timeouts timeouts = {});
     ~CurlHttpClient() override;
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;

@@ -60,8 +60,11 @@ struct CurlTransferQueue::Transfer {
     char errorText[CURL_ERROR_SIZE] = {};
 };
 
-CurlTransferQueue::CurlTransferQueue(Sink sink, Timeouts timeouts)
-    : sink_(std::move(sink)), timeouts_(timeouts), multi_(std::make_unique<Multi>()) {
+CurlTransferQueue::CurlTransferQueue(Sink sink, Timeouts timeouts, std::string userAgent)
+    : sink_(std::move(sink)),
+      timeouts_(timeouts),
+      userAgent_(std::move(userAgent)),
+      multi_(std::make_unique<Multi>()) {
     thread_ = std::thread([this] { run(); });
 }
 
@@ -131,7 +134,9 @@ void CurlTransferQueue::begin(Job job) {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::receive);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Vantorra");
+    if (!userAgent_.empty()) {
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent_.c_str());
+    }
     // Security is not negotiable: the peer and its host name are always verified, only http(s)
     // is spoken, and a redirect may only lead to https.
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);

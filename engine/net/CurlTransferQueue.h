@@ -50,7 +50,8 @@ public:
         std::chrono::seconds whole{30};
     };
 
-    CurlTransferQueue(Sink sink, Timeouts timeouts);
+    // Every request names itself with `userAgent` (none when empty).
+    CurlTransferQueue(Sink sink, Timeouts timeouts, std::string userAgent);
     ~CurlTransferQueue();
     CurlTransferQueue(const CurlTransferQueue&) = delete;
     CurlTransferQueue& operator=(const CurlTransferQueue&) = delete;
@@ -69,6 +70,7 @@ private:
 
     Sink sink_;
     Timeouts timeouts_;
+    std::string userAgent_;
     std::unique_ptr<Multi> multi_;
 
     std::mutex mutex_;

@@ -15,8 +15,6 @@ extern char** environ;
 namespace engine {
 namespace {
 
-constexpr std::string_view kEnvironmentPrefix = "VANTORRA_";
-
 std::string lowered(std::string_view text) {
     std::string result(text);
     std::transform(result.begin(), result.end(), result.begin(),
@@ -154,7 +152,7 @@ Settings Settings::fromFile(const std::filesystem::path& file) {
 }
 
 Settings Settings::load(const std::vector<std::string>& arguments, const std::filesystem::path& defaultFile,
-                        const char* const* environment) {
+                        std::string_view environmentPrefix, const char* const* environment) {
     Settings settings;
     if (!defaultFile.empty() && FileSystem::exists(defaultFile)) {
         settings.merge(fromFile(defaultFile));
@@ -164,7 +162,7 @@ Settings Settings::load(const std::vector<std::string>& arguments, const std::fi
             settings.merge(fromFile(*file));
         }
     }
-    settings.applyEnvironment(environment != nullptr ? environment : environ);
+    settings.applyEnvironment(environment != nullptr ? environment : environ, environmentPrefix);
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (const auto assignment = flagValue(arguments, i, "--set")) {
             const auto equals = assignment->find('=');
@@ -181,24 +179,29 @@ Settings Settings::load(const std::vector<std::string>& arguments, const std::fi
     return settings;
 }
 
-std::filesystem::path Settings::defaultFile() {
+std::filesystem::path Settings::defaultFile(std::string_view folderName) {
     if (const char* configHome = std::getenv("XDG_CONFIG_HOME");
         configHome != nullptr && *configHome == '/') {
-        return std::filesystem::path(configHome) / "vantorra" / "settings.json";
+        return std::filesystem::path(configHome) / folderName / "settings.json";
     }
     if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
-        return std::filesystem::path(home) / ".config" / "vantorra" / "settings.json";
+        return std::filesystem::path(home) / ".config" / folderName / "settings.json";
     }
     return {};
 }
 
-std::string Settings::helpText() {
+std::string Settings::helpText(const AppIdentity& identity) {
+    const std::string& prefix = identity.settingsPrefix;
+    const std::string variable = prefix + "NAME=VALUE";
     return "Settings (later sources override earlier ones):\n"
            "  " +
-           defaultFile().string() +
+           defaultFile(identity.folderName).string() +
            "   read first when it exists\n"
            "  --settings FILE        a JSON object of NAME to value; may be given more than once\n"
-           "  VANTORRA_NAME=VALUE    environment variables, e.g. VANTORRA_SENDING_SALT\n"
+           "  " +
+           variable + std::string(variable.size() < 23 ? 23 - variable.size() : 1, ' ') +
+           "environment variables, e.g. " + prefix +
+           "STORAGE_FOLDER=DIR\n"
            "  --set NAME=VALUE       one setting, e.g. --set DEVSERVER_PORT=8787\n"
            "  --storage DIR          the storage folder (same as --set STORAGE_FOLDER=DIR)\n";
 }
@@ -213,18 +216,18 @@ void Settings::merge(const Settings& other) {
     }
 }
 
-void Settings::applyEnvironment(const char* const* environment) {
+void Settings::applyEnvironment(const char* const* environment, std::string_view prefix) {
     if (environment == nullptr) {
         return;
     }
     for (; *environment != nullptr; ++environment) {
         const std::string_view entry = *environment;
         const auto equals = entry.find('=');
-        if (!entry.starts_with(kEnvironmentPrefix) || equals == std::string_view::npos ||
-            equals == kEnvironmentPrefix.size()) {
+        if (prefix.empty() || !entry.starts_with(prefix) || equals == std::string_view::npos ||
+            equals == prefix.size()) {
             continue;
         }
-        const std::string name(entry.substr(kEnvironmentPrefix.size(), equals - kEnvironmentPrefix.size()));
+        const std::string name(entry.substr(prefix.size(), equals - prefix.size()));
         set(name, std::string(entry.substr(equals + 1)));
     }
 }

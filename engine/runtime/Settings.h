@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/AppIdentity.h"
+
 namespace engine {
 
 // A settings file that cannot be read or parsed, or a flag without its value. The text names the
@@ -21,10 +23,10 @@ public:
 };
 
 // The keys, salts, ids and endpoints of the outside services, and the folders: named values read
-// from a JSON settings file (an object of name → value), then `VANTORRA_<NAME>` environment
-// variables, then command-line flags, each later source overriding the earlier ones. Names are
-// upper snake case ("SENDING_SALT"). Environment and flag values arrive as text; the typed getters
-// read text as well as JSON values ("8787" is an integer, "true"/"1"/"yes"/"on" a flag, "a,b" a
+// from a JSON settings file (an object of name → value), then environment variables named with
+// the program's settings prefix (`<PREFIX><NAME>`), then command-line flags, each later source overriding the
+// earlier ones. Names are upper snake case ("SENDING_SALT"). Environment and flag values arrive as text; the
+// typed getters read text as well as JSON values ("8787" is an integer, "true"/"1"/"yes"/"on" a flag, "a,b" a
 // list), and give the default for a missing name or a value of another type.
 class Settings {
 public:
@@ -37,22 +39,24 @@ public:
     static Settings fromFile(const std::filesystem::path& file);
 
     // The start-up settings: `defaultFile` when it exists, then every `--settings FILE` in order
-    // (these must exist), then the VANTORRA_ variables of `environment` (an envp-style list ending
-    // in a null pointer; the process environment when null), then the `--set NAME=VALUE` and
-    // `--storage DIR` flags in order. Other arguments are left alone for their own readers.
+    // (these must exist), then the variables of `environment` that start with `environmentPrefix`
+    // (an envp-style list ending in a null pointer; the process environment when null), then the
+    // `--set NAME=VALUE` and `--storage DIR` flags in order. Other arguments are left alone for
+    // their own readers.
     static Settings load(const std::vector<std::string>& arguments, const std::filesystem::path& defaultFile,
-                         const char* const* environment = nullptr);
+                         std::string_view environmentPrefix, const char* const* environment = nullptr);
 
-    // $XDG_CONFIG_HOME/vantorra/settings.json, else ~/.config/vantorra/settings.json.
-    static std::filesystem::path defaultFile();
+    // $XDG_CONFIG_HOME/<folder>/settings.json, else ~/.config/<folder>/settings.json.
+    static std::filesystem::path defaultFile(std::string_view folderName);
 
     // The part of the program's --help text that covers settings.
-    static std::string helpText();
+    static std::string helpText(const AppIdentity& identity);
 
     void set(const std::string& name, nlohmann::json value);
     // Every value of `other` overrides this one's.
     void merge(const Settings& other);
-    void applyEnvironment(const char* const* environment);
+    // Reads the variables named `prefix` + NAME; an empty prefix reads none.
+    void applyEnvironment(const char* const* environment, std::string_view prefix);
 
     bool has(std::string_view name) const;
     std::string text(std::string_view name, std::string_view fallback = {}) const;

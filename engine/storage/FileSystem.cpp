@@ -69,7 +69,8 @@ void syncFolder(const fs::path& folder) {
 FileSystem::FileSystem(fs::path applicationFolder, fs::path storageFolder)
     : applicationFolder_(std::move(applicationFolder)), storageFolder_(std::move(storageFolder)) {}
 
-FileSystem FileSystem::fromSettings(const Settings& settings, const fs::path& executable) {
+FileSystem FileSystem::fromSettings(const Settings& settings, const fs::path& executable,
+                                    std::string_view folderName) {
     fs::path application = settings.text("ASSETS_FOLDER", "");
     if (application.empty()) {
         const fs::path besideProgram = executable.parent_path() / "assets";
@@ -78,19 +79,19 @@ FileSystem FileSystem::fromSettings(const Settings& settings, const fs::path& ex
     }
     fs::path storage = settings.text("STORAGE_FOLDER", "");
     if (storage.empty()) {
-        storage = defaultStorageFolder();
+        storage = defaultStorageFolder(folderName);
     }
     return {std::move(application), std::move(storage)};
 }
 
-fs::path FileSystem::defaultStorageFolder() {
+fs::path FileSystem::defaultStorageFolder(std::string_view folderName) {
     if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome != nullptr && *dataHome == '/') {
-        return fs::path(dataHome) / "vantorra";
+        return fs::path(dataHome) / folderName;
     }
     if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
-        return fs::path(home) / ".local" / "share" / "vantorra";
+        return fs::path(home) / ".local" / "share" / folderName;
     }
-    return fs::current_path() / "vantorra-data";
+    return fs::current_path() / (std::string(folderName) + "-data");
 }
 
 fs::path FileSystem::executablePath() {

@@ -24,11 +24,13 @@ public:
     FileSystem(std::filesystem::path applicationFolder, std::filesystem::path storageFolder);
 
     // From the settings: "ASSETS_FOLDER" or the "assets" folder next to the executable (or the
-    // executable's folder when there is none); "STORAGE_FOLDER" or the default storage folder.
-    static FileSystem fromSettings(const Settings& settings, const std::filesystem::path& executable);
+    // executable's folder when there is none); "STORAGE_FOLDER" or the default storage folder of
+    // the program's folder name.
+    static FileSystem fromSettings(const Settings& settings, const std::filesystem::path& executable,
+                                   std::string_view folderName);
 
-    // $XDG_DATA_HOME/vantorra, else ~/.local/share/vantorra, else ./vantorra-data.
-    static std::filesystem::path defaultStorageFolder();
+    // $XDG_DATA_HOME/<folder>, else ~/.local/share/<folder>, else ./<folder>-data.
+    static std::filesystem::path defaultStorageFolder(std::string_view folderName);
     // The running program (/proc/self/exe), empty when unknown.
     static std::filesystem::path executablePath();
 

@@ -14,7 +14,7 @@ namespace engine {
 
 class SqliteStatement;
 
-// A named persistent key-value object ("Vantorra", "VantorraReview"): one SQLite database file
+// A named persistent key-value object (the program names its own): one SQLite database file
 // per name in the storage folder. Every write is its own transaction with full synchronous commit,
 // so it is on disk when the call returns and a read that follows sees it.
 //

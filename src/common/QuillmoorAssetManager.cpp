@@ -4,6 +4,7 @@
 #include "GameConstants.h"
 #include "SlotMachineSingleton.h"
 #include "common/GameServices.h"
+#include "common/MachineSoundFile.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/net/Url.h"
 #include "engine/runtime/Log.h"
@@ -58,41 +59,70 @@ void QuillmoorAssetManager::enqueue(const std::vector<std::string>& addresses) {
     }
 }
 
+// Where one machine's files come from and go to.
+struct QuillmoorAssetManager::MachinePlace {
+    std::optional<std::filesystem::path> folder;
+    std::string serverRoot;
+    std::optional<engine::AssetManager::CacheTarget> cacheTarget;
+
+    // The copy kept under that name, when there is one and kept copies are in use.
+    std::optional<std::filesystem::path> keptCopy(const std::string& keptName) const {
+        if (!folder || !GameConstants::USE_CACHED_ASSETS) {
+            return std::nullopt;
+        }
+        auto kept = engine::safeJoin(*folder, keptName);
+        return kept && engine::FileSystem::isFile(*kept) ? kept : std::nullopt;
+    }
+};
+
 bool QuillmoorAssetManager::enqueueMachineAssets(std::int64_t machineId,
                                                  const std::vector<std::string>& soundFiles) {
-    struct MachineFile {
-        std::string serverPath;  // below the machine's folder on the content server, encoded
-        std::string storedName;  // in the machine's folder of the storage folder
-        bool showsProgress;
-    };
-    std::vector<MachineFile> files = {{"spritesheet-hd.png", "spritesheet-hd.png", false},
-                                      {"spritesheet-hd.xml", "spritesheet-hd.xml", true},
-                                      {"puzzle-hd.png", "puzzle-hd.png", true}};
-    for (const std::string& sound : soundFiles) {
-        if (!engine::isPlainName(sound)) {
-            engine::Log::warning(LOG_PREFIX,
-                                 "Skipping the sound file '" + sound + "': not a plain file name");
-            continue;
-        }
-        files.push_back({"sounds/" + engine::percentEncode(sound), sound, true});
+    MachinePlace place;
+    place.folder = machineFolder(machineId);
+    place.serverRoot = engine::joinUrl(GameConstants::STATIC_ROOT(), std::to_string(machineId));
+    if (place.folder) {
+        place.cacheTarget =
+            engine::AssetManager::CacheTarget{*place.folder, !GameConstants::USE_CACHED_ASSETS};
     }
-    const auto folder = machineFolder(machineId);
-    const std::string machineRoot = engine::joinUrl(GameConstants::STATIC_ROOT(), std::to_string(machineId));
     bool fetchesShownFiles = false;
-    for (const auto& file : files) {
-        const auto stored = folder ? engine::safeJoin(*folder, file.storedName) : std::nullopt;
-        if (stored && GameConstants::USE_CACHED_ASSETS && engine::FileSystem::isFile(*stored)) {
-            loader_->setCacheTarget(std::nullopt);
-            loader_->enqueue(*stored);
-            continue;
-        }
-        loader_->setCacheTarget(folder ? std::optional(engine::AssetManager::CacheTarget{
-                                             *folder, !GameConstants::USE_CACHED_ASSETS})
-                                       : std::nullopt);
-        loader_->enqueueUrl(engine::joinUrl(machineRoot, file.serverPath));
-        fetchesShownFiles = fetchesShownFiles || file.showsProgress;
+    // The atlas picture alone is fetched without the bar: the description after it shows it.
+    enqueueMachineFile(place, "spritesheet-hd.png");
+    fetchesShownFiles = enqueueMachineFile(place, "spritesheet-hd.xml") || fetchesShownFiles;
+    fetchesShownFiles = enqueueMachineFile(place, "puzzle-hd.png") || fetchesShownFiles;
+    for (const std::string& name : soundFiles) {
+        fetchesShownFiles = enqueueMachineSound(place, name) || fetchesShownFiles;
     }
     return fetchesShownFiles;
+}
+
+bool QuillmoorAssetManager::enqueueMachineFile(const MachinePlace& place, const std::string& file) {
+    if (const auto kept = place.keptCopy(file)) {
+        loader_->setCacheTarget(std::nullopt);
+        loader_->enqueue(*kept);
+        return false;
+    }
+    loader_->setCacheTarget(place.cacheTarget);
+    loader_->enqueueUrl(engine::joinUrl(place.serverRoot, file));
+    return true;
+}
+
+bool QuillmoorAssetManager::enqueueMachineSound(const MachinePlace& place, const std::string& name) {
+    const auto sound = MachineSoundFile::fromServerName(name);
+    if (!sound) {
+        engine::Log::warning(LOG_PREFIX, "Skipping the sound file '" + name + "': not a plain file name");
+        return false;
+    }
+    if (const auto kept = sound->keptName() ? place.keptCopy(*sound->keptName()) : std::nullopt) {
+        loader_->enqueueSoundFile(*kept, sound->soundName());
+        return false;
+    }
+    if (!sound->keptName()) {
+        engine::Log::warning(LOG_PREFIX, "Not keeping the sound file '" + name + "': its name is too long");
+    }
+    loader_->setCacheTarget(place.cacheTarget);
+    loader_->enqueueSoundUrl(engine::joinUrl(place.serverRoot, sound->serverPath()), sound->soundName(),
+                             sound->keptName());
+    return true;
 }
 
 void QuillmoorAssetManager::loadQueue(std::function<void(double ratio)> onProgress) {

@@ -38,9 +38,10 @@ public:
 
     // Queues a machine's atlas picture and description, puzzle picture and sounds (file names as
     // the server gives them): each from the storage folder when it is kept there and cached
-    // assets are in use, else from the content server. A sound file name that is not a plain
-    // name is skipped with a log line. True when the description, the puzzle or a sound is
-    // fetched, which is when the loading dialog shows its bar.
+    // assets are in use, else from the content server. A sound goes by its name without the
+    // first ".mp3" and is kept under the one name `MachineSoundFile` gives it; a sound file name
+    // that is not a plain name is skipped with a log line. True when the description, the puzzle
+    // or a sound is fetched, which is when the loading dialog shows its bar.
     bool enqueueMachineAssets(std::int64_t machineId, const std::vector<std::string>& soundFiles);
 
     // Reports 1 exactly once, last; nothing without a handler.
@@ -75,6 +76,11 @@ public:
     void setScaleFactor(double scaleFactor);
 
 private:
+    struct MachinePlace;
+    // Each true when it fetches.
+    bool enqueueMachineFile(const MachinePlace& place, const std::string& file);
+    bool enqueueMachineSound(const MachinePlace& place, const std::string& name);
+
     std::unique_ptr<engine::AssetManager> loader_;
     bool useMipMaps_;
 };

@@ -2,7 +2,6 @@
 
 #include "GameConstants.h"
 #include "common/ErrorCodes.h"
-#include "engine/runtime/Log.h"
 
 namespace {
 
@@ -49,10 +48,6 @@ DialogError::DialogError(int errorCode)
 
 void DialogError::buttonAction() {
     if (!completionBlock) {
-        return;
-    }
-    if (!retryCanSucceed(errorCode_)) {
-        engine::Log::debug("DialogError", "code " + std::to_string(errorCode_) + " cannot be retried away");
         return;
     }
     // The owner's completion may release the owner and, with it, this dialog's last holder.

@@ -7,9 +7,9 @@
 #include "dialogs/MessageDialog.h"
 
 // The error dialog of a game-server or download error code: a text and a button chosen by the
-// code. The button closes it and runs completionBlock, which callers use to repeat the failed
-// call; for an error that repeating cannot fix the completion is not run, so nobody is sent
-// round an endless retry.
+// code. The button closes it and runs completionBlock, for every code: callers that repeat the
+// failed call there ask retryCanSucceed first, so nobody is sent round an endless retry, while a
+// completion that leads elsewhere (back to the lobby) still runs.
 class DialogError : public MessageDialog {
 public:
     struct Texts {

@@ -8,6 +8,7 @@
 #include "UserInfo.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
+#include "dialogs/DialogOutOfDate.h"
 #include "engine/events/Event.h"
 #include "engine/runtime/Log.h"
 
@@ -69,12 +70,29 @@ void LobbyState::onLoadLobbyError(const DatabaseError& error) {
     engine::Log::debug("LobbyState", "lobby load failed with code " + std::to_string(error.errorID));
     auto dialog = DialogError::create(error.errorID);
     const std::weak_ptr<engine::DisplayObject> self = weak_from_this();
-    dialog->completionBlock = [this, self] {
-        if (self.lock()) {
+    dialog->completionBlock = [this, self, code = error.errorID] {
+        if (!self.lock()) {
+            return;
+        }
+        if (DialogError::retryCanSucceed(code)) {
             initialLoad();
+        } else {
+            showOutOfDate();
         }
     };
     game().addItemToModalLayer(dialog);
+}
+
+// Asking again would meet the same refusal: the player learns why and can only leave.
+void LobbyState::showOutOfDate() {
+    engine::Log::debug("LobbyState", "this version of the game is no longer served");
+    removeLoadingDialog();
+    const std::weak_ptr<engine::DisplayObject> self = weak_from_this();
+    game().addItemToModalLayer(DialogOutOfDate::create([this, self] {
+        if (self.lock()) {
+            game().quit();
+        }
+    }));
 }
 
 void LobbyState::removeLoadingDialog() {

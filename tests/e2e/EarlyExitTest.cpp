@@ -26,6 +26,7 @@ struct EarlyExit {
     std::vector<std::string> faults = {};         // armed on the devserver
     std::optional<std::string> signalAfter = {};  // SIGTERM once the log shows this line
     int exitCode = 0;
+    std::optional<std::string> logShows = {};  // a line the run must have logged
 };
 
 std::ostream& operator<<(std::ostream& out, const EarlyExit& exit) {
@@ -53,6 +54,9 @@ TEST_P(EarlyExitTest, EndsWithItsExitCodeAndNoFault) {
     const std::string log = game_run::readFile(logFile);
     EXPECT_EQ(code, exit.exitCode) << log;
     EXPECT_FALSE(game_run::reportsFault(log)) << log;
+    if (exit.logShows) {
+        EXPECT_NE(log.find(*exit.logShows), std::string::npos) << log;
+    }
     fs::remove_all(folder);
 }
 
@@ -72,6 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
                   .faults = {"*:hang"},
                   .signalAfter = "sending LOAD_LOBBY_NEW_PLAYER"},
         EarlyExit{.name = "QuitInTheLobby", .script = "wait 3\nexpect-state 1\nquit\n"},
+        // A game the server no longer serves: "Ok" on the error, then "Quit" on the out-of-date
+        // message (both buttons sit at the same spot) ends the run long before the last wait.
+        EarlyExit{.name = "QuitFromTheOutOfDateMessage",
+                  .script = "wait 3\ntap 283 216\nwait 1\ntap 283 216\nwait 600\n",
+                  .faults = {"LOAD_LOBBY_NEW_PLAYER:error:1013"},
+                  .logShows = "[Game] quit"},
         // Errors found before or after the window opens end the run with 1, cleanly.
         EarlyExit{.name = "AMissingScript", .flags = {"--script", "/nonexistent/script.txt"}, .exitCode = 1},
         EarlyExit{.name = "AScriptThatCannotBeRead", .script = "fly to the moon\n", .exitCode = 1},

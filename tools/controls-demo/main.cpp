@@ -285,6 +285,7 @@ int main(int argc, char** argv) {
     const std::string output = argc > 1 ? argv[1] : "controls-demo.png";
     try {
         ApplicationOptions options;
+        options.title = "Controls demo";
         options.headless = true;
         options.windowWidth = 960;
         options.windowHeight = 640;

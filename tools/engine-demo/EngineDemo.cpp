@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         ApplicationOptions options;
+        options.title = "Engine demo";
         options.headless = launch.headless;
         options.windowWidth = launch.windowWidth.value_or(options.windowWidth);
         options.windowHeight = launch.windowHeight.value_or(options.windowHeight);

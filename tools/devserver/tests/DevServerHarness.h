@@ -142,6 +142,11 @@ private:
     mutable int draws_ = 0;
 };
 
+// The credits a spin reply's level-up paid on top of its winnings.
+inline std::int64_t levelUpCredits(const nlohmann::json& spin) {
+    return spin.contains("level_up_rewards") ? spin["level_up_rewards"].value("CREDITS", std::int64_t{0}) : 0;
+}
+
 inline int errorCode(const nlohmann::json& reply) {
     return reply.is_object() && reply.value("error", 0) == 1 ? reply.value("code", 0) : 0;
 }

@@ -4,10 +4,6 @@
 namespace devserver::testing {
 namespace {
 
-std::int64_t levelUpCredits(const nlohmann::json& spin) {
-    return spin.contains("level_up_rewards") ? spin["level_up_rewards"].value("CREDITS", std::int64_t{0}) : 0;
-}
-
 TEST(GameSession, NewPlayerSpinsWinsPlaysAMinigameCollectsABonusAndATournamentPrize) {
     RunningServer server;
     GameClient client(server);

@@ -1,6 +1,11 @@
 #include "storage/SqliteDatabase.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+#include <vector>
 
 namespace devserver {
 namespace {
@@ -44,6 +49,34 @@ TEST(SqliteDatabase, ATransactionWithoutCommitLeavesNothingBehind) {
     }
     EXPECT_EQ(database.queryInteger("SELECT COUNT(*) FROM t"), 0);
     EXPECT_THROW(database.run("INSERT INTO missing (v) VALUES (?)", 1), SqliteError);
+}
+
+// The private database's files of this process, wherever the system keeps them.
+std::vector<std::filesystem::path> privateFiles() {
+    const std::string prefix = "vantorra-devserver-" + std::to_string(getpid()) + "-";
+    std::vector<std::filesystem::path> files;
+    for (const auto& folder : {std::filesystem::path("/dev/shm"), std::filesystem::temp_directory_path()}) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+                files.push_back(entry.path());
+            }
+        }
+    }
+    return files;
+}
+
+TEST(SqliteDatabase, APrivateDatabaseIsOneForEveryThreadAndLeavesNoFileBehind) {
+    {
+        SqliteDatabase database(":memory:");
+        database.execute("CREATE TABLE t (v INTEGER)");
+        std::thread writer([&] { database.run("INSERT INTO t (v) VALUES (?)", 7); });
+        writer.join();
+        // Another thread's connection wrote it; this thread's connection reads it.
+        EXPECT_EQ(database.queryInteger("SELECT v FROM t"), 7);
+        EXPECT_FALSE(privateFiles().empty());
+    }
+    EXPECT_TRUE(privateFiles().empty());
 }
 
 }  // namespace

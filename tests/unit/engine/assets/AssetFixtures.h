@@ -1,10 +1,12 @@
 #pragma once
 
+#include <lame/lame.h>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,10 +29,38 @@ inline std::string pngBytes(int width, int height, std::uint32_t rgba = 0xFF8000
     return encodePng(RgbaPixels{width, height, pixels}).value();
 }
 
-// A mono 16-bit WAV of a quiet tone; the sound decoder takes it whatever the file is called.
+// A quiet tone, 22,050 samples a second.
+inline std::vector<std::int16_t> toneSamples(double seconds) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * 22050));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<std::int16_t>(2000 * std::sin(static_cast<double>(i) * 0.125));
+    }
+    return samples;
+}
+
+// A mono MP3 of a quiet tone, the format the game ships its sounds in. The encoder pads it, so it
+// plays a few hundredths of a second longer than asked.
+inline std::string mp3Bytes(double seconds) {
+    auto samples = toneSamples(seconds);
+    const std::unique_ptr<lame_global_flags, int (*)(lame_global_flags*)> lame(lame_init(), lame_close);
+    lame_set_num_channels(lame.get(), 1);
+    lame_set_in_samplerate(lame.get(), 22050);
+    lame_set_mode(lame.get(), MONO);
+    lame_set_bWriteVbrTag(lame.get(), 0);
+    lame_init_params(lame.get());
+    std::vector<unsigned char> buffer(samples.size() * 5 / 4 + 7200 * 2);
+    int size =
+        lame_encode_buffer(lame.get(), samples.data(), samples.data(), static_cast<int>(samples.size()),
+                           buffer.data(), static_cast<int>(buffer.size()));
+    size += lame_encode_flush(lame.get(), buffer.data() + size, static_cast<int>(buffer.size()) - size);
+    return std::string(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(size));
+}
+
+// A mono 16-bit WAV of the same tone: a format the game does not ship, so no sound loads from it.
 inline std::string wavBytes(double seconds) {
     constexpr int rate = 22050;
-    const auto frames = static_cast<std::uint32_t>(seconds * rate);
+    const auto samples = toneSamples(seconds);
+    const auto frames = static_cast<std::uint32_t>(samples.size());
     std::string bytes = "RIFF";
     const auto put = [&bytes](std::uint32_t value, int size) {
         for (int i = 0; i < size; ++i) {
@@ -48,8 +78,8 @@ inline std::string wavBytes(double seconds) {
     put(16, 2);
     bytes += "data";
     put(frames * 2, 4);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(2000 * std::sin(i * 0.125))), 2);
+    for (const auto sample : samples) {
+        put(static_cast<std::uint16_t>(sample), 2);
     }
     return bytes;
 }

@@ -20,8 +20,8 @@ namespace {
 using testing::atlasXml;
 using testing::drainUntil;
 using testing::fontXml;
+using testing::mp3Bytes;
 using testing::pngBytes;
-using testing::wavBytes;
 using testing::writeFile;
 
 class AssetManagerTest : public ::testing::Test {
@@ -64,7 +64,7 @@ TEST_F(AssetManagerTest, PackagedFolderBuildsAtlasesFontsPicturesAndSounds) {
     writeFile(set / "unpacked" / "Sky.PNG", pngBytes(6, 2));
     writeFile(set / "fonts" / "Helvetica.fnt", fontXml("Helvetica", "Helvetica.png"));
     writeFile(set / "fonts" / "Helvetica.png", pngBytes(8, 8));
-    writeFile(set / "thud.mp3", wavBytes(0.05));
+    writeFile(set / "thud.mp3", mp3Bytes(0.05));
     writeFile(set / "readme.txt", "not an asset");
     writeFile(set / ".cached.png", pngBytes(2, 2));
     writeFile(set / ".git" / "hidden.png", pngBytes(2, 2));
@@ -209,7 +209,7 @@ TEST_F(AssetManagerTest, FetchedFilesAreCachedOnlyAfterTheyDecodeAndOnlyOnce) {
         {"kept.png", pngBytes(2, 2)},
         {"error.png", "<html>502 Bad Gateway</html>"},
         {"photo.jpg", pngBytes(2, 2, 0x00FF00FF)},
-        {"spin.mp3", wavBytes(0.05)},
+        {"spin.mp3", mp3Bytes(0.05)},
     };
     LogCapture log;
     ASSERT_TRUE(drainUntil(queue, [&] {
@@ -228,7 +228,7 @@ TEST_F(AssetManagerTest, FetchedFilesAreCachedOnlyAfterTheyDecodeAndOnlyOnce) {
     EXPECT_EQ(xml.find("<!--"), std::string::npos);
     EXPECT_NE(xml.find("<TextureAtlas imagePath=\"atlas.png\">"), std::string::npos);
     if (audio.isOpen()) {
-        EXPECT_EQ(FileSystem::read(cache / "spin.mp3"), wavBytes(0.05)) << "sounds are kept as fetched";
+        EXPECT_EQ(FileSystem::read(cache / "spin.mp3"), mp3Bytes(0.05)) << "sounds are kept as fetched";
     }
     EXPECT_TRUE(log.contains("saving file to: " + (cache / "photo.png").string()));
     EXPECT_NE(assets->texture("a"), nullptr);

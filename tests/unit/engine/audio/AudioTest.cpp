@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <lame/lame.h>
 
 #include <chrono>
 #include <cmath>
@@ -9,8 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "../assets/AssetFixtures.h"
 #include "../storage/TemporaryFolder.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/Mp3Probe.h"
 #include "engine/audio/Sound.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/MainQueue.h"
@@ -19,58 +20,8 @@
 namespace engine {
 namespace {
 
-constexpr int kRate = 22050;
-
-std::vector<std::int16_t> tone(double seconds) {
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * kRate));
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<std::int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / kRate));
-    }
-    return samples;
-}
-
-void appendLittleEndian(std::string& bytes, std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) {
-        bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
-}
-
-// A mono 16-bit WAV of a short tone.
-std::string wavBytes(double seconds) {
-    const auto samples = tone(seconds);
-    const auto dataSize = static_cast<std::uint32_t>(samples.size() * 2);
-    std::string bytes = "RIFF";
-    appendLittleEndian(bytes, 36 + dataSize, 4);
-    bytes += "WAVEfmt ";
-    appendLittleEndian(bytes, 16, 4);
-    appendLittleEndian(bytes, 1, 2);  // PCM
-    appendLittleEndian(bytes, 1, 2);  // mono
-    appendLittleEndian(bytes, kRate, 4);
-    appendLittleEndian(bytes, kRate * 2, 4);
-    appendLittleEndian(bytes, 2, 2);
-    appendLittleEndian(bytes, 16, 2);
-    bytes += "data";
-    appendLittleEndian(bytes, dataSize, 4);
-    for (const auto sample : samples) {
-        appendLittleEndian(bytes, static_cast<std::uint16_t>(sample), 2);
-    }
-    return bytes;
-}
-
-std::string mp3Bytes(double seconds) {
-    auto samples = tone(seconds);
-    lame_global_flags* lame = lame_init();
-    lame_set_num_channels(lame, 1);
-    lame_set_in_samplerate(lame, kRate);
-    lame_set_mode(lame, MONO);
-    lame_init_params(lame);
-    std::vector<unsigned char> buffer(samples.size() * 5 / 4 + 7200 * 2);
-    int size = lame_encode_buffer(lame, samples.data(), samples.data(), static_cast<int>(samples.size()),
-                                  buffer.data(), static_cast<int>(buffer.size()));
-    size += lame_encode_flush(lame, buffer.data() + size, static_cast<int>(buffer.size()) - size);
-    lame_close(lame);
-    return std::string(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(size));
-}
+using testing::mp3Bytes;
+using testing::wavBytes;
 
 // The dummy driver plays in real time on SDL's audio thread: the test waits for it, within limits.
 bool drainUntil(MainQueue& queue, const std::function<bool()>& done) {
@@ -102,9 +53,9 @@ protected:
 
 TEST_F(AudioTest, SoundPlaysAndCompletesOnTheGameThreadOnly) {
     ASSERT_TRUE(device.isOpen()) << device.error();
-    const auto sound = load(wavBytes(0.05));
+    const auto sound = load(mp3Bytes(0.05));
     ASSERT_TRUE(sound);
-    EXPECT_NEAR(sound->lengthSeconds(), 0.05, 0.01);
+    EXPECT_NEAR(sound->lengthSeconds(), 0.1, 0.06) << "an MP3 encoder pads a little";
     auto channel = sound->play(0, 2, 0.5);
     ASSERT_TRUE(channel);
     EXPECT_TRUE(channel->isPlaying());
@@ -129,6 +80,7 @@ TEST_F(AudioTest, Mp3BytesAndFilesDecode) {
     const auto sound = load(mp3);
     ASSERT_TRUE(sound);
     EXPECT_NEAR(sound->lengthSeconds(), 0.3, 0.1);
+    EXPECT_LE(sound->lengthSeconds(), Mp3Probe::of(mp3).longestSeconds());
 
     testing::TemporaryFolder folder;
     ASSERT_TRUE(FileSystem::write(folder / "win1.mp3", mp3).ok());
@@ -138,29 +90,50 @@ TEST_F(AudioTest, Mp3BytesAndFilesDecode) {
     EXPECT_NE(error.find("missing.mp3"), std::string::npos) << error;
 }
 
-TEST_F(AudioTest, BytesThatAreNoSoundAreAClearError) {
-    const std::string bad[] = {
-        "",
-        "hello, not a sound",
-        std::string("RIFF\x10\x00\x00\x00WAVEfmt ", 16),
-        wavBytes(0.05).substr(0, 50),
-        std::string(4096, '\xff'),
-        std::string("ID3\x04\x00\x00\x00\x00\x00\x7f", 10),
+// The header of a WAV that claims 2.5 GB of samples, followed by a few real ones: the decoder
+// would allocate for the claim.
+std::string hugeWavClaim() {
+    std::string bytes = wavBytes(0.0015);
+    bytes.resize(77, '\x01');
+    const std::uint32_t claimed = 0xA0000000;
+    for (int i = 0; i < 4; ++i) {
+        bytes[40 + i] = static_cast<char>((claimed >> (8 * i)) & 0xFF);
+    }
+    return bytes;
+}
+
+TEST_F(AudioTest, OnlyMp3sWithinTheDecodedLimitReachTheDecoder) {
+    ASSERT_TRUE(device.isOpen()) << device.error();
+    // Four minutes of the smallest frames there are (24 ms of MPEG-2 at 8 kbit/s in 24 bytes).
+    std::string fourMinutes;
+    for (int i = 0; i < 10000; ++i) {
+        fourMinutes += std::string("\xFF\xF3\x14\xC0", 4) + std::string(20, '\0');
+    }
+    const struct {
+        std::string bytes;
+        std::string reason;
+    } refused[] = {
+        {"", "a sound of no bytes"},
+        {"hello, not a sound", "not an MP3 sound: no MP3 frame header at byte 0"},
+        {hugeWavClaim(), "not an MP3 sound: no MP3 frame header at byte 0"},
+        {wavBytes(0.05), "not an MP3 sound"},
+        {testing::pngBytes(2, 2), "not an MP3 sound"},
+        {std::string(4096, '\xff'), "not an MP3 sound"},
+        {std::string("ID3\x04\x00\x00\x00\x00\x00\x7f", 10), "an ID3 tag of 137 bytes in 10"},
+        {std::string("ID3\x04\x00\x00\x00\x00\x00\x00", 10) + wavBytes(0.05),
+         "no MP3 frame header at byte 10"},
+        {fourMinutes, "an MP3 that could decode to 40 MB, more than the 32 MB a sound may take"},
     };
-    for (const auto& bytes : bad) {
+    for (const auto& [bytes, reason] : refused) {
         std::string error;
-        const auto sound = Sound::fromBytes(device, bytes, &error);
-        if (!sound) {
-            EXPECT_FALSE(error.empty());
-        } else {
-            sound->play();  // whatever a lenient decoder made of it must still be playable
-        }
+        EXPECT_FALSE(Sound::fromBytes(device, bytes, &error)) << reason;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
     }
 }
 
 TEST_F(AudioTest, StoppedChannelsNeverComplete) {
     ASSERT_TRUE(device.isOpen()) << device.error();
-    const auto sound = load(wavBytes(2.0));
+    const auto sound = load(mp3Bytes(2.0));
     ASSERT_TRUE(sound);
     int completions = 0;
     auto one = sound->play();
@@ -178,7 +151,7 @@ TEST_F(AudioTest, StoppedChannelsNeverComplete) {
     EXPECT_FALSE(three->isPlaying());
 
     // A short play after them proves every earlier report has been drained.
-    const auto marker = load(wavBytes(0.02));
+    const auto marker = load(mp3Bytes(0.02));
     auto last = marker->play();
     ASSERT_TRUE(last);
     bool markerDone = false;
@@ -189,7 +162,7 @@ TEST_F(AudioTest, StoppedChannelsNeverComplete) {
 
 TEST_F(AudioTest, NoChannelWhenAllAreBusyAndVolumeIsClamped) {
     ASSERT_TRUE(device.isOpen()) << device.error();
-    const auto sound = load(wavBytes(2.0));
+    const auto sound = load(mp3Bytes(2.0));
     ASSERT_TRUE(sound);
     std::vector<SoundChannel> playing;
     for (int i = 0; i < 4; ++i) {
@@ -211,8 +184,8 @@ TEST_F(AudioTest, NoChannelWhenAllAreBusyAndVolumeIsClamped) {
 
 TEST_F(AudioTest, ReusedChannelCompletesEachPlayOnceAndInTurn) {
     ASSERT_TRUE(device.isOpen()) << device.error();
-    const auto shortSound = load(wavBytes(0.02));
-    const auto longSound = load(wavBytes(2.0));
+    const auto shortSound = load(mp3Bytes(0.02));
+    const auto longSound = load(mp3Bytes(2.0));
     ASSERT_TRUE(shortSound && longSound);
     std::vector<std::string> order;
     std::vector<SoundChannel> channels;
@@ -248,7 +221,7 @@ TEST_F(AudioTest, ReusedChannelCompletesEachPlayOnceAndInTurn) {
 
 TEST_F(AudioTest, DeadOwnerHearsNothingAndClosedDeviceRefusesQuietly) {
     ASSERT_TRUE(device.isOpen()) << device.error();
-    const auto sound = load(wavBytes(0.02));
+    const auto sound = load(mp3Bytes(0.02));
     ASSERT_TRUE(sound);
     auto shortLived = std::make_shared<int>(0);
     bool called = false;
@@ -263,7 +236,7 @@ TEST_F(AudioTest, DeadOwnerHearsNothingAndClosedDeviceRefusesQuietly) {
     AudioDevice second(queue);
     EXPECT_FALSE(second.isOpen()) << "one device at a time";
     std::string error;
-    EXPECT_FALSE(Sound::fromBytes(second, wavBytes(0.02), &error));
+    EXPECT_FALSE(Sound::fromBytes(second, mp3Bytes(0.02), &error));
     EXPECT_FALSE(error.empty());
 }
 
@@ -274,7 +247,7 @@ TEST(AudioDeviceTest, SoundsOutliveTheirDeviceHarmlessly) {
     {
         AudioDevice device(queue);
         ASSERT_TRUE(device.isOpen()) << device.error();
-        sound = Sound::fromBytes(device, wavBytes(1.0));
+        sound = Sound::fromBytes(device, mp3Bytes(1.0));
         ASSERT_TRUE(sound);
         channel = sound->play();
         ASSERT_TRUE(channel);

@@ -29,6 +29,9 @@ public:
             response.set_content(request.get_header_value("Content-Type") + "\n" + request.body,
                                  "text/plain");
         });
+        server_.Get("/agent", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(request.get_header_value("User-Agent"), "text/plain");
+        });
         server_.Get("/sized", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(std::string(200 * 1024, 'x'), "application/octet-stream");
         });
@@ -167,7 +170,7 @@ class CurlHttpClientTest : public ::testing::Test {
 protected:
     LoopbackServer server;
     MainQueue queue;
-    CurlHttpClient http{queue};
+    CurlHttpClient http{queue, "EngineTest"};
     std::shared_ptr<int> owner = std::make_shared<int>(0);
 };
 
@@ -184,6 +187,14 @@ TEST_F(CurlHttpClientTest, PostSendsAnEncodedFormAndRepliesOnlyOnDrain) {
               "application/x-www-form-urlencoded; charset=utf-8\ncmd=SPIN&name=Ann%20%26%20Bo%3D%C3%A9");
     EXPECT_EQ(outcome.thread, std::this_thread::get_id());
     EXPECT_EQ(http.inFlight(), 0u);
+}
+
+TEST_F(CurlHttpClientTest, EveryRequestNamesTheProgramItWasGiven) {
+    Outcome outcome;
+    http.get(server.url("/agent"), owner, outcome.onReply(), outcome.onError());
+    ASSERT_TRUE(drainUntil(queue, [&] { return outcome.done(); }));
+    ASSERT_EQ(outcome.replies.size(), 1u);
+    EXPECT_EQ(outcome.replies[0], "EngineTest");
 }
 
 TEST_F(CurlHttpClientTest, GetReportsProgressWithAndWithoutAKnownSize) {
@@ -290,7 +301,7 @@ TEST(CurlHttpClientShutdownTest, DestroyedClientCallsNothingEvenForQueuedReports
     Outcome finished, running;
     const auto owner = std::make_shared<int>(0);
     {
-        CurlHttpClient http(queue);
+        CurlHttpClient http(queue, "EngineTest");
         http.get(server.url("/item"), owner, finished.onReply(), finished.onError());
         ASSERT_TRUE(waitForQueued(queue));
         http.get(server.url("/held"), owner, running.onReply(), running.onError());
@@ -303,7 +314,7 @@ TEST(CurlHttpClientTimeoutTest, ServerThatSendsNothingFailsOnceTheStallTimeIsUp)
     LoopbackServer server;
     MainQueue queue;
     // The game runs with 60 s; one second keeps the test short and shows the same rule.
-    CurlHttpClient http(queue, {std::chrono::seconds(15), std::chrono::seconds(1)});
+    CurlHttpClient http(queue, "EngineTest", {std::chrono::seconds(15), std::chrono::seconds(1)});
     const auto owner = std::make_shared<int>(0);
     Outcome outcome;
     http.get(server.url("/held"), owner, outcome.onReply(), outcome.onError());
@@ -316,7 +327,8 @@ TEST(CurlHttpClientTimeoutTest, ServerThatDripsFailsOnceTheWholeRequestTimeIsUp)
     LoopbackServer server;
     MainQueue queue;
     // The game runs with 30 s; one second keeps the test short and shows the same rule.
-    CurlHttpClient http(queue, {std::chrono::seconds(15), std::chrono::seconds(60), std::chrono::seconds(1)});
+    CurlHttpClient http(queue, "EngineTest",
+                        {std::chrono::seconds(15), std::chrono::seconds(60), std::chrono::seconds(1)});
     const auto owner = std::make_shared<int>(0);
     Outcome outcome;
     http.get(server.url("/drip"), owner, outcome.onReply(), outcome.onError());

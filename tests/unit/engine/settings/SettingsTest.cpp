@@ -21,7 +21,7 @@ TEST(SettingsTest, LaterSourcesOverrideEarlierOnes) {
     const std::vector<std::string> arguments{"--headless", "--settings", extra.string(),
                                              "--set",      "D=flag",     "--storage=/tmp/store"};
 
-    const auto settings = Settings::load(arguments, defaults, environment);
+    const auto settings = Settings::load(arguments, defaults, "VANTORRA_", environment);
     EXPECT_EQ(settings.text("A"), "default");
     EXPECT_EQ(settings.text("B"), "file");
     EXPECT_EQ(settings.text("C"), "env");
@@ -29,6 +29,14 @@ TEST(SettingsTest, LaterSourcesOverrideEarlierOnes) {
     EXPECT_EQ(settings.text("E"), "default");
     EXPECT_EQ(settings.text("STORAGE_FOLDER"), "/tmp/store");
     EXPECT_FALSE(settings.has(""));
+}
+
+TEST(SettingsTest, OnlyVariablesWithTheProgramsOwnPrefixAreSettings) {
+    const char* environment[] = {"VANTORRA_A=game", "DEMO_A=demo", "DEMO_B=demo", nullptr};
+    const auto settings = Settings::load({}, {}, "DEMO_", environment);
+    EXPECT_EQ(settings.text("A"), "demo");
+    EXPECT_EQ(settings.text("B"), "demo");
+    EXPECT_EQ(settings.values().size(), 2u);
 }
 
 TEST(SettingsTest, TypedGettersReadJsonAndTextAndFallBackOnMismatch) {
@@ -110,7 +118,7 @@ TEST(SettingsTest, StartUpErrorsAreSettingsErrors) {
         {"--set", "=value"},
     };
     for (const auto& arguments : bad) {
-        EXPECT_THROW(Settings::load(arguments, {}, environment), SettingsError) << arguments[0];
+        EXPECT_THROW(Settings::load(arguments, {}, "VANTORRA_", environment), SettingsError) << arguments[0];
     }
     EXPECT_THROW(Settings::fromJsonText("", "empty.json"), SettingsError);
 }

@@ -57,13 +57,13 @@ TEST(FileSystemTest, FoldersComeFromSettingsOrBesideTheProgram) {
     ASSERT_TRUE(FileSystem::createFolders(folder / "bin" / "assets").ok());
 
     Settings settings;
-    const auto fromProgram = FileSystem::fromSettings(settings, program);
+    const auto fromProgram = FileSystem::fromSettings(settings, program, "vantorra");
     EXPECT_EQ(fromProgram.applicationFolder(), folder / "bin" / "assets");
-    EXPECT_EQ(fromProgram.storageFolder(), FileSystem::defaultStorageFolder());
+    EXPECT_EQ(fromProgram.storageFolder(), FileSystem::defaultStorageFolder("vantorra"));
 
     settings.set("ASSETS_FOLDER", (folder / "packaged").string());
     settings.set("STORAGE_FOLDER", (folder / "store").string());
-    const auto fromSettings = FileSystem::fromSettings(settings, program);
+    const auto fromSettings = FileSystem::fromSettings(settings, program, "vantorra");
     EXPECT_EQ(fromSettings.applicationFolder(), folder / "packaged");
     EXPECT_EQ(fromSettings.storageFolder(), folder / "store");
 }

@@ -15,7 +15,7 @@ using engine::testing::writeFile;
 
 // A packaged set whose two definitions differ in the size of the same picture.
 void writePackagedSet(const std::filesystem::path& app) {
-    writeFile(app / "sounds" / "thud.mp3", engine::testing::wavBytes(0.05));
+    writeFile(app / "sounds" / "thud.mp3", engine::testing::mp3Bytes(0.05));
     writeFile(app / "spritesheets" / "hd" / "ui.png", pngBytes(8, 4));
     writeFile(app / "spritesheets" / "hd" / "ui.xml",
               engine::testing::atlasXml("ui.png", {"star", "title"}, 4));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AssetGameServices.h"
+#include "common/MachineSoundFile.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/audio/Sound.h"
 #include "engine/runtime/Log.h"
@@ -14,8 +15,8 @@ using asset_testing::AssetGameServices;
 using asset_testing::FakeTexture;
 using engine::FileSystem;
 using engine::testing::atlasXml;
+using engine::testing::mp3Bytes;
 using engine::testing::pngBytes;
-using engine::testing::wavBytes;
 
 constexpr const char* MACHINE_ROOT = "http://127.0.0.1:8787/content/ios-tessolin/7/";
 
@@ -30,8 +31,8 @@ protected:
             {std::string(MACHINE_ROOT) + "spritesheet-hd.xml",
              atlasXml("spritesheet-hd.png", {"symbol_1", "bg"}, 4)},
             {std::string(MACHINE_ROOT) + "puzzle-hd.png", pngBytes(6, 6)},
-            {std::string(MACHINE_ROOT) + "sounds/spin.mp3", wavBytes(0.05)},
-            {std::string(MACHINE_ROOT) + "sounds/big%20win.mp3", wavBytes(0.06)},
+            {std::string(MACHINE_ROOT) + "sounds/spin.mp3", mp3Bytes(0.05)},
+            {std::string(MACHINE_ROOT) + "sounds/big%20win.mp3", mp3Bytes(0.06)},
         };
     }
 
@@ -42,7 +43,6 @@ protected:
         const bool fetches = machine.assetManager().enqueueMachineAssets(7, sounds);
         ratios.clear();
         machine.assetManager().loadQueue([this](double ratio) { ratios.push_back(ratio); });
-        const auto server = contentServer();
         EXPECT_TRUE(services.drainUntil([&] {
             for (const auto id : services.http.pending()) {
                 const auto* request = services.http.find(id);
@@ -67,7 +67,13 @@ protected:
         return urls;
     }
 
+    // Where a sound of the server's name is kept in machine 7's folder.
+    std::filesystem::path keptSound(const std::string& name) const {
+        return services.storage / "7" / MachineSoundFile::fromServerName(name)->keptName().value();
+    }
+
     AssetGameServices services;
+    std::map<std::string, std::string> server = contentServer();
     std::vector<double> ratios;
 };
 
@@ -90,10 +96,12 @@ TEST_F(QuillmoorAssetManagerTest, FirstVisitFetchesLastQueuedFirstAndKeepsEveryF
     EXPECT_GT(ratios.size(), steps.size()) << "partial values while each fetch runs";
 
     const auto machineFolder = services.storage / "7";
-    for (const char* kept :
-         {"spritesheet-hd.png", "spritesheet-hd.xml", "puzzle-hd.png", "spin.mp3", "big win.mp3"}) {
+    for (const char* kept : {"spritesheet-hd.png", "spritesheet-hd.xml", "puzzle-hd.png"}) {
         EXPECT_TRUE(FileSystem::isFile(machineFolder / kept)) << kept;
     }
+    EXPECT_EQ(FileSystem::read(keptSound("spin.mp3")),
+              server.at(std::string(MACHINE_ROOT) + "sounds/spin.mp3"));
+    EXPECT_TRUE(FileSystem::isFile(keptSound("big win.mp3")));
     EXPECT_FALSE(FileSystem::exists(machineFolder / "sounds"));
     EXPECT_NE(loader().getTexture("symbol_1"), nullptr);
     EXPECT_NE(loader().getTexture("puzzle-hd"), nullptr);
@@ -112,6 +120,43 @@ TEST_F(QuillmoorAssetManagerTest, SecondVisitReadsTheStorageFolderAndDownloadsNo
     EXPECT_EQ(services.http.requests().size(), firstVisitRequests);
     EXPECT_NE(loader().getTexture("symbol_1"), nullptr);
     EXPECT_NE(loader().getTexture("puzzle-hd"), nullptr);
+}
+
+TEST_F(QuillmoorAssetManagerTest, EverySoundNameIsKeptInItsOwnFileAndReadBackFromItOnTheNextVisit) {
+    const std::vector<std::string> names = {
+        "spin.mp3",     "spin+1.mp3",   "spin.v2.mp3",   "Spin.mp3",
+        "SPIN.MP3",     "spin.mp3.mp3", ".spin.mp3",     "sp in.mp3",
+        "%73pin.mp3",   "\xC3\xBC.mp3", "u\xCC\x88.mp3", "\xE6\x97\xA5\xE6\x9C\xAC.mp3",
+        "\xFF\xFE.mp3", "con.mp3",      "trailing. ",    std::string(400, '+') + ".mp3"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        // Each sound a different length, so a sound read from another's file shows.
+        server[std::string(MACHINE_ROOT) + "sounds/" + engine::percentEncode(names[i])] =
+            engine::testing::mp3Bytes(0.03 + 0.06 * static_cast<double>(i));
+    }
+    engine::LogCapture log;
+    visitMachine(names);
+    EXPECT_EQ(services.http.requests().size(), 3 + names.size());
+    EXPECT_FALSE(log.contains("Duplicate sound name"));
+    for (const auto& name : names) {
+        const std::string address = std::string(MACHINE_ROOT) + "sounds/" + engine::percentEncode(name);
+        EXPECT_EQ(FileSystem::read(keptSound(name)), server.at(address)) << name;
+    }
+
+    SlotMachineSingleton::getInstance().clearOut();
+    const std::size_t firstVisitRequests = services.http.requests().size();
+    EXPECT_FALSE(visitMachine(names)) << "every sound read from the storage folder";
+    EXPECT_EQ(services.http.requests().size(), firstVisitRequests);
+    if (!services.audio.isOpen()) {
+        return;
+    }
+    for (const auto& name : names) {
+        const std::string address = std::string(MACHINE_ROOT) + "sounds/" + engine::percentEncode(name);
+        const auto sound = loader().getSound(MachineSoundFile::soundNameOf(name));
+        ASSERT_NE(sound, nullptr) << name;
+        EXPECT_DOUBLE_EQ(sound->lengthSeconds(),
+                         engine::Sound::fromBytes(services.audio, server.at(address))->lengthSeconds())
+            << name;
+    }
 }
 
 TEST_F(QuillmoorAssetManagerTest, WithoutCachedAssetsEveryFileIsFetchedAndWrittenOver) {
@@ -133,6 +178,21 @@ TEST_F(QuillmoorAssetManagerTest, SoundNamesThatAreNoPlainNamesAreRefused) {
     EXPECT_TRUE(log.contains("Skipping the sound file '../../evil.mp3'"));
     EXPECT_FALSE(FileSystem::exists(services.storage / "evil.mp3"));
     EXPECT_FALSE(FileSystem::exists(services.storage.path().parent_path() / "evil.mp3"));
+}
+
+TEST_F(QuillmoorAssetManagerTest, ASoundNameTooLongToKeepIsFetchedOnEveryVisit) {
+    const std::string name = std::string(1000, '+') + ".mp3";
+    server[std::string(MACHINE_ROOT) + "sounds/" + engine::percentEncode(name)] =
+        engine::testing::mp3Bytes(0.05);
+    engine::LogCapture log;
+    visitMachine({name});
+    EXPECT_TRUE(log.contains("Not keeping the sound file '" + name + "': its name is too long"));
+    SlotMachineSingleton::getInstance().clearOut();
+    EXPECT_TRUE(visitMachine({name}));
+    EXPECT_EQ(services.http.requests().size(), 4u + 1u) << "the machine's three files once, the sound twice";
+    if (services.audio.isOpen()) {
+        EXPECT_NE(loader().getSound(std::string(1000, '+')), nullptr);
+    }
 }
 
 TEST_F(QuillmoorAssetManagerTest, FilesArrivingAfterTheMachineWasLeftLandNowhere) {

@@ -22,7 +22,7 @@ protected:
     }
 
     std::shared_ptr<engine::Sound> sound(double seconds) const {
-        return engine::Sound::fromBytes(services.audio, engine::testing::wavBytes(seconds));
+        return engine::Sound::fromBytes(services.audio, engine::testing::mp3Bytes(seconds));
     }
     void packaged(const std::string& name, double seconds) {
         Assets::manager()->addSound(name, sound(seconds));

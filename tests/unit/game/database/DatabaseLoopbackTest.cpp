@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "DatabaseFixture.h"
+#include "Main.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/runtime/MainQueue.h"
 
@@ -100,7 +101,7 @@ protected:
     GameServerStandIn server;
     std::shared_ptr<int> owner = std::make_shared<int>(0);
     engine::MainQueue queue;
-    engine::CurlHttpClient curl{queue};
+    engine::CurlHttpClient curl{queue, Main::identity().name};
 };
 
 TEST_F(DatabaseLoopbackTest, SignedRequestAndReplyMakeTheWholeRoad) {

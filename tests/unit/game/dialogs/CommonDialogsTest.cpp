@@ -100,17 +100,19 @@ TEST_F(CommonDialogsTest, ATapOnTheButtonClosesTheDialogAndTapsDuringTheSlideFin
     EXPECT_EQ(stage->numChildren(), 0);
 }
 
-TEST_F(CommonDialogsTest, AnErrorThatNoRetryCanFixClosesWithoutRunningTheRetry) {
+TEST_F(CommonDialogsTest, AnErrorThatNoRetryCanFixStillRunsTheCompletionThatLeadsOn) {
+    // A failed machine load returns to the lobby from here whatever the code; its caller, not the
+    // dialog, knows whether the completion is a retry.
     const auto dialog = DialogError::create(1013);
-    int retries = 0;
-    dialog->completionBlock = [&] { ++retries; };
+    int completions = 0;
+    dialog->completionBlock = [&] { ++completions; };
     stage->addChild(dialog);
     advance(0.35);
 
     press(dialog->button());
     advance(0.35);
 
-    EXPECT_EQ(retries, 0);
+    EXPECT_EQ(completions, 1);
     EXPECT_EQ(stage->numChildren(), 0);
     EXPECT_TRUE(DialogError::retryCanSucceed(101));
     EXPECT_FALSE(DialogError::retryCanSucceed(1013));

@@ -3,7 +3,10 @@
 #include "CloudCurtain.h"
 #include "engine/animation/Juggler.h"
 #include "engine/display/Image.h"
+#include "engine/display/Quad.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
+#include "engine/display/TouchEvent.h"
 #include "support/TestTexture.h"
 
 namespace {
@@ -69,6 +72,45 @@ TEST_F(CurtainFixture, OpeningHidesEverythingAtItsEndButAnInterruptedOpeningHide
     EXPECT_FALSE(curtain.rightCloud()->visible());
     EXPECT_FALSE(curtain.logo()->visible());
     EXPECT_FLOAT_EQ(curtain.rightCloud()->x(), curtain.rightOpenX());
+}
+
+TEST(CloudCurtainTouchTest, AClosedCurtainLetsNoTapThroughAndAnOpenOneEveryTap) {
+    engine::Juggler juggler;
+    const auto stage = engine::Stage::create(568, 320);
+    const auto beneath = engine::Quad::create(568, 320);  // the screen of the state behind the clouds
+    stage->addChild(beneath);
+    int tapsBeneath = 0;
+    const auto listener = beneath->addEventListener<engine::TouchEvent>(
+        engine::TouchEvent::TOUCH, [&tapsBeneath](engine::TouchEvent&) { ++tapsBeneath; });
+    const auto layer = engine::Sprite::create();
+    stage->addChild(layer);
+    CloudCurtain curtain{*layer,
+                         TestTexture::make(400, 300),
+                         TestTexture::make(400, 300),
+                         TestTexture::make(100, 50),
+                         568,
+                         320,
+                         juggler};
+    const auto tapEverywhere = [&stage] {
+        for (float x = 4; x < 568; x += 40) {
+            for (float y = 12; y < 320; y += 40) {
+                stage->injectTouch(1, engine::TouchPhase::Began, x, y);
+                stage->injectTouch(1, engine::TouchPhase::Ended, x, y);
+            }
+        }
+    };
+
+    curtain.moveCloudsIn(0, 0);
+    curtain.setLogoVisibility(true);
+    tapEverywhere();
+    EXPECT_EQ(tapsBeneath, 0);
+
+    curtain.moveCloudsOut(0, 0.5);
+    for (int frame = 0; frame < 40; ++frame) {
+        juggler.advanceTime(1.0 / 60.0);
+    }
+    tapEverywhere();
+    EXPECT_GT(tapsBeneath, 0);
 }
 
 }  // namespace

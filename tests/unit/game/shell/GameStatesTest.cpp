@@ -54,14 +54,14 @@ struct GameStatesFixture : ::testing::Test {
     std::vector<std::weak_ptr<RecordingState>> states;
 };
 
-TEST_F(GameStatesFixture, ReenteringBuildsAFreshStateAfterTheOldOneWasDestroyedOnScreen) {
+TEST_F(GameStatesFixture, ReenteringBuildsAFreshStateAfterTheOldOneWasDestroyedOnceOnScreen) {
     game->changeState(Game::LOBBY_STATE);
     game->update();
     game->changeState(Game::LOBBY_STATE);
     game->update();
-    // Its own destroy runs while it is still shown; taking it off the screen then disposes it.
-    EXPECT_EQ(journal, (std::vector<std::string>{"build 1", "update 1", "destroy 1 on screen",
-                                                 "destroy 1 off", "build 1", "update 1"}));
+    // Its destroy runs once, while it is still shown; taking it off the screen does not run it again.
+    EXPECT_EQ(journal, (std::vector<std::string>{"build 1", "update 1", "destroy 1 on screen", "build 1",
+                                                 "update 1"}));
     EXPECT_TRUE(states[0].expired()) << "the old lobby is gone";
     EXPECT_EQ(game->currentStateNumber(), Game::LOBBY_STATE);
     EXPECT_EQ(game->childAt(0).get(), states[1].lock().get()) << "states go beneath everything else";
@@ -73,8 +73,15 @@ TEST_F(GameStatesFixture, AnUnknownNumberLeavesNoStateAndTheFrameLoopCallsNothin
     EXPECT_EQ(game->currentState(), nullptr);
     EXPECT_FALSE(game->currentStateNumber().has_value());
     game->update();
-    EXPECT_EQ(journal, (std::vector<std::string>{"build 0", "destroy 0 on screen", "destroy 0 off"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"build 0", "destroy 0 on screen"}));
     EXPECT_EQ(game->numChildren(), 0);
+}
+
+TEST_F(GameStatesFixture, TheGameGoingDestroysItsStateOnce) {
+    game->changeState(Game::PLAY_STATE);
+    game->removeFromParent(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"build 0", "destroy 0 on screen"}));
+    EXPECT_TRUE(states[0].expired());
 }
 
 TEST_F(GameStatesFixture, ModalItemsAndCurtainCallsWaitForTheSetUp) {

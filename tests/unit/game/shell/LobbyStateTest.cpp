@@ -6,11 +6,13 @@
 #include "Game.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
+#include "dialogs/DialogOutOfDate.h"
 #include "engine/controls/Button.h"
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
 #include "engine/ext/AdNetwork.h"
 #include "engine/ext/Analytics.h"
+#include "engine/text/TextField.h"
 #include "states/GameStateTable.h"
 #include "support/TestTexture.h"
 #include "unit/game/database/DatabaseFixture.h"
@@ -45,6 +47,12 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    void press(const std::shared_ptr<engine::Button>& button) {
+        const engine::Point centre = button->localToGlobal({button->width() / 4, button->height() / 4});
+        stage->injectTouch(1, engine::TouchPhase::Began, centre.x, centre.y);
+        stage->injectTouch(1, engine::TouchPhase::Ended, centre.x, centre.y);
     }
 
     std::shared_ptr<engine::Stage> stage = std::make_shared<engine::Stage>(568, 320);
@@ -89,13 +97,34 @@ TEST_F(LobbyStateTest, AFailedLoadShowsTheErrorAndItsButtonAsksAgain) {
     EXPECT_NE(onModalLayer<DialogLoading>(), nullptr) << "the loading dialog stays under the error";
 
     advance(0.5);  // opened
-    const engine::Point centre =
-        dialog->button()->localToGlobal({dialog->button()->width() / 4, dialog->button()->height() / 4});
-    stage->injectTouch(1, engine::TouchPhase::Began, centre.x, centre.y);
-    stage->injectTouch(1, engine::TouchPhase::Ended, centre.x, centre.y);
+    press(dialog->button());
     advance(0.1);
     ASSERT_EQ(http.requests().size(), 2u) << "the retry sends the lobby request again";
     EXPECT_NE(request(1).url.find("LOAD_LOBBY_NEW_PLAYER"), std::string::npos);
+}
+
+TEST_F(LobbyStateTest, AGameTooOldForTheServerEndsOnTheOutOfDateMessageAndQuits) {
+    int quits = 0;
+    game->setQuitHandler([&quits] { ++quits; });
+    boot();
+    http.respondNext(nlohmann::json{{"error", 1}, {"code", 1013}, {"message", "upgrade"}}.dump());
+    advance(0.5);
+    const auto error = onModalLayer<DialogError>();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->errorCode(), 1013);
+
+    press(error->button());
+    advance(0.5);
+    EXPECT_EQ(http.requests().size(), 1u) << "asking again would meet the same refusal";
+    EXPECT_EQ(onModalLayer<DialogLoading>(), nullptr) << "no endless loading text";
+    const auto outOfDate = onModalLayer<DialogOutOfDate>();
+    ASSERT_NE(outOfDate, nullptr);
+    EXPECT_NE(outOfDate->messageField()->text().find("out of date"), std::string::npos);
+    EXPECT_EQ(quits, 0);
+
+    press(outOfDate->button());
+    advance(0.1);
+    EXPECT_EQ(quits, 1);
 }
 
 }  // namespace

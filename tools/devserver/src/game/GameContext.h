@@ -12,7 +12,7 @@
 
 namespace devserver {
 
-// What every command works with. All of it is used under the game server's one lock.
+// What every command works with. All of it is used behind the game server's write gate.
 struct GameContext {
     const ServerOptions& options;
     const MachineCatalog& catalog;

@@ -78,12 +78,22 @@ nlohmann::json GameServer::run(const std::string& command, const std::string& fo
     if (entry == nullptr) {
         throw ApiError(ErrorCode::General, "unknown command " + command);
     }
+    // Checking the account only reads, so it runs beside other requests on this thread's connection;
+    // the command itself then runs alone and reads the player again inside its transaction.
+    std::optional<std::int64_t> playerId;
+    if (entry->needsAccount) {
+        const auto account = players_.authenticate(request.text("uid"), request.text("s"));
+        if (!account) {
+            throw ApiError(ErrorCode::Auth, "the player id and secret do not match");
+        }
+        playerId = account->id;
+    }
     nlohmann::json reply;
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(writeGate_);
     inTransaction([&] {
         std::optional<Player> player;
-        if (entry->needsAccount) {
-            player = players_.authenticate(request.text("uid"), request.text("s"));
+        if (playerId) {
+            player = players_.find(*playerId);
             if (!player) {
                 throw ApiError(ErrorCode::Auth, "the player id and secret do not match");
             }
@@ -95,7 +105,7 @@ nlohmann::json GameServer::run(const std::string& command, const std::string& fo
 }
 
 void GameServer::withGame(const std::function<void(GameContext&)>& work) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(writeGate_);
     inTransaction([&] { work(context_); });
 }
 

@@ -20,7 +20,11 @@
 namespace devserver {
 
 // The game server's protocol: checks a command's signature and account, runs it in one
-// transaction and signs the reply.
+// transaction and signs the reply. Requests come from the HTTP server's worker threads at once:
+// parsing, the signature, the account check and the reply's signing and encoding run side by
+// side, each thread on its own database connection, while the commands themselves pass the write
+// gate one at a time, since SQLite takes one writer at a time anyway. A command's reads and writes
+// of a balance thus never interleave with another's, of the same player or any other.
 class GameServer {
 public:
     GameServer(const ServerOptions& options, const MachineCatalog& catalog);
@@ -31,7 +35,7 @@ public:
     nlohmann::json signedReply(nlohmann::json reply) const;
     nlohmann::json errorReply(int code, const std::string& message) const;
 
-    // Runs `work` under the lock that every command takes, inside one transaction.
+    // Runs `work` through the write gate that every command passes, inside one transaction.
     void withGame(const std::function<void(GameContext&)>& work);
 
     ServerClock& clock() { return clock_; }
@@ -61,7 +65,9 @@ private:
     SocialCommands socialCommands_;
     AdminCommands adminCommands_;
     CommandTable commands_;
-    std::mutex mutex_;
+    // Also guards what the commands share in memory: the game's random draws, the tournament
+    // fields and the forced next spin.
+    std::mutex writeGate_;
 };
 
 }  // namespace devserver

@@ -3,6 +3,7 @@
 #include "game/GameRules.h"
 #include "storage/CredentialHash.h"
 
+#include <array>
 #include <set>
 #include <stdexcept>
 
@@ -169,9 +170,17 @@ void Players::addPowerups(std::int64_t playerId, int multiplierId, std::int64_t 
 }
 
 nlohmann::json Players::powerupList(std::int64_t playerId) {
+    std::array<std::int64_t, 4> amounts{};
+    Statement stocks(
+        database_,
+        "SELECT multiplier_id, amount FROM powerups WHERE player_id = ? AND multiplier_id BETWEEN 1 AND 4");
+    stocks.bind(1, playerId);
+    while (stocks.step()) {
+        amounts[static_cast<std::size_t>(stocks.integer(0) - 1)] = stocks.integer(1);
+    }
     nlohmann::json list = nlohmann::json::array();
     for (int id = 1; id <= 4; ++id) {
-        list.push_back({{"multiplier_id", id}, {"amount", powerups(playerId, id)}});
+        list.push_back({{"multiplier_id", id}, {"amount", amounts[static_cast<std::size_t>(id - 1)]}});
     }
     return list;
 }

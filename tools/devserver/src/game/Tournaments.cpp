@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace devserver {
 
@@ -139,22 +140,46 @@ int Tournaments::tierOfRank(std::int64_t rank, std::int64_t count) {
     return 0;
 }
 
+std::unordered_map<std::int64_t, std::pair<std::string, std::string>> Tournaments::socialIdsAndNames(
+    const std::vector<TournamentField::Place>& places) {
+    std::vector<std::int64_t> ids;
+    for (const auto& place : places) {
+        if (place.playerId != 0) {
+            ids.push_back(place.playerId);
+        }
+    }
+    std::unordered_map<std::int64_t, std::pair<std::string, std::string>> found;
+    if (ids.empty()) {
+        return found;
+    }
+    std::string sql = "SELECT id, COALESCE(fbuid, '0'), COALESCE(name, '') FROM players WHERE id IN (?";
+    for (std::size_t i = 1; i < ids.size(); ++i) {
+        sql += ", ?";
+    }
+    Statement players(database_, sql + ")");
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        players.bind(static_cast<int>(i) + 1, ids[i]);
+    }
+    while (players.step()) {
+        found.emplace(players.integer(0), std::pair{players.text(1), players.text(2)});
+    }
+    return found;
+}
+
 nlohmann::json Tournaments::rankRows(const TournamentField& field, std::int64_t first, std::int64_t last,
                                      double share) {
+    const auto places = field.placesBetween(first, last, share);
+    const auto players = socialIdsAndNames(places);
     nlohmann::json rows = nlohmann::json::array();
-    for (const auto& place : field.placesBetween(first, last, share)) {
+    for (const auto& place : places) {
         std::string id = "rival_" + std::to_string(field.rival(place.rival).index);
         std::string fbid = "0";
         std::string name = field.rival(place.rival).name;
         if (place.playerId != 0) {
-            Statement player(database_,
-                             "SELECT COALESCE(fbuid, '0'), COALESCE(name, '') FROM players WHERE id = ?");
-            player.bind(1, place.playerId);
-            if (player.step()) {
-                fbid = player.text(0);
-                name = player.text(1);
-            }
             id = std::to_string(place.playerId);
+            if (const auto player = players.find(place.playerId); player != players.end()) {
+                std::tie(fbid, name) = player->second;
+            }
         }
         rows.push_back({{"id", id},
                         {"fbid", fbid},

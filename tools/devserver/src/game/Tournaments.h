@@ -13,6 +13,8 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace devserver {
 
@@ -71,6 +73,9 @@ public:
 private:
     TournamentField& fieldOf(std::int64_t tournamentId);
     TournamentField loadField(std::int64_t tournamentId);
+    // Social id and name of each real player among the places, by player id.
+    std::unordered_map<std::int64_t, std::pair<std::string, std::string>> socialIdsAndNames(
+        const std::vector<TournamentField::Place>& places);
     nlohmann::json rankRows(const TournamentField& field, std::int64_t first, std::int64_t last,
                             double share);
     Tournament create(int machineId, std::int64_t startsAt);

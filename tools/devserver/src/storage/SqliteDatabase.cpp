@@ -1,9 +1,33 @@
 #include "storage/SqliteDatabase.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+
 namespace devserver {
 
-Statement::Statement(SqliteDatabase& database, std::string_view sql) : database_(database) {
-    statement_ = database.acquire(sql, slot_);
+namespace {
+
+void removeFiles(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::error_code ignored;
+        std::filesystem::remove(path + suffix, ignored);
+    }
+}
+
+// Memory-backed where the system has such a folder, so a private database costs no disk writes.
+std::filesystem::path privateFolder() {
+    std::error_code error;
+    const std::filesystem::path shared = "/dev/shm";
+    return std::filesystem::is_directory(shared, error) ? shared : std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
+Statement::Statement(SqliteDatabase& database, std::string_view sql) : connection_(database.connection()) {
+    statement_ = connection_.acquire(sql, slot_);
 }
 
 Statement::~Statement() {
@@ -18,14 +42,14 @@ Statement::~Statement() {
 
 Statement& Statement::bind(int index, std::int64_t value) {
     if (sqlite3_bind_int64(statement_, index, value) != SQLITE_OK) {
-        database_.fail("bind");
+        connection_.fail("bind");
     }
     return *this;
 }
 
 Statement& Statement::bind(int index, double value) {
     if (sqlite3_bind_double(statement_, index, value) != SQLITE_OK) {
-        database_.fail("bind");
+        connection_.fail("bind");
     }
     return *this;
 }
@@ -33,14 +57,14 @@ Statement& Statement::bind(int index, double value) {
 Statement& Statement::bind(int index, std::string_view value) {
     if (sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()),
                           SQLITE_TRANSIENT) != SQLITE_OK) {
-        database_.fail("bind");
+        connection_.fail("bind");
     }
     return *this;
 }
 
 Statement& Statement::bindNull(int index) {
     if (sqlite3_bind_null(statement_, index) != SQLITE_OK) {
-        database_.fail("bind");
+        connection_.fail("bind");
     }
     return *this;
 }
@@ -53,7 +77,7 @@ bool Statement::step() {
     if (result == SQLITE_DONE) {
         return false;
     }
-    database_.fail("step");
+    connection_.fail("step");
 }
 
 void Statement::run() {
@@ -82,71 +106,58 @@ bool Statement::isNull(int column) const {
     return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 
-SqliteDatabase::SqliteDatabase(const std::string& path) {
-    sqlite3* raw = nullptr;
-    const int result = sqlite3_open_v2(
-        path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    connection_.reset(raw);
-    if (result != SQLITE_OK) {
-        fail("open " + path);
+SqliteDatabase::SqliteDatabase(const std::string& path) : path_(path), privateFile_(path == ":memory:") {
+    if (privateFile_) {
+        static std::atomic<int> opened{0};
+        path_ = (privateFolder() / ("vantorra-devserver-" + std::to_string(getpid()) + "-" +
+                                    std::to_string(++opened) + ".sqlite"))
+                    .string();
+        removeFiles(path_);  // left by an earlier process of the same id that did not get to close
     }
-    execute("PRAGMA foreign_keys = ON");
-    execute("PRAGMA journal_mode = WAL");
-    execute("PRAGMA synchronous = NORMAL");
+    connection();  // opens the file now, so a bad path is refused here and not on first use
+}
+
+SqliteDatabase::~SqliteDatabase() {
+    connections_.clear();
+    if (privateFile_) {
+        removeFiles(path_);
+    }
+}
+
+SqliteConnection& SqliteDatabase::connection() {
+    const auto thread = std::this_thread::get_id();
+    {
+        std::shared_lock lock(connectionsMutex_);
+        const auto held = connections_.find(thread);
+        if (held != connections_.end()) {
+            return *held->second;
+        }
+    }
+    auto opened = std::make_unique<SqliteConnection>(path_, !privateFile_);
+    std::unique_lock lock(connectionsMutex_);
+    return *connections_.emplace(thread, std::move(opened)).first->second;
 }
 
 void SqliteDatabase::execute(std::string_view sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(connection_.get(), std::string(sql).c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string text = message != nullptr ? message : "unknown error";
-        sqlite3_free(message);
-        throw SqliteError("SQLite: " + text);
-    }
+    connection().execute(sql);
 }
 
-sqlite3_stmt* SqliteDatabase::acquire(std::string_view sql, CachedStatement*& slot) {
-    const auto prepare = [&] {
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(connection_.get(), sql.data(), static_cast<int>(sql.size()), &raw, nullptr) !=
-            SQLITE_OK) {
-            fail("prepare");
-        }
-        return raw;
-    };
-    auto& cached = cache_[std::string(sql)];
-    if (cached.inUse) {
-        slot = nullptr;  // the same SQL is already stepping further up the stack
-        return prepare();
-    }
-    if (!cached.statement) {
-        cached.statement.reset(prepare());
-    }
-    cached.inUse = true;
-    slot = &cached;
-    return cached.statement.get();
+std::int64_t SqliteDatabase::lastInsertId() {
+    return sqlite3_last_insert_rowid(connection().handle());
 }
 
-std::int64_t SqliteDatabase::lastInsertId() const {
-    return sqlite3_last_insert_rowid(connection_.get());
-}
-
-int SqliteDatabase::changes() const {
-    return sqlite3_changes(connection_.get());
-}
-
-void SqliteDatabase::fail(std::string_view what) const {
-    const char* message = connection_ ? sqlite3_errmsg(connection_.get()) : "cannot open the database";
-    throw SqliteError("SQLite " + std::string(what) + ": " + message);
+int SqliteDatabase::changes() {
+    return sqlite3_changes(connection().handle());
 }
 
 Transaction::Transaction(SqliteDatabase& database) : database_(database) {
-    database_.execute("BEGIN IMMEDIATE");
+    database_.run("BEGIN IMMEDIATE");
 }
 
 Transaction::~Transaction() {
     if (open_) {
         try {
-            database_.execute("ROLLBACK");
+            database_.run("ROLLBACK");
         } catch (const SqliteError&) {
             // SQLite has already rolled back a transaction whose statement failed.
         }
@@ -154,7 +165,7 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
-    database_.execute("COMMIT");
+    database_.run("COMMIT");
     open_ = false;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <sqlite3.h>
+#include "storage/SqliteConnection.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <shared_mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 namespace devserver {
@@ -19,12 +21,9 @@ public:
 
 class SqliteDatabase;
 
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-
-// One use of a prepared statement. Values only ever enter SQL through bound parameters. The
-// database keeps each SQL text prepared, so a statement used on every request is compiled once.
+// One use of a prepared statement on the calling thread's connection. Values only ever enter SQL
+// through bound parameters. Each connection keeps each SQL text prepared, so a statement used on
+// every request is compiled once per thread.
 class Statement {
 public:
     Statement(SqliteDatabase& database, std::string_view sql);
@@ -50,25 +49,28 @@ public:
     bool isNull(int column) const;
 
 private:
-    SqliteDatabase& database_;
+    SqliteConnection& connection_;
     sqlite3_stmt* statement_ = nullptr;
     // The cache's slot when the statement came from there; otherwise this use owns it.
-    struct CachedStatement* slot_ = nullptr;
+    CachedStatement* slot_ = nullptr;
 };
 
-struct CachedStatement {
-    std::unique_ptr<sqlite3_stmt, StatementFinalizer> statement;
-    bool inUse = false;
-};
-
+// The game's database file, in WAL mode so readers never wait for the writer. Every thread that
+// uses it gets its own connection, opened on first use and closed with the database; the threads
+// of a server's worker pool thus read side by side. ":memory:" gives a private database that lives
+// in a file of the temporary folder (an in-memory database could not be shared between
+// connections; /dev/shm where there is one), removed when the database closes.
 class SqliteDatabase {
 public:
-    // Opens (and creates) the file; ":memory:" gives a private in-memory database.
     explicit SqliteDatabase(const std::string& path);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     void execute(std::string_view sql);
-    std::int64_t lastInsertId() const;
-    int changes() const;
+    // Of the calling thread's last insert and last change.
+    std::int64_t lastInsertId();
+    int changes();
 
     // A single integer from a query, or nothing when it returns no row.
     template <typename... Values>
@@ -90,20 +92,14 @@ public:
         statement.run();
     }
 
-    sqlite3* handle() const { return connection_.get(); }
-    [[noreturn]] void fail(std::string_view what) const;
+    // The calling thread's connection, opened on its first use.
+    SqliteConnection& connection();
 
 private:
-    friend class Statement;
-    // A prepared statement for the SQL: the cached one when it is free, else a fresh one (slot null).
-    sqlite3_stmt* acquire(std::string_view sql, CachedStatement*& slot);
-
-    struct Closer {
-        void operator()(sqlite3* connection) const { sqlite3_close(connection); }
-    };
-    std::unique_ptr<sqlite3, Closer> connection_;
-    // Declared after the connection, so the statements are finalized before it closes.
-    std::unordered_map<std::string, CachedStatement> cache_;
+    std::string path_;
+    bool privateFile_ = false;
+    std::shared_mutex connectionsMutex_;
+    std::unordered_map<std::thread::id, std::unique_ptr<SqliteConnection>> connections_;
 };
 
 // Rolls back unless `commit` was reached, so a refused command leaves no half-written state.
