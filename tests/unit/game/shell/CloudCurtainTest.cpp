@@ -1,24 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "CloudCurtain.h"
-#include "engine/animation/Juggler.h"
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TouchEvent.h"
+#include "support/GameTest.h"
 #include "support/TestTexture.h"
 
 namespace {
 
-struct CurtainFixture : ::testing::Test {
-    void frames(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
-            juggler.advanceTime(1.0 / 60.0);
-        }
-    }
+struct CurtainFixture : GameTest {
+    CurtainFixture() : GameTest({.stageWidth = 568}) {}
 
-    engine::Juggler juggler;
     std::shared_ptr<engine::Sprite> layer = engine::Sprite::create();
     // A 568 × 320 stage with 400-wide clouds and a logo on the right one.
     CloudCurtain curtain{*layer,
@@ -27,7 +22,7 @@ struct CurtainFixture : ::testing::Test {
                          TestTexture::make(100, 50),
                          568,
                          320,
-                         juggler};
+                         *juggler};
 };
 
 TEST_F(CurtainFixture, StartsOpenAndHiddenWithClosedEdges340FromTheCentre) {
@@ -57,45 +52,34 @@ TEST_F(CurtainFixture, OpeningHidesEverythingAtItsEndButAnInterruptedOpeningHide
     curtain.moveCloudsIn(0, 0);
     curtain.setLogoVisibility(true);
     curtain.moveCloudsOut(0.25, 0.75);
-    frames(0.5);
+    advance(0.5);
     curtain.moveCloudsIn(0.1, 1.2);  // before the opening completes
-    frames(2);
+    advance(2);
     EXPECT_TRUE(curtain.leftCloud()->visible());
     EXPECT_TRUE(curtain.logo()->visible());
     EXPECT_FLOAT_EQ(curtain.leftCloud()->x(), curtain.leftClosedX());
 
     curtain.moveCloudsOut(0.25, 0.75);
-    frames(0.9);
+    advance(0.9);
     EXPECT_TRUE(curtain.leftCloud()->visible()) << "still opening";
-    frames(0.2);
+    advance(0.2);
     EXPECT_FALSE(curtain.leftCloud()->visible());
     EXPECT_FALSE(curtain.rightCloud()->visible());
     EXPECT_FALSE(curtain.logo()->visible());
     EXPECT_FLOAT_EQ(curtain.rightCloud()->x(), curtain.rightOpenX());
 }
 
-TEST(CloudCurtainTouchTest, AClosedCurtainLetsNoTapThroughAndAnOpenOneEveryTap) {
-    engine::Juggler juggler;
-    const auto stage = engine::Stage::create(568, 320);
+TEST_F(CurtainFixture, AClosedCurtainLetsNoTapThroughAndAnOpenOneEveryTap) {
     const auto beneath = engine::Quad::create(568, 320);  // the screen of the state behind the clouds
     stage->addChild(beneath);
     int tapsBeneath = 0;
     const auto listener = beneath->addEventListener<engine::TouchEvent>(
         engine::TouchEvent::TOUCH, [&tapsBeneath](engine::TouchEvent&) { ++tapsBeneath; });
-    const auto layer = engine::Sprite::create();
     stage->addChild(layer);
-    CloudCurtain curtain{*layer,
-                         TestTexture::make(400, 300),
-                         TestTexture::make(400, 300),
-                         TestTexture::make(100, 50),
-                         568,
-                         320,
-                         juggler};
-    const auto tapEverywhere = [&stage] {
+    const auto tapEverywhere = [this] {
         for (float x = 4; x < 568; x += 40) {
             for (float y = 12; y < 320; y += 40) {
-                stage->injectTouch(1, engine::TouchPhase::Began, x, y);
-                stage->injectTouch(1, engine::TouchPhase::Ended, x, y);
+                tap(x, y);
             }
         }
     };
@@ -106,9 +90,7 @@ TEST(CloudCurtainTouchTest, AClosedCurtainLetsNoTapThroughAndAnOpenOneEveryTap) 
     EXPECT_EQ(tapsBeneath, 0);
 
     curtain.moveCloudsOut(0, 0.5);
-    for (int frame = 0; frame < 40; ++frame) {
-        juggler.advanceTime(1.0 / 60.0);
-    }
+    advance(40.0 / 60.0);
     tapEverywhere();
     EXPECT_GT(tapsBeneath, 0);
 }
