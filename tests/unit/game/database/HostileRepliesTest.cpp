@@ -251,8 +251,8 @@ TEST_F(HostileRepliesTest, EchoedSecretsNeverReachTheLog) {
     // The settings are asked at each line: one marked secret later is hidden from then on.
     settings->set("LATE_API_KEY", "late-key-9");
     loadLobbyAnswering(json{{"error", 1}, {"code", 1001}, {"echo", "late-key-9"}}.dump());
-    EXPECT_TRUE(quietLog.contains("CONNECTION ERROR"));
-    EXPECT_FALSE(quietLog.contains("late-key-9"));
+    EXPECT_TRUE(log.contains("CONNECTION ERROR"));
+    EXPECT_FALSE(log.contains("late-key-9"));
 }
 
 }  // namespace
