@@ -13,6 +13,7 @@
 #include "HeadlessScript.h"
 #include "StartupImages.h"
 #include "common/GameServices.h"
+#include "dialogs/DialogPreview.h"
 #include "engine/app/Application.h"
 #include "engine/app/ScriptedFinger.h"
 #include "engine/audio/AudioDevice.h"
@@ -247,6 +248,9 @@ int Main::runScript(engine::Application& app, Game& game, const HeadlessScript& 
                                     " is current");
                     return 1;
                 }
+                break;
+            case HeadlessStep::Kind::ShowDialog:
+                DialogPreview::show(game, step.file, step.state);
                 break;
             case HeadlessStep::Kind::Quit:
                 return 0;
