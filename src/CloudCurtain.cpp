@@ -1,5 +1,7 @@
 #include "CloudCurtain.h"
 
+#include <algorithm>
+
 #include "engine/animation/Juggler.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Image.h"
@@ -9,8 +11,11 @@ namespace {
 constexpr float kOffScreenMargin = 20.0f;
 // 240 points to the screen's edge on the narrowest stage, plus a margin of 100.
 constexpr float kClosedDistanceFromCentre = 340.0f;
-constexpr float kLogoX = 220.0f;
-constexpr float kLogoY = 160.0f;
+// How far each cloud's unbroken part reaches past the screen's centre when closed, so no gap shows between
+// them.
+constexpr float kClosedOverlap = 12.0f;
+// The logo keeps this far from the screen's sides.
+constexpr float kLogoMargin = 20.0f;
 
 std::shared_ptr<engine::Sprite> makeCloud(std::shared_ptr<engine::Texture> texture) {
     auto cloud = engine::Sprite::create();
@@ -29,16 +34,16 @@ CloudCurtain::CloudCurtain(engine::DisplayObjectContainer& layer, std::shared_pt
       logo_(engine::Image::create(std::move(logo))),
       screenWidth_(screenWidth),
       juggler_(juggler) {
-    logo_->setPosition(kLogoX, kLogoY);
-    logo_->setTouchable(false);
-    logo_->setVisible(false);
+    // Pivots on the pictures themselves: the outer edge and the vertical middle.
+    const float pictureWidth = right_->width(), pictureHeight = right_->height();
+    left_->setPivot(0, left_->height() / 2.0f);
+    right_->setPivot(pictureWidth, pictureHeight / 2.0f);
+    cloudScale_ = std::max({1.0f, (closedDistance() + kClosedOverlap) / (kSolidShare * pictureWidth),
+                            screenHeight / pictureHeight});
+    placeLogo(pictureWidth, pictureHeight, screenWidth);
     right_->addChild(logo_);
-    // A cloud is as large as its container, the hidden logo included.
-    const engine::Rectangle leftBounds = left_->getBounds(left_.get());
-    const engine::Rectangle rightBounds = right_->getBounds(right_.get());
-    left_->setPivot(leftBounds.left(), leftBounds.y + leftBounds.height / 2.0f);
-    right_->setPivot(rightBounds.right(), rightBounds.y + rightBounds.height / 2.0f);
     for (const auto& cloud : {left_, right_}) {
+        cloud->setScale(cloudScale_);
         cloud->setY(screenHeight / 2.0f);
         cloud->setVisible(false);
         layer.addChild(cloud);
@@ -47,24 +52,37 @@ CloudCurtain::CloudCurtain(engine::DisplayObjectContainer& layer, std::shared_pt
     right_->setX(rightOpenX());
 }
 
+// Centred on the screen when the curtain is closed, and no wider than the screen allows.
+void CloudCurtain::placeLogo(float pictureWidth, float pictureHeight, float screenWidth) {
+    const float fit = std::min(1.0f, (screenWidth - 2 * kLogoMargin) / std::max(1.0f, logo_->width()));
+    logo_->setPivot(logo_->width() / 2.0f, logo_->height() / 2.0f);
+    logo_->setScale(fit / cloudScale_);
+    logo_->setPosition(pictureWidth - closedDistance() / cloudScale_, pictureHeight / 2.0f);
+    logo_->setTouchable(false);
+    logo_->setVisible(false);
+}
+
 CloudCurtain::~CloudCurtain() {
     juggler_.removeTweens(left_);
     juggler_.removeTweens(right_);
+}
+
+float CloudCurtain::closedDistance() const {
+    return std::max(kClosedDistanceFromCentre, screenWidth_ / 2.0f + kOffScreenMargin);
 }
 
 float CloudCurtain::leftOpenX() const {
     return -left_->width() - kOffScreenMargin;
 }
 float CloudCurtain::leftClosedX() const {
-    return screenWidth_ / 2.0f - kClosedDistanceFromCentre;
+    return screenWidth_ / 2.0f - closedDistance();
 }
 float CloudCurtain::rightOpenX() const {
     return screenWidth_ + right_->width() + kOffScreenMargin;
 }
 float CloudCurtain::rightClosedX() const {
-    return screenWidth_ / 2.0f + kClosedDistanceFromCentre;
+    return screenWidth_ / 2.0f + closedDistance();
 }
-
 void CloudCurtain::moveCloudsIn(double delay, double duration) {
     juggler_.removeTweens(left_);
     juggler_.removeTweens(right_);

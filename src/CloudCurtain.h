@@ -13,10 +13,16 @@ class Texture;
 
 // The two clouds that close over the screen while one game state gives way to the next, with the
 // title logo riding on the right cloud. Open, each cloud lies wholly off screen with 20 points to
-// spare; closed, their outer edges lie 340 points from the screen's centre. The clouds take the
-// touches that land on them, so a closed curtain lets no tap through; the logo takes none.
+// spare; closed, their outer edges lie 340 points from the screen's centre, or 20 points beyond the
+// screen's sides on a stage wider than 640. The clouds grow as much as a wide stage needs for their
+// unbroken parts to overlap across the centre, and the closed curtain shows the logo centred. The
+// clouds take the touches that land on them, so a closed curtain lets no tap through; the logo takes none.
 class CloudCurtain {
 public:
+    // The share of a cloud picture's width, from its outer edge, that is unbroken cloud (the generator's
+    // cloudCurtain pictures are drawn so; its tests check them).
+    static constexpr float kSolidShare = 0.85f;
+
     CloudCurtain(engine::DisplayObjectContainer& layer, std::shared_ptr<engine::Texture> leftCloud,
                  std::shared_ptr<engine::Texture> rightCloud, std::shared_ptr<engine::Texture> logo,
                  float screenWidth, float screenHeight, engine::Juggler& juggler);
@@ -38,11 +44,17 @@ public:
     float leftClosedX() const;
     float rightOpenX() const;
     float rightClosedX() const;
+    // How much both clouds are enlarged (1 up to a 640-wide stage).
+    float cloudScale() const { return cloudScale_; }
 
 private:
+    float closedDistance() const;
+    void placeLogo(float pictureWidth, float pictureHeight, float screenWidth);
+
     std::shared_ptr<engine::Sprite> left_;
     std::shared_ptr<engine::Sprite> right_;
     std::shared_ptr<engine::Image> logo_;
     float screenWidth_;
+    float cloudScale_ = 1.0f;
     engine::Juggler& juggler_;
 };

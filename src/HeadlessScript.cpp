@@ -1,5 +1,7 @@
 #include "HeadlessScript.h"
 
+#include "dialogs/DialogPreview.h"
+
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -37,6 +39,28 @@ float coordinate(const std::string& word, const std::string& where) {
         throw HeadlessScriptError(where + ": '" + word + "' is too far off the stage");
     }
     return static_cast<float>(value);
+}
+
+int wholeNumber(const std::string& word, const std::string& where) {
+    const double value = number(word, where);
+    if (value != std::floor(value) || value < std::numeric_limits<int>::min() ||
+        value > std::numeric_limits<int>::max()) {
+        throw HeadlessScriptError(where + ": '" + word + "' is not a whole number");
+    }
+    return static_cast<int>(value);
+}
+
+HeadlessStep dialogStep(const std::vector<std::string>& parts, const std::string& where) {
+    HeadlessStep step;
+    step.kind = HeadlessStep::Kind::ShowDialog;
+    const bool error = parts.size() > 1 && parts[1] == "error";
+    if (parts.size() != (error ? 3u : 2u) || !DialogPreview::knows(parts[1])) {
+        throw HeadlessScriptError(
+            where + ": 'show-dialog' takes error CODE, confirmation, loading or facebook-connecting");
+    }
+    step.file = parts[1];
+    step.state = error ? wholeNumber(parts[2], where) : 0;
+    return step;
 }
 
 }  // namespace
@@ -87,12 +111,9 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
         } else if (verb == "expect-state") {
             expectArguments(1);
             step.kind = HeadlessStep::Kind::ExpectState;
-            const double state = number(parts[1], where);
-            if (state != std::floor(state) || state < std::numeric_limits<int>::min() ||
-                state > std::numeric_limits<int>::max()) {
-                throw HeadlessScriptError(where + ": a state is a whole number");
-            }
-            step.state = static_cast<int>(state);
+            step.state = wholeNumber(parts[1], where);
+        } else if (verb == "show-dialog") {
+            step = dialogStep(parts, where);
         } else if (verb == "quit") {
             expectArguments(0);
             step.kind = HeadlessStep::Kind::Quit;

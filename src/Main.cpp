@@ -13,7 +13,9 @@
 #include "HeadlessScript.h"
 #include "StartupImages.h"
 #include "common/GameServices.h"
+#include "dialogs/DialogPreview.h"
 #include "engine/app/Application.h"
+#include "engine/app/ScriptedFinger.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/runtime/Log.h"
@@ -221,32 +223,18 @@ int Main::run() {
 }
 
 int Main::runScript(engine::Application& app, Game& game, const HeadlessScript& script) {
-    constexpr int kTouch = 1;
+    engine::ScriptedFinger finger(app.stage(), [&app](double seconds) { app.runFor(seconds); });
     for (const HeadlessStep& step : script.steps()) {
         switch (step.kind) {
             case HeadlessStep::Kind::Wait:
                 app.runFor(step.seconds);
                 break;
             case HeadlessStep::Kind::Tap:
-                app.stage()->injectTouch(kTouch, engine::TouchPhase::Began, step.x1, step.y1);
-                app.runFor(1.0 / 60.0);
-                app.stage()->injectTouch(kTouch, engine::TouchPhase::Ended, step.x1, step.y1);
-                app.runFor(1.0 / 60.0);
+                finger.tap(step.x1, step.y1);
                 break;
-            case HeadlessStep::Kind::Drag: {
-                constexpr int kSteps = 10;
-                app.stage()->injectTouch(kTouch, engine::TouchPhase::Began, step.x1, step.y1);
-                for (int i = 1; i <= kSteps; ++i) {
-                    app.runFor(1.0 / 60.0);
-                    const float t = static_cast<float>(i) / kSteps;
-                    app.stage()->injectTouch(kTouch, engine::TouchPhase::Moved,
-                                             step.x1 + (step.x2 - step.x1) * t,
-                                             step.y1 + (step.y2 - step.y1) * t);
-                }
-                app.stage()->injectTouch(kTouch, engine::TouchPhase::Ended, step.x2, step.y2);
-                app.runFor(1.0 / 60.0);
+            case HeadlessStep::Kind::Drag:
+                finger.drag(step.x1, step.y1, step.x2, step.y2);
                 break;
-            }
             case HeadlessStep::Kind::Screenshot:
                 app.captureFrame().savePng(step.file);
                 engine::Log::debug("Main", "screenshot written to " + step.file);
@@ -260,6 +248,9 @@ int Main::runScript(engine::Application& app, Game& game, const HeadlessScript& 
                                     " is current");
                     return 1;
                 }
+                break;
+            case HeadlessStep::Kind::ShowDialog:
+                DialogPreview::show(game, step.file, step.state);
                 break;
             case HeadlessStep::Kind::Quit:
                 return 0;

@@ -24,7 +24,7 @@ std::uint32_t hexColor(const std::string& text) {
 
 SlotMachineSingleton::SlotMachineSingleton(const SingletonLock* lock) {
     requireSingletonLock(lock);
-    assetManager_ = std::make_unique<QuillmoorAssetManager>(MACHINE_SCALE_FACTOR);
+    assetManager_ = freshLoader();
 }
 
 SlotMachineSingleton::~SlotMachineSingleton() = default;
@@ -62,7 +62,11 @@ void SlotMachineSingleton::clearOut() {
     machineId = 0;
     machineColors_.reset();
     assetManager_->purge();
-    assetManager_ = std::make_unique<QuillmoorAssetManager>(MACHINE_SCALE_FACTOR);
+    assetManager_ = freshLoader();
     soundtrack.reset();
     SoundPlayer::getInstance().ResetSoundDictionary();
+}
+
+std::unique_ptr<QuillmoorAssetManager> SlotMachineSingleton::freshLoader() {
+    return std::make_unique<QuillmoorAssetManager>(MACHINE_SCALE_FACTOR, false, [this] { return machineId; });
 }

@@ -61,6 +61,8 @@ public:
     void clearOut();
 
 private:
+    std::unique_ptr<QuillmoorAssetManager> freshLoader();
+
     std::optional<std::vector<std::uint32_t>> machineColors_;
     std::unique_ptr<QuillmoorAssetManager> assetManager_;
 };

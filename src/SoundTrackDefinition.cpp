@@ -4,7 +4,6 @@
 
 #include "GameConstants.h"
 #include "GameHelpers.h"
-#include "SoundtrackDefinitions.h"
 #include "common/MachineSoundFile.h"
 
 namespace {
@@ -39,6 +38,11 @@ bool flagOf(const nlohmann::json& value) {
         return false;
     }
     return !(value.is_string() && value.get<std::string>().empty());
+}
+
+std::shared_ptr<const SoundTrackDefinition>& defaultSlot() {
+    static std::shared_ptr<const SoundTrackDefinition> set;
+    return set;
 }
 
 }  // namespace
@@ -136,7 +140,7 @@ std::optional<std::string> SoundTrackDefinition::getRandomWinString() const {
     if (!winStrings.empty()) {
         return randomOf(winStrings);
     }
-    const auto defaults = SoundtrackDefinitions::getInstance().getDefaultSoundtrack();
+    const auto defaults = defaultSet();
     return defaults ? randomOf(defaults->winStrings) : std::nullopt;
 }
 
@@ -144,13 +148,13 @@ std::optional<std::string> SoundTrackDefinition::getRandomNonWinString() const {
     if (!nonWinStrings.empty()) {
         return randomOf(nonWinStrings);
     }
-    const auto defaults = SoundtrackDefinitions::getInstance().getDefaultSoundtrack();
+    const auto defaults = defaultSet();
     return defaults ? randomOf(defaults->nonWinStrings) : std::nullopt;
 }
 
 std::optional<std::string> SoundTrackDefinition::getWinStringForItemPosition(int itemPosition) const {
     if (winStrings.empty()) {
-        const auto defaults = SoundtrackDefinitions::getInstance().getDefaultSoundtrack();
+        const auto defaults = defaultSet();
         return defaults ? randomOf(defaults->winStrings) : std::nullopt;
     }
     if (!winSoundsMatchLines) {
@@ -160,4 +164,25 @@ std::optional<std::string> SoundTrackDefinition::getWinStringForItemPosition(int
         return std::nullopt;
     }
     return winStrings[static_cast<std::size_t>(itemPosition - 1)];
+}
+
+std::shared_ptr<SoundTrackDefinition> SoundTrackDefinition::packagedDefault() {
+    std::vector<std::string> wins;
+    for (int i = 1; i <= 9; ++i) {
+        wins.push_back("win" + std::to_string(i));
+    }
+    return std::make_shared<SoundTrackDefinition>(0, "", "", "", "", std::move(wins),
+                                                  std::vector<std::string>{}, false);
+}
+
+std::shared_ptr<const SoundTrackDefinition> SoundTrackDefinition::defaultSet() {
+    auto& set = defaultSlot();
+    if (!set) {
+        set = packagedDefault();
+    }
+    return set;
+}
+
+void SoundTrackDefinition::setDefaultSet(std::shared_ptr<const SoundTrackDefinition> set) {
+    defaultSlot() = std::move(set);
 }

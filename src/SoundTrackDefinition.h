@@ -38,6 +38,14 @@ public:
     bool canMatchAndPlaySound(std::string_view search, std::string_view sound) const;
     bool listsSound(std::string_view sound) const;
 
+    // The packaged default set: machine 0, the win sounds "win1" to "win9" and nothing else.
+    static std::shared_ptr<SoundTrackDefinition> packagedDefault();
+    // The default set whose win and non-win sounds stand in for a set without its own.
+    // SoundtrackDefinitions keeps it equal to its own default set; before there is one, and
+    // after null is handed in, it is a fresh packaged default.
+    static std::shared_ptr<const SoundTrackDefinition> defaultSet();
+    static void setDefaultSet(std::shared_ptr<const SoundTrackDefinition> set);
+
     std::int64_t machineId = 0;
     std::string pullString;
     std::string backgroundString;

@@ -14,20 +14,12 @@ std::unique_ptr<SoundtrackDefinitions>& instanceSlot() {
     return instance;
 }
 
-std::shared_ptr<SoundTrackDefinition> defaultSoundtrack() {
-    std::vector<std::string> wins;
-    for (int i = 1; i <= 9; ++i) {
-        wins.push_back("win" + std::to_string(i));
-    }
-    return std::make_shared<SoundTrackDefinition>(0, "", "", "", "", std::move(wins),
-                                                  std::vector<std::string>{}, false);
-}
-
 }  // namespace
 
 SoundtrackDefinitions::SoundtrackDefinitions(const SingletonLock* lock) {
     requireSingletonLock(lock);
-    soundtracks_.push_back(defaultSoundtrack());
+    soundtracks_.push_back(SoundTrackDefinition::packagedDefault());
+    SoundTrackDefinition::setDefaultSet(getDefaultSoundtrack());
 }
 
 SoundtrackDefinitions& SoundtrackDefinitions::getInstance() {
@@ -41,6 +33,7 @@ SoundtrackDefinitions& SoundtrackDefinitions::getInstance() {
 
 void SoundtrackDefinitions::resetForTests() {
     instanceSlot().reset();
+    SoundTrackDefinition::setDefaultSet(nullptr);
 }
 
 void SoundtrackDefinitions::addRemoteSoundtrack(std::shared_ptr<SoundTrackDefinition> soundtrack) {
@@ -53,6 +46,7 @@ void SoundtrackDefinitions::addRemoteSoundtrack(std::shared_ptr<SoundTrackDefini
         soundtracks_.erase(same);
     }
     soundtracks_.push_back(std::move(soundtrack));
+    SoundTrackDefinition::setDefaultSet(getDefaultSoundtrack());
 }
 
 std::shared_ptr<SoundTrackDefinition> SoundtrackDefinitions::getSoundtrackByMachineId(

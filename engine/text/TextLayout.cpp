@@ -14,14 +14,20 @@ struct Line {
 
 constexpr float kMinimumAutoScaleSize = 1.0f;
 
-// Arranges the text at one size, in font units. Returns false when it does not fit the box
-// (only meaningful for auto-scale).
-bool arrangeLines(const BitmapFont& font, std::u32string_view text, float scale, float boxWidth,
-                  float boxHeight, const TextLayoutOptions& options, std::vector<Line>& lines) {
+struct Arrangement {
+    bool fits = true;
+    bool breaksAWord = false;  // a line ends inside a word that had no blank to wrap at
+};
+
+// Arranges the text at one size, in font units. Says whether it fits the box (only meaningful
+// for auto-scale).
+Arrangement arrangeLines(const BitmapFont& font, std::u32string_view text, float scale, float boxWidth,
+                         float boxHeight, const TextLayoutOptions& options, std::vector<Line>& lines) {
     const float containerWidth = boxWidth / scale;
     const float containerHeight = boxHeight / scale;
     const float lineHeight = font.lineHeight();
     bool fits = true;
+    bool breaksAWord = false;
 
     lines.clear();
     lines.emplace_back();
@@ -63,6 +69,7 @@ bool arrangeLines(const BitmapFont& font, std::u32string_view text, float scale,
                 // Carry the unfinished word to the next line, or break inside it when it has no blank.
                 Line& current = lines.back();
                 std::vector<PlacedGlyph> carried;
+                breaksAWord = breaksAWord || lastBlankIndex == 0;
                 if (lastBlankIndex > 0) {
                     carried.assign(current.glyphs.begin() + static_cast<std::ptrdiff_t>(lastBlankIndex),
                                    current.glyphs.end());
@@ -113,7 +120,45 @@ bool arrangeLines(const BitmapFont& font, std::u32string_view text, float scale,
             fits = false;
         }
     }
-    return fits;
+    return {fits, breaksAWord};
+}
+
+struct Shrunk {
+    float fontSize = 0;  // the last size tried, with the lines arranged at it
+    bool fits = false;
+};
+
+// Shrinks one point at a time from `largest` until the text fits, with every word whole on its
+// line when asked, or the smallest size is reached.
+Shrunk shrink(const BitmapFont& font, std::u32string_view text, float largest, float boxWidth,
+              float boxHeight, const TextLayoutOptions& options, bool wholeWords, std::vector<Line>& lines) {
+    for (float fontSize = largest;; fontSize -= 1.0f) {
+        const Arrangement arranged =
+            arrangeLines(font, text, fontSize / font.size(), boxWidth, boxHeight, options, lines);
+        if (arranged.fits && !(wholeWords && arranged.breaksAWord)) {
+            return {fontSize, true};
+        }
+        if (fontSize - 1.0f < kMinimumAutoScaleSize) {
+            return {fontSize, false};
+        }
+    }
+}
+
+// The size the text is laid out at, with `lines` arranged at it. A number or a word broken over
+// two lines reads as two ("1,250,0" above "00"), so auto-scale shrinks a word onto one line
+// before it lets a line end inside it.
+float arrangedSize(const BitmapFont& font, std::u32string_view text, float boxWidth, float boxHeight,
+                   const TextLayoutOptions& options, std::vector<Line>& lines) {
+    const float largest = options.fontSize > 0 ? options.fontSize : font.size();
+    if (!options.autoScale) {
+        arrangeLines(font, text, largest / font.size(), boxWidth, boxHeight, options, lines);
+        return largest;
+    }
+    if (const Shrunk whole = shrink(font, text, largest, boxWidth, boxHeight, options, true, lines);
+        whole.fits) {
+        return whole.fontSize;
+    }
+    return shrink(font, text, largest, boxWidth, boxHeight, options, false, lines).fontSize;
 }
 
 }  // namespace
@@ -121,16 +166,8 @@ bool arrangeLines(const BitmapFont& font, std::u32string_view text, float scale,
 TextLayout layoutText(const BitmapFont& font, std::u32string_view text, float boxWidth, float boxHeight,
                       const TextLayoutOptions& options) {
     TextLayout layout;
-    float fontSize = options.fontSize > 0 ? options.fontSize : font.size();
     std::vector<Line> lines;
-    while (true) {
-        const float scale = fontSize / font.size();
-        const bool fits = arrangeLines(font, text, scale, boxWidth, boxHeight, options, lines);
-        if (fits || !options.autoScale || fontSize - 1.0f < kMinimumAutoScaleSize) {
-            break;
-        }
-        fontSize -= 1.0f;
-    }
+    const float fontSize = arrangedSize(font, text, boxWidth, boxHeight, options, lines);
     layout.fontSize = fontSize;
     const float scale = fontSize / font.size();
     const float containerWidth = boxWidth / scale;

@@ -15,7 +15,9 @@ struct TextLayoutOptions {
     float fontSize = 12.0f;  // points; the font is scaled by fontSize / font.size()
     HorizontalAlign horizontalAlign = HorizontalAlign::Center;
     VerticalAlign verticalAlign = VerticalAlign::Center;
-    bool autoScale = false;  // shrink the size until the whole text fits the box
+    // Shrink the size until the whole text fits the box, every word whole on its line; a line
+    // ends inside a word only when no size lets that word fit on one.
+    bool autoScale = false;
     bool wordWrap = true;
     bool kerning = true;
 };

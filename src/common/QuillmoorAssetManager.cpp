@@ -2,7 +2,6 @@
 
 #include "Assets.h"
 #include "GameConstants.h"
-#include "SlotMachineSingleton.h"
 #include "common/GameServices.h"
 #include "common/MachineSoundFile.h"
 #include "engine/assets/AssetManager.h"
@@ -29,7 +28,8 @@ std::optional<std::filesystem::path> machineFolder(std::int64_t machineId) {
 
 }  // namespace
 
-QuillmoorAssetManager::QuillmoorAssetManager(double scaleFactor, bool useMipMaps) : useMipMaps_(useMipMaps) {
+QuillmoorAssetManager::QuillmoorAssetManager(double scaleFactor, bool useMipMaps, OpenMachineId openMachineId)
+    : useMipMaps_(useMipMaps), openMachineId_(std::move(openMachineId)) {
     engine::AssetManager::Options options;
     options.textureScale = textureScaleFor(scaleFactor);
     options.logPrefix = std::string(LOG_PREFIX);
@@ -46,7 +46,7 @@ void QuillmoorAssetManager::enqueueFile(const std::filesystem::path& fileOrFolde
 void QuillmoorAssetManager::enqueueAddress(const std::string& address) {
     // Taken now, not when the file arrives: a file that comes after the player left the machine
     // must not land in the folder of the next one.
-    const auto folder = machineFolder(SlotMachineSingleton::getInstance().machineId);
+    const auto folder = machineFolder(openMachineId_ ? openMachineId_() : 0);
     loader_->setCacheTarget(
         folder ? std::optional(engine::AssetManager::CacheTarget{*folder, !GameConstants::USE_CACHED_ASSETS})
                : std::nullopt);

@@ -24,8 +24,13 @@ class TextureAtlas;
 // Pictures it does not hold come from the packaged set.
 class QuillmoorAssetManager {
 public:
-    // A scale factor of 0 or less means the stage's content scale factor.
-    explicit QuillmoorAssetManager(double scaleFactor = -1, bool useMipMaps = false);
+    // The id of the machine open now (0 for none); what is fetched is kept under it.
+    using OpenMachineId = std::function<std::int32_t()>;
+
+    // A scale factor of 0 or less means the stage's content scale factor. The machine context
+    // hands in how to read its open machine; without that nothing fetched is kept.
+    explicit QuillmoorAssetManager(double scaleFactor = -1, bool useMipMaps = false,
+                                   OpenMachineId openMachineId = nullptr);
     ~QuillmoorAssetManager();
     QuillmoorAssetManager(const QuillmoorAssetManager&) = delete;
     QuillmoorAssetManager& operator=(const QuillmoorAssetManager&) = delete;
@@ -83,4 +88,5 @@ private:
 
     std::unique_ptr<engine::AssetManager> loader_;
     bool useMipMaps_;
+    OpenMachineId openMachineId_;
 };

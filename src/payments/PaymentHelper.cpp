@@ -27,3 +27,7 @@ std::optional<std::string> PaymentHelper::GetEntry(std::string_view sku) const {
     }
     return found->second;
 }
+
+void PaymentHelper::resetForTests() {
+    getInstance().prices_.clear();
+}

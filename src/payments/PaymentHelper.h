@@ -25,6 +25,9 @@ public:
     // None when the store never priced that SKU.
     std::optional<std::string> GetEntry(std::string_view sku) const;
 
+    // Forgets every price, as a fresh run would.
+    static void resetForTests();
+
 private:
     std::map<std::string, std::string, std::less<>> prices_;
 };

@@ -199,7 +199,7 @@ json MachineContent::soundFor(const MachineEntry& machine, const std::string& ro
                                   {"gain", 0.07}});
             }
         }
-        return {{"length", 8.0}, {"loop", true}, {"crossfade", 0.3}, {"peak", 0.6}, {"voices", voices}};
+        return {{"length", 8.0}, {"loop", true}, {"crossfade", 0.3}, {"level", "music"}, {"voices", voices}};
     }
     if (role == "wheel_spin") {
         return {{"voices",
@@ -226,6 +226,7 @@ json MachineContent::soundFor(const MachineEntry& machine, const std::string& ro
             notes.push_back(note(i * 2));
         }
         return {
+            {"level", "win"},
             {"melodies",
              {{{"wave", wave}, {"notes", notes}, {"step", 0.09}, {"d", 0.28}, {"decay", 5}, {"gain", 0.3}},
               {{"wave", "sine"},

@@ -2,6 +2,7 @@
 
 #include <lame/lame.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -28,7 +29,9 @@ std::vector<uint8_t> encodeMp3(const std::vector<float>& samples, int bitrateKbp
     lame_set_mode(lame.get(), MONO);
     lame_set_brate(lame.get(), bitrateKbps);
     lame_set_quality(lame.get(), 2);
-    lame_set_bWriteVbrTag(lame.get(), 0);
+    // The tag frame tells the decoder the encoder's delay and padding, so it plays the samples and no
+    // silence: a loop repeats without a gap.
+    lame_set_bWriteVbrTag(lame.get(), 1);
     if (lame_init_params(lame.get()) < 0) {
         throw std::runtime_error("LAME rejected its settings");
     }
@@ -45,6 +48,12 @@ std::vector<uint8_t> encodeMp3(const std::vector<float>& samples, int bitrateKbp
         throw std::runtime_error("MP3 encoding failed at the end");
     }
     out.resize(static_cast<size_t>(written + flushed));
+    std::vector<uint8_t> tag(out.size());
+    const size_t tagSize = lame_get_lametag_frame(lame.get(), tag.data(), tag.size());
+    if (tagSize == 0 || tagSize > out.size()) {
+        throw std::runtime_error("MP3 encoding left no tag frame");
+    }
+    std::copy_n(tag.begin(), tagSize, out.begin());
     return out;
 }
 

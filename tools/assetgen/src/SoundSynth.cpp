@@ -5,6 +5,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "Loudness.h"
 #include "Random.h"
 
 namespace assetgen {
@@ -131,6 +132,47 @@ std::vector<json> expandMelody(const json& melody) {
     return voices;
 }
 
+// A loop file starts and ends between two samples that straddle zero, where the signal is quietest, so the
+// encoder's silence at either end meets it without a step and every repeat runs on without a click.
+void startAtQuietestZeroCrossing(std::vector<float>& samples) {
+    size_t best = 0;
+    float quietest = std::abs(samples.back()) + std::abs(samples.front());
+    for (size_t i = 1; i < samples.size(); ++i) {
+        const bool rising = samples[i - 1] <= 0 && samples[i] > 0;
+        const float step = std::abs(samples[i - 1]) + std::abs(samples[i]);
+        if (rising && step < quietest) {
+            quietest = step;
+            best = i;
+        }
+    }
+    std::rotate(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(best), samples.end());
+}
+
+// A few milliseconds in and out, so a sound never starts or stops on a step.
+void fadeEnds(std::vector<float>& samples) {
+    const size_t fade = std::min(samples.size() / 2, static_cast<size_t>(0.004f * kSampleRate));
+    for (size_t i = 0; i < fade; ++i) {
+        const float g = static_cast<float>(i) / fade;
+        samples[i] *= g;
+        samples[samples.size() - 1 - i] *= g;
+    }
+}
+
+// To the level's loudness, unless that would take the true peak over the ceiling: then as loud as the ceiling
+// allows (a short click cannot be as loud as a chord without clipping).
+void normalise(std::vector<float>& samples, float targetLufs) {
+    const float loudness = momentaryLoudness(samples, kSampleRate);
+    if (!std::isfinite(loudness)) {
+        return;
+    }
+    const float headroom = kSynthPeakCeiling - truePeak(samples);
+    const float gainDb = std::min(targetLufs - loudness, headroom);
+    const float gain = std::pow(10.0f, gainDb / 20);
+    for (float& s : samples) {
+        s *= gain;
+    }
+}
+
 float endOf(const json& voice) {
     float end = voice.value("t", 0.0f) + voice.at("d").get<float>();
     if (voice.contains("repeat")) {
@@ -203,25 +245,11 @@ std::vector<float> synthesize(const json& description) {
             samples[i] = samples[i] * t + samples[body + i] * (1 - t);
         }
         samples.resize(body);
+        startAtQuietestZeroCrossing(samples);
+    } else {
+        fadeEnds(samples);
     }
-    float peak = 0;
-    for (const float s : samples) {
-        peak = std::max(peak, std::abs(s));
-    }
-    const float target = description.value("peak", 0.89f);
-    if (peak > 0) {
-        for (float& s : samples) {
-            s *= target / peak;
-        }
-    }
-    if (!loop) {
-        const size_t fade = std::min(samples.size() / 2, static_cast<size_t>(0.004f * kSampleRate));
-        for (size_t i = 0; i < fade; ++i) {
-            const float g = static_cast<float>(i) / fade;
-            samples[i] *= g;
-            samples[samples.size() - 1 - i] *= g;
-        }
-    }
+    normalise(samples, loudnessTarget(description.value("level", "effect")));
     return samples;
 }
 

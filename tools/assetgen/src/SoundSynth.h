@@ -16,8 +16,9 @@ constexpr int kSampleRate = 44100;
 // hertz for noise, "vibrato" [depth in semitones, rate in hertz], and "repeat" {"count", "every", "detune"
 // semitones per repeat}. "melody" is a shorthand for a list of notes: {"wave", "notes": [...], "step", "d",
 // "gain", "chord": semitones above}. "length" fixes the length; "loop" makes the end run into the start
-// without a seam. The result is normalised to "peak" (default 0.89) and faded over a few milliseconds at both
-// ends unless it loops.
+// without a seam, starting and ending at a zero crossing. "level" (effect, win, lose, ambient, music) sets
+// the loudness it is normalised to (Loudness.h), its true peak kept under the ceiling; a sound that does not
+// loop is faded over a few milliseconds at both ends.
 std::vector<float> synthesize(const nlohmann::json& description);
 
 // The frequency of a note name such as "A4" (440 Hz), "C#5" or "Eb3"; throws on anything else.

@@ -53,11 +53,12 @@ void cloud(Canvas& c, const json& p, DrawContext& ctx) {
 void cloudCurtain(Canvas& c, const json& p, DrawContext& ctx) {
     const float w = c.widthPoints(), h = c.heightPoints();
     const bool right = p.value("side", "left") == "right";
-    Shape shape = Shape::rect(0, 0, w * 0.7f, h);
-    for (int i = 0; i < 9; ++i) {
-        const float y = h * (i + 0.5f) / 9;
+    // Unbroken over 86% of the width from the outer edge: the game overlaps the closed halves by that part.
+    Shape shape = Shape::rect(0, 0, w * 0.86f, h);
+    for (int i = 0; i < 12; ++i) {
+        const float y = h * (i + 0.5f) / 12;
         shape = shape.unite(
-            Shape::circle(w * ctx.random().between(0.62f, 0.78f), y, h * ctx.random().between(0.09f, 0.13f)));
+            Shape::circle(w * ctx.random().between(0.85f, 0.9f), y, h * ctx.random().between(0.05f, 0.075f)));
     }
     if (right) {
         shape = shape.mirroredX(w / 2);
@@ -65,7 +66,7 @@ void cloudCurtain(Canvas& c, const json& p, DrawContext& ctx) {
     paintCloud(c, shape, 0, h, false);
     // Soft inner puffs, brighter at their middles, so the wall reads as billows rather than a flat sheet.
     for (int i = 0; i < 16; ++i) {
-        const float x = ctx.random().between(w * 0.05f, w * 0.6f), y = ctx.random().between(0, h);
+        const float x = ctx.random().between(w * 0.05f, w * 0.75f), y = ctx.random().between(0, h);
         const float r = ctx.random().between(26, 60);
         const float cx = right ? w - x : x;
         c.fill(Shape::circle(cx, y, r).intersect(shape),

@@ -100,5 +100,24 @@ TEST(AtlasTest, TintedPicturesAreLight) {
     }
 }
 
+// The closed curtain overlaps its halves by their unbroken part, 85% of each picture's width from its outer
+// edge (CloudCurtain::kSolidShare): every pixel there is cloud, or a gap would show between the halves.
+TEST(AtlasTest, CurtainCloudsAreUnbrokenOverTheirOuterPart) {
+    for (const std::string side : {"left", "right"}) {
+        const DecodedPng cloud =
+            decodePng(appDir() / "spritesheets" / "sd" / "unpacked" / ("cloud_" + side + ".png"));
+        ASSERT_GT(cloud.width, 0) << side;
+        const int solid = static_cast<int>(cloud.width * 0.85f);
+        int holes = 0;
+        for (int y = 0; y < cloud.height; ++y) {
+            for (int i = 0; i < solid; ++i) {
+                const int x = side == "left" ? i : cloud.width - 1 - i;
+                holes += cloud.rgba[(static_cast<size_t>(y) * cloud.width + x) * 4 + 3] < 250 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(holes, 0) << "cloud_" << side;
+    }
+}
+
 }  // namespace
 }  // namespace assetgen::testing

@@ -6,6 +6,7 @@
 #include "AtlasPacker.h"
 #include "GeneratedAssets.h"
 #include "Generator.h"
+#include "Loudness.h"
 #include "Mp3Encoder.h"
 #include "SoundSynth.h"
 
@@ -120,18 +121,24 @@ TEST(SoundSynthTest, NoteNamesGiveEqualTemperedFrequencies) {
     }
 }
 
-TEST(SoundSynthTest, SoundsAreNormalisedAndStartAndEndSilent) {
-    const std::vector<float> s =
-        synthesize(json::parse(R"({"voices": [{"wave": "square", "f": [220], "d": 0.2, "gain": 3}]})"));
-    ASSERT_EQ(s.size(), static_cast<size_t>(0.2 * kSampleRate));
-    float peak = 0;
-    for (const float v : s) {
-        peak = std::max(peak, std::abs(v));
+TEST(SoundSynthTest, SoundsAreNormalisedToTheirLevelAndStartAndEndSilent) {
+    for (const std::string level : {"effect", "win", "lose"}) {
+        const std::vector<float> s = synthesize(
+            json::parse(R"({"voices": [{"wave": "square", "f": [220], "d": 0.2, "gain": 3}], "level": ")" +
+                        level + "\"}"));
+        ASSERT_EQ(s.size(), static_cast<size_t>(0.2 * kSampleRate));
+        EXPECT_NEAR(momentaryLoudness(s, kSampleRate), loudnessTarget(level), 0.05f) << level;
+        EXPECT_LT(truePeak(s), kSynthPeakCeiling + 0.01f) << level;
+        EXPECT_EQ(s.front(), 0.0f);
+        EXPECT_EQ(s.back(), 0.0f);
     }
-    EXPECT_NEAR(peak, 0.89f, 1e-4f);
-    EXPECT_EQ(s.front(), 0.0f);
-    EXPECT_EQ(s.back(), 0.0f);
+    // A click too short to reach the level is as loud as the ceiling allows.
+    const std::vector<float> click = synthesize(json::parse(R"({"voices": [{"wave": "noise", "d": 0.01}]})"));
+    EXPECT_NEAR(truePeak(click), kSynthPeakCeiling, 0.01f);
+    EXPECT_LT(momentaryLoudness(click, kSampleRate), loudnessTarget("effect"));
     EXPECT_THROW(synthesize(json::object()), std::invalid_argument);
+    EXPECT_THROW(synthesize(json::parse(R"({"voices": [{"d": 0.1}], "level": "deafening"})")),
+                 std::invalid_argument);
 }
 
 TEST(SoundSynthTest, TheFountainLoopRunsIntoItsStartWithoutAJump) {
@@ -149,6 +156,10 @@ TEST(SoundSynthTest, TheFountainLoopRunsIntoItsStartWithoutAJump) {
     }
     typicalStep /= static_cast<double>(s.size() - 1);
     EXPECT_LT(std::abs(s.front() - s.back()), 4 * typicalStep);
+    // Cut where it crosses zero, so the silence around a decoded file meets it without a step.
+    EXPECT_LE(s.back(), 0.0f);
+    EXPECT_GT(s.front(), 0.0f);
+    EXPECT_LT(std::abs(s.front()) + std::abs(s.back()), 0.2f * typicalStep);
     EXPECT_GT(std::abs(s[s.size() / 2]) + std::abs(s[s.size() / 3]), 0.0f);
 }
 

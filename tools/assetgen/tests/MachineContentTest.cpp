@@ -118,7 +118,8 @@ TEST_F(MachineContentTest, EverySoundOfTheSoundSetsDecodes) {
                 peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
             }
             Mix_FreeChunk(chunk);
-            EXPECT_GT(peak, 8000) << path;
+            // Audible: the machine's music bed, the quietest of its sounds, peaks near -16 dBFS.
+            EXPECT_GT(peak, 4000) << path;
         }
     }
     Mix_CloseAudio();

@@ -1,19 +1,16 @@
 #pragma once
 
 #include <lame/lame.h>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/image/PngEncoder.h"
-#include "engine/runtime/MainQueue.h"
 #include "engine/storage/FileSystem.h"
+#include "support/DrainUntil.h"
 
 // Small asset files written by the tests themselves, so no test depends on the generated set.
 namespace engine::testing {
@@ -111,20 +108,6 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
     if (!FileSystem::write(path, bytes)) {
         throw std::runtime_error("cannot write the fixture " + path.string());
     }
-}
-
-// Decoding runs on a worker thread in real time: drains the queue until `done`, within limits.
-inline bool drainUntil(MainQueue& queue, const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit) {
-            return false;
-        }
-        if (queue.drain() == 0) {
-            std::this_thread::yield();
-        }
-    }
-    return true;
 }
 
 }  // namespace engine::testing

@@ -20,22 +20,9 @@
 namespace engine {
 namespace {
 
+using testing::drainUntil;
 using testing::mp3Bytes;
 using testing::wavBytes;
-
-// The dummy driver plays in real time on SDL's audio thread: the test waits for it, within limits.
-bool drainUntil(MainQueue& queue, const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit) {
-            return false;
-        }
-        if (queue.drain() == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-    return true;
-}
 
 class AudioTest : public ::testing::Test {
 protected:

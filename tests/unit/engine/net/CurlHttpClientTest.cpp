@@ -17,9 +17,12 @@
 
 #include "engine/net/CurlHttpClient.h"
 #include "engine/runtime/MainQueue.h"
+#include "support/DrainUntil.h"
 
 namespace engine {
 namespace {
+
+using testing::drainUntil;
 
 // A small HTTP server on 127.0.0.1 for the duration of a test.
 class LoopbackServer {
@@ -146,21 +149,6 @@ struct Outcome {
     bool done() const { return !replies.empty() || !errors.empty(); }
     std::size_t calls() const { return replies.size() + errors.size() + progress.size(); }
 };
-
-// Drains on this thread until `done` holds; a real network thread has to be waited for, but a
-// test that never gets its answer fails instead of hanging.
-bool drainUntil(MainQueue& queue, const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit) {
-            return false;
-        }
-        if (queue.drain() == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    return true;
-}
 
 bool waitForQueued(MainQueue& queue) {
     return drainUntil(queue, [&queue] { return queue.pending() > 0; });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/text/BitmapFont.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/Utf8.h"
@@ -7,8 +9,8 @@
 namespace engine {
 namespace {
 
-// A 10-point face whose letters are 8 wide with an advance of 10, on a 12-point line; a blank
-// advances 5. "A" followed by "B" kerns by -2.
+// A 10-point face whose letters and digits are 8 wide with an advance of 10, on a 12-point line;
+// a blank and a comma advance 5. "A" followed by "B" kerns by -2.
 constexpr const char* kFontXml = R"(<?xml version="1.0"?>
 <font>
   <info face="Test" size="10"/>
@@ -19,6 +21,11 @@ constexpr const char* kFontXml = R"(<?xml version="1.0"?>
     <char id="66" x="10" y="0" width="8" height="10" xoffset="1" yoffset="2" xadvance="10" page="0"/>
     <char id="32" x="0" y="0" width="0" height="0" xoffset="0" yoffset="0" xadvance="5" page="0"/>
     <char id="67" x="20" y="0" width="8" height="10" xoffset="1" yoffset="2" xadvance="10" page="7"/>
+    <char id="44" x="30" y="0" width="3" height="10" xoffset="1" yoffset="2" xadvance="5" page="0"/>
+    <char id="48" x="40" y="0" width="8" height="10" xoffset="1" yoffset="2" xadvance="10" page="0"/>
+    <char id="49" x="50" y="0" width="8" height="10" xoffset="1" yoffset="2" xadvance="10" page="0"/>
+    <char id="50" x="0" y="20" width="8" height="10" xoffset="1" yoffset="2" xadvance="10" page="0"/>
+    <char id="53" x="10" y="20" width="8" height="10" xoffset="1" yoffset="2" xadvance="10" page="0"/>
   </chars>
   <kernings count="1"><kerning first="65" second="66" amount="-2"/></kernings>
 </font>)";
@@ -119,6 +126,38 @@ TEST(TextLayoutTest, AutoScaleShrinksUntilTheTextFits) {
     const TextLayout roomy = layoutText(font, U"AB", 200, 100, shrink);
     EXPECT_FLOAT_EQ(roomy.fontSize, 20);
     EXPECT_FLOAT_EQ(roomy.glyphs[0].scale, 2);
+}
+
+std::set<float> lineTops(const TextLayout& layout) {
+    std::set<float> tops;
+    for (const PlacedGlyph& placed : layout.glyphs) {
+        tops.insert(placed.y);
+    }
+    return tops;
+}
+
+TEST(TextLayoutTest, AutoScaleShrinksAWordOntoOneLineBeforeALineMayEndInsideIt) {
+    const BitmapFont font = testFont();
+    const auto shrink = options(HorizontalAlign::Center, VerticalAlign::Center, true, 12);
+    // At 12 points "1,250,000" would break after "1,250," and both lines would fit the box's
+    // height; whole, it needs 7 points to fit 60 across (its right edge is at 79 at 10 points).
+    const TextLayout number = layoutText(font, U"1,250,000", 60, 30, shrink);
+    EXPECT_FLOAT_EQ(number.fontSize, 7);
+    EXPECT_EQ(number.glyphs.size(), 9u);
+    EXPECT_EQ(lineTops(number).size(), 1u);
+    EXPECT_LE(number.boundsWidth, 60.001f);
+
+    // Words with blanks between them still wrap at a blank at the size asked.
+    const TextLayout words =
+        layoutText(font, U"AA AA", 30, 30, options(HorizontalAlign::Left, VerticalAlign::Top, true, 10));
+    EXPECT_FLOAT_EQ(words.fontSize, 10);
+    EXPECT_EQ(lineTops(words).size(), 2u);
+
+    // A word too long for a line even at the smallest size breaks, at the largest size that fits.
+    const TextLayout endless = layoutText(font, std::u32string(40, U'A'), 20, 100, shrink);
+    EXPECT_GT(endless.fontSize, 1);
+    EXPECT_GT(lineTops(endless).size(), 1u);
+    EXPECT_EQ(endless.glyphs.size(), 40u);
 }
 
 TEST(TextLayoutTest, FontOffsetMovesEveryGlyphAndUnknownGlyphsAreSkipped) {

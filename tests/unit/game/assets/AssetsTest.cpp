@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include "AssetGameServices.h"
+#include "Assets.h"
+#include "QuillmoorFontFix.h"
+#include "common/GameServices.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/runtime/Log.h"
+#include "support/TestTexture.h"
 
 namespace {
 
 using asset_testing::AssetGameServices;
-using asset_testing::FakeTexture;
 using engine::testing::pngBytes;
 using engine::testing::writeFile;
 
@@ -64,12 +67,9 @@ TEST(AssetsTest, GetTextureTriesTheHighDefinitionNameOnlyForPlainNames) {
     Assets::init({});
     auto& manager = *Assets::manager();
     const std::map<std::string, std::shared_ptr<engine::Texture>> held = {
-        {"button_close-hd", std::make_shared<FakeTexture>()},
-        {"sky", std::make_shared<FakeTexture>()},
-        {"sky-hd", std::make_shared<FakeTexture>()},
-        {"arrow-hd-hd", std::make_shared<FakeTexture>()},
-        {"bigFont-hd", std::make_shared<FakeTexture>()},
-        {"FONTS_sheet-hd", std::make_shared<FakeTexture>()},
+        {"button_close-hd", TestTexture::make(1, 1)}, {"sky", TestTexture::make(1, 1)},
+        {"sky-hd", TestTexture::make(1, 1)},          {"arrow-hd-hd", TestTexture::make(1, 1)},
+        {"bigFont-hd", TestTexture::make(1, 1)},      {"FONTS_sheet-hd", TestTexture::make(1, 1)},
     };
     for (const auto& [name, texture] : held) {
         manager.addTexture(name, texture);

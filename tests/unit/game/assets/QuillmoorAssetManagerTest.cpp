@@ -3,16 +3,22 @@
 #include <algorithm>
 
 #include "AssetGameServices.h"
+#include "Assets.h"
+#include "GameConstants.h"
+#include "SlotMachineSingleton.h"
+#include "SoundPlayer.h"
+#include "SoundtrackDefinitions.h"
 #include "common/MachineSoundFile.h"
+#include "common/SingletonAccess.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/audio/Sound.h"
 #include "engine/runtime/Log.h"
 #include "engine/storage/FileSystem.h"
+#include "support/TestTexture.h"
 
 namespace {
 
 using asset_testing::AssetGameServices;
-using asset_testing::FakeTexture;
 using engine::FileSystem;
 using engine::testing::atlasXml;
 using engine::testing::mp3Bytes;
@@ -250,8 +256,8 @@ TEST_F(QuillmoorAssetManagerTest, FailedFetchesAndBadBytesAreLoggedAndNeverKept)
 
 TEST_F(QuillmoorAssetManagerTest, PicturesItDoesNotHoldComeFromThePackagedSet) {
     Assets::init({});
-    const auto packaged = std::make_shared<FakeTexture>();
-    const auto own = std::make_shared<FakeTexture>();
+    const auto packaged = TestTexture::make(1, 1);
+    const auto own = TestTexture::make(1, 1);
     Assets::manager()->addTexture("button_blank_square", packaged);
     Assets::manager()->addTexture("bg", packaged);
     auto& machine = SlotMachineSingleton::getInstance();

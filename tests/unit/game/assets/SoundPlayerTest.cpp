@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "AssetGameServices.h"
+#include "Assets.h"
+#include "SlotMachineSingleton.h"
+#include "SoundPlayer.h"
+#include "SoundTrackDefinition.h"
+#include "UserInfo.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/audio/Sound.h"

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "AssetGameServices.h"
+#include "SlotMachineSingleton.h"
+#include "SoundTrackDefinition.h"
+#include "SoundtrackDefinitions.h"
 
 namespace {
 
@@ -106,6 +109,18 @@ TEST(SoundtrackDefinitionsTest, ALaterSetForTheSameMachineReplacesTheEarlierAtTh
     sets.addRemoteSoundtrack(newDefault);
     EXPECT_EQ(sets.getDefaultSoundtrack(), newDefault);
     EXPECT_EQ(sets.soundtracks().size(), 3u);
+    EXPECT_EQ(soundtrack(5)->getRandomWinString(), "only") << "a set without wins takes the new default's";
+}
+
+TEST(SoundtrackDefinitionsTest, ASetWithoutWinsTakesThePackagedDefaultsBeforeAndAfterAReset) {
+    AssetGameServices services;
+    const auto bare = soundtrack(5);
+    EXPECT_EQ(bare->getRandomWinString(), "win5") << "no registry yet: the packaged default answers";
+    SoundtrackDefinitions::getInstance().addRemoteSoundtrack(soundtrack(0, {"only"}));
+    EXPECT_EQ(bare->getWinStringForItemPosition(1), "only");
+    SoundtrackDefinitions::resetForTests();
+    EXPECT_EQ(bare->getRandomWinString(), "win5");
+    EXPECT_EQ(SoundtrackDefinitions::getInstance().getDefaultSoundtrack()->getRandomWinString(), "win5");
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 
 #include "DatabaseFixture.h"
 #include "Main.h"
+#include "ProtocolSignature.h"
 #include "engine/net/CurlHttpClient.h"
-#include "engine/runtime/MainQueue.h"
 
 namespace {
 
@@ -42,11 +42,12 @@ public:
                                          "application/json");
                     return;
                 }
-                response.set_content(signedReplyBody({{"credits_given", true},
-                                                      {"credit_balance", 4200},
-                                                      {"credit_amount", 200},
-                                                      {"echo", request.get_param_value("name")}}),
-                                     "application/json");
+                response.set_content(
+                    game_testing::GameTestWorld::signedReply({{"credits_given", true},
+                                                              {"credit_balance", 4200},
+                                                              {"credit_amount", 200},
+                                                              {"echo", request.get_param_value("name")}}),
+                    "application/json");
             });
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -84,23 +85,8 @@ protected:
         Database::setHttpClient(&curl);
     }
 
-    // A real network thread has to be waited for; a reply that never comes fails the test
-    // instead of hanging it.
-    bool drainUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > limit) {
-                return false;
-            }
-            queue.drain();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
-
     GameServerStandIn server;
     std::shared_ptr<int> owner = std::make_shared<int>(0);
-    engine::MainQueue queue;
     engine::CurlHttpClient curl{queue, Main::identity().name};
 };
 

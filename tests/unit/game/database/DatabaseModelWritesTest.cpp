@@ -249,7 +249,7 @@ TEST_F(DatabaseModelWritesTest, EachCommandSendsItsFieldsAndWritesExactlyItsMode
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         prepareModel();
-        events.clear();
+        events.raised.clear();
         const auto before = snapshot();
 
         c.send(owner);
@@ -259,11 +259,12 @@ TEST_F(DatabaseModelWritesTest, EachCommandSendsItsFieldsAndWritesExactlyItsMode
             EXPECT_EQ(field(lastIndex(), name), value) << name;
         }
         respond(lastIndex(), signedBody(everyKeyReply()));
+        drain();
 
         EXPECT_EQ(changesBetween(before, snapshot()), c.changes);
         const bool countsChanged = c.changes.count("powerups") > 0;
-        EXPECT_EQ(eventTypes(), countsChanged ? std::vector<std::string>{"MULTIPLIER_COUNT_UPDATE"}
-                                              : std::vector<std::string>{});
+        EXPECT_EQ(events.types(), countsChanged ? std::vector<std::string>{"MULTIPLIER_COUNT_UPDATE"}
+                                                : std::vector<std::string>{});
     }
 }
 
@@ -271,6 +272,7 @@ TEST_F(DatabaseModelWritesTest, ValuesWrittenByTheLobbyReply) {
     prepareModel();
     Database::loadLobby(owner, {}, ignore<LobbyResult>(), noError());
     respond(0, signedBody(everyKeyReply()));
+    drain();
 
     auto& user = UserInfo::getInstance();
     EXPECT_EQ(user.creditBalance, 5000);
@@ -297,11 +299,12 @@ TEST_F(DatabaseModelWritesTest, ReplyWithABadHashChangesNothing) {
     auto tampered = json::parse(signedBody(everyKeyReply()));
     tampered["credit_balance"] = 999999999;
     respond(0, tampered.dump());
+    drain();
 
     ASSERT_TRUE(error);
     EXPECT_EQ(error->errorID, 1000);
     EXPECT_EQ(snapshot(), before);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(events.raised.empty());
 }
 
 TEST_F(DatabaseModelWritesTest, RefusedCommandChangesNothing) {
@@ -313,6 +316,7 @@ TEST_F(DatabaseModelWritesTest, RefusedCommandChangesNothing) {
     auto refused = everyKeyReply();
     refused.update({{"error", 1}, {"code", 1011}, {"message", "invalid purchase"}});
     respond(0, refused.dump());
+    drain();
 
     ASSERT_TRUE(error);
     EXPECT_EQ(error->errorID, 1011);
@@ -329,6 +333,7 @@ TEST_F(DatabaseModelWritesTest, CallbacksOfAGoneOwnerAreDroppedButTheModelIsStil
     owner.reset();
     respond(0, signedBody(everyKeyReply()));
     fail(1, {0, "timeout"});
+    drain();
 
     EXPECT_FALSE(called);
     EXPECT_EQ(UserInfo::getInstance().creditBalance, 5000);

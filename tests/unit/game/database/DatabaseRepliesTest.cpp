@@ -15,6 +15,7 @@ protected:
         std::optional<Result> result;
         start([&](Result value) { result = std::move(value); });
         respond(lastIndex(), signedBody(reply));
+        drain();
         return result;
     }
 
@@ -269,12 +270,14 @@ TEST_F(DatabaseRepliesTest, BonusAndRewardCompletions) {
         },
         noError());
     respond(lastIndex(), signedBody({{"credits_given", ""}, {"credit_balance", 1600}}));
+    drain();
     EXPECT_EQ(rated, (std::pair<bool, std::int64_t>{false, 1600}));
 
     std::optional<std::int64_t> prize;
     Database::collectTournamentReward(
         owner, 81, [&](std::int64_t balance) { prize = balance; }, noError());
     respond(lastIndex(), signedBody({{"credit_balance", 9000}}));
+    drain();
     EXPECT_EQ(prize, 9000);
     EXPECT_EQ(UserInfo::getInstance().creditBalance, 1600);
 }
@@ -292,6 +295,7 @@ TEST_F(DatabaseRepliesTest, DailySpinResultCarriesOnlyTheFigures) {
     respond(0, signedBody(json::parse(R"({"credit_balance": 2500, "daily_bonus": {"coins_today": 100,
         "coins_tomorrow": 200, "coins_per_friend": 10, "friend_count": "3", "day_count": 2, "friend_max": 20,
         "minigame": {"id": 9}}})")));
+    drain();
     ASSERT_TRUE(daily);
     EXPECT_EQ(balance, 2500);
     EXPECT_EQ(daily->gameId, 0);
@@ -344,17 +348,17 @@ TEST_F(DatabaseRepliesTest, PowerupCountsSkipUnknownIdsAndKeepUnlistedTypes) {
     EXPECT_EQ(user.powerupInventoryAmountForKey("MULTIPLIER_X2"), 5);
     EXPECT_EQ(user.powerupInventoryAmountForKey("MULTIPLIER_X3"), 7);
     EXPECT_EQ(user.powerupInventoryTotalCount(), 12);
-    EXPECT_EQ(eventTypes(), std::vector<std::string>{"MULTIPLIER_COUNT_UPDATE"});
+    EXPECT_EQ(events.types(), std::vector<std::string>{"MULTIPLIER_COUNT_UPDATE"});
 
     // An empty list changes no count but still announces; no list announces nothing.
-    events.clear();
+    events.raised.clear();
     answer<bool>([&](auto done) { Database::reloadBalance(owner, done, noError()); },
                  {{"multipliers", json::array()}});
     EXPECT_EQ(user.powerupInventoryTotalCount(), 12);
-    EXPECT_EQ(eventTypes(), std::vector<std::string>{"MULTIPLIER_COUNT_UPDATE"});
-    events.clear();
+    EXPECT_EQ(events.types(), std::vector<std::string>{"MULTIPLIER_COUNT_UPDATE"});
+    events.raised.clear();
     answer<bool>([&](auto done) { Database::reloadBalance(owner, done, noError()); }, json::object());
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(events.raised.empty());
 }
 
 TEST_F(DatabaseRepliesTest, CreditBonusTimerMovesOnlyForANonZeroNumber) {
@@ -405,6 +409,7 @@ TEST_F(DatabaseRepliesTest, WinningsTotalSaturatesInsteadOfWrapping) {
     Database::pullHandle(
         owner, 12, 9, 25, "MULTIPLIER_NONE", [](SpinResult) {}, noError());
     respond(0, signedBody({{"winnings", 50}}));
+    drain();
     EXPECT_EQ(user.lifetimeWinnings, std::numeric_limits<std::int64_t>::max());
 }
 

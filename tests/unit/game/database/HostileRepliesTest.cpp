@@ -50,11 +50,12 @@ protected:
             owner, {}, [&](LobbyResult result) { outcome.lobby = std::move(result); },
             [&](const DatabaseError& error) { outcome.error = error; });
         respond(lastIndex(), std::move(body));
+        drain();
         return outcome;
     }
 
     void expectNoSecretLogged() const {
-        for (const auto& line : quietLog.lines()) {
+        for (const auto& line : log.lines()) {
             for (const auto& secret : kSecrets) {
                 EXPECT_EQ(line.find(secret), std::string::npos) << line;
             }
@@ -112,7 +113,7 @@ TEST_F(HostileRepliesTest, RefusedRepliesEndInTheirErrorAndLeaveTheModelAlone) {
         auto& user = UserInfo::getInstance();
         user.creditBalance = 1234;
         user.tier1MedalCount = 3;
-        quietLog.clear();
+        log.clear();
 
         const auto outcome = loadLobbyAnswering(testCase.body());
         ASSERT_TRUE(outcome.error);
@@ -131,8 +132,8 @@ TEST_F(HostileRepliesTest, AnOversizedReplyIsLoggedByItsSizeOnly) {
     const auto outcome = loadLobbyAnswering(body);
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->errorID, ErrorCodes::JSON_PARSE_ERROR);
-    EXPECT_TRUE(quietLog.contains(std::to_string(body.size()) + " bytes is over the limit of 100"));
-    EXPECT_FALSE(quietLog.contains("qqqq"));
+    EXPECT_TRUE(log.contains(std::to_string(body.size()) + " bytes is over the limit of 100"));
+    EXPECT_FALSE(log.contains("qqqq"));
 }
 
 TEST_F(HostileRepliesTest, BracketsInsideTextsAreNoNesting) {
@@ -163,8 +164,8 @@ TEST_F(HostileRepliesTest, NumbersAreClampedToTheirFieldsAndBadIdsSkipTheirRecor
     ASSERT_EQ(floor.machines()->size(), 1u);
     EXPECT_EQ(floor.machines()->at(0).machineId, 4294967301);
     EXPECT_EQ(floor.machines()->at(0).lobbyImage, "4294967301/lobby-hd.png");
-    EXPECT_TRUE(quietLog.contains("machine skipped: its machine_id"));
-    EXPECT_TRUE(quietLog.contains("floor skipped: its floor_number"));
+    EXPECT_TRUE(log.contains("machine skipped: its machine_id"));
+    EXPECT_TRUE(log.contains("floor skipped: its floor_number"));
 
     ASSERT_EQ(outcome.lobby->tournamentResults.size(), 1u);
     EXPECT_EQ(outcome.lobby->tournamentResults[0].tournamentId, 8589934592);
@@ -194,6 +195,7 @@ TEST_F(HostileRepliesTest, MachineAndSpinIdsKeepTheirSixtyFourBits) {
                               {});
     EXPECT_EQ(field(lastIndex(), "machine_id"), "4294967301");
     respond(lastIndex(), signedBody({{"machine_id", 4294967301}}));
+    drain();
     ASSERT_TRUE(machine);
     EXPECT_EQ(machine->machineId, 4294967301);
 
@@ -201,12 +203,13 @@ TEST_F(HostileRepliesTest, MachineAndSpinIdsKeepTheirSixtyFourBits) {
     Database::pullHandle(owner, 4294967301, 9, 25, "", [&](SpinResult result) { spin = std::move(result); },
                          {});
     respond(lastIndex(), signedBody({{"tournament_id", 1e300}, {"minigame", {{"id", -4}, {"type", 1}}}}));
+    drain();
     advance(1.0);
     ASSERT_TRUE(spin);
     EXPECT_EQ(spin->tournamentId, 0);
     EXPECT_FALSE(spin->minigame);
-    EXPECT_TRUE(quietLog.contains("spin's tournament skipped"));
-    EXPECT_TRUE(quietLog.contains("minigame skipped"));
+    EXPECT_TRUE(log.contains("spin's tournament skipped"));
+    EXPECT_TRUE(log.contains("minigame skipped"));
 }
 
 TEST_F(HostileRepliesTest, NullRecordsAreNoRecords) {
@@ -229,6 +232,7 @@ TEST_F(HostileRepliesTest, NullRecordsAreNoRecords) {
     std::optional<SpinResult> spin;
     Database::pullHandle(owner, 3, 9, 25, "", [&](SpinResult result) { spin = std::move(result); }, {});
     respond(lastIndex(), signedBody({{"minigame", nullptr}, {"winnings", 10}}));
+    drain();
     advance(1.0);
     ASSERT_TRUE(spin);
     EXPECT_FALSE(spin->minigame);
@@ -241,7 +245,7 @@ TEST_F(HostileRepliesTest, EchoedSecretsNeverReachTheLog) {
     const auto outcome = loadLobbyAnswering(signedBody(
         {{"bundle_package", {{"bundle_id", "b"}, {"contents", {{"CREDITS", 5}}}, {"echo", echo}}}}));
     ASSERT_TRUE(outcome.lobby);
-    EXPECT_TRUE(quietLog.contains("bundle for sale:"));
+    EXPECT_TRUE(log.contains("bundle for sale:"));
     expectNoSecretLogged();
 }
 

@@ -86,23 +86,51 @@ TEST_F(SendCommandTest, EndpointIsReadWhenSending) {
     EXPECT_EQ(request(1).url, "http://127.0.0.1:9999/dev/LOAD_LOBBY");
 }
 
+TEST_F(SendCommandTest, AReplyArrivesOnTheDrainAfterTheAnswerNeverInsideACall) {
+    send("LOAD_LOBBY");
+    EXPECT_TRUE(replies.empty());
+    respond(0, signedBody({{"credit_balance", 10}}));
+    EXPECT_TRUE(replies.empty()) << "not inside the answer";
+    drain();
+    ASSERT_EQ(replies.size(), 1u);
+
+    // A request sent from a completion is answered like any other: on a later drain.
+    Database::SendCommand(
+        "LOAD_LOBBY", {},
+        [this](const json& reply) {
+            replies.push_back(reply);
+            send("PULL_HANDLE");
+            respond(lastIndex(), signedBody({{"winnings", 5}}));
+        },
+        [](const DatabaseError&) {});
+    respond(1, signedBody({{"credit_balance", 20}}));
+    drain();
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_EQ(http.requests().size(), 3u);
+    drain();
+    ASSERT_EQ(replies.size(), 3u);
+    EXPECT_EQ(replies[2]["winnings"], 5);
+}
+
 TEST_F(SendCommandTest, SignedReplyReachesTheCompletionAndRaisesTheAd) {
     send("LOAD_LOBBY");
     respond(0, signedBody({{"credit_balance", 10}, {"ad_network", "chartboost"}}));
+    drain();
 
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0]["credit_balance"], 10);
     EXPECT_TRUE(errors.empty());
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].type, "DISPLAY_AD");
-    EXPECT_EQ(events[0].data, json({{"ad", "chartboost"}}));
+    ASSERT_EQ(events.raised.size(), 1u);
+    EXPECT_EQ(events.raised[0].type, "DISPLAY_AD");
+    EXPECT_EQ(events.raised[0].data, json({{"ad", "chartboost"}}));
 }
 
 TEST_F(SendCommandTest, NullAdNetworkRaisesNothing) {
     send("LOAD_LOBBY");
     respond(0, signedBody({{"ad_network", nullptr}}));
+    drain();
     EXPECT_EQ(replies.size(), 1u);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(events.raised.empty());
 }
 
 TEST_F(SendCommandTest, TransportFailuresAndErrorStatusesAreConnectionErrors) {
@@ -111,6 +139,7 @@ TEST_F(SendCommandTest, TransportFailuresAndErrorStatusesAreConnectionErrors) {
     send("LOAD_LOBBY");
     fail(0, {0, "Couldn't connect to server"});
     fail(1, {503, "Service Unavailable"});
+    drain();
 
     ASSERT_EQ(errors.size(), 2u);
     for (const auto& error : errors) {
@@ -126,6 +155,7 @@ TEST_F(SendCommandTest, BodyThatIsNotJsonGetsTheReaderError) {
     engine::LogCapture log;
     send("PULL_HANDLE");
     respond(0, "<html><body>502 Bad Gateway</body></html>");
+    drain();
 
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].errorID, ErrorCodes::JSON_PARSE_ERROR);
@@ -150,6 +180,7 @@ TEST_F(SendCommandTest, RefusedCommandsCarryTheServerCodeAndMessage) {
         send("PULL_HANDLE");
         // Refusals are taken as they stand, signed or not.
         respond(lastIndex(), c.reply.dump());
+        drain();
         ASSERT_EQ(errors.size(), 1u) << c.reply.dump();
         EXPECT_EQ(errors[0].errorID, c.code);
         EXPECT_EQ(errors[0].message, c.message);
@@ -160,6 +191,7 @@ TEST_F(SendCommandTest, RefusedCommandsCarryTheServerCodeAndMessage) {
 TEST_F(SendCommandTest, ErrorOtherThanOneIsNotARefusal) {
     send("LOAD_LOBBY");
     respond(0, signedBody({{"error", 0}, {"code", 1003}}));
+    drain();
     EXPECT_EQ(replies.size(), 1u);
     EXPECT_TRUE(errors.empty());
 }
@@ -175,6 +207,7 @@ TEST_F(SendCommandTest, RefusalLogLineNeverShowsTheSecretOrToken) {
                      {"s", "other-secret"},
                      {"message", "bad secret sekrit-value for EAAB-token"}})
                    .dump());
+    drain();
 
     ASSERT_EQ(errors.size(), 1u);
     bool sawLine = false;
@@ -199,16 +232,18 @@ TEST_F(SendCommandTest, WrongOrMissingHashGivesGeneralErrorAndUsesNothing) {
         errors.clear();
         send("LOAD_LOBBY");
         respond(lastIndex(), body);
+        drain();
         ASSERT_EQ(errors.size(), 1u) << body;
         EXPECT_EQ(errors[0].errorID, ErrorCodes::GENERAL_ERROR) << body;
     }
     EXPECT_TRUE(replies.empty());
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(events.raised.empty());
 }
 
 TEST_F(SendCommandTest, DeeplyNestedReplyIsRefusedAsUnreadable) {
     send("LOAD_LOBBY");
     respond(0, std::string(100000, '[') + std::string(100000, ']'));
+    drain();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].errorID, ErrorCodes::JSON_PARSE_ERROR);
 }
@@ -223,6 +258,7 @@ TEST_F(SendCommandTest, OverlappingRequestsCompleteInReplyOrder) {
     respond(2, signedBody({}));
     fail(0, {0, "timeout"});
     respond(1, signedBody({}));
+    drain();
     EXPECT_EQ(order, (std::vector<std::string>{"third", "first failed", "second"}));
 }
 
@@ -230,6 +266,7 @@ TEST_F(SendCommandTest, ReplacingTheServicesDropsRequestsInFlight) {
     send("LOAD_LOBBY");
     Database::setHttpClient(&http);
     respond(0, signedBody({}));
+    drain();
     EXPECT_TRUE(replies.empty());
     EXPECT_TRUE(errors.empty());
 }

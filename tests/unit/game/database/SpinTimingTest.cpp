@@ -17,7 +17,7 @@ protected:
     }
 
     static std::string spinReply() {
-        return signedReplyBody(
+        return signedReply(
             json::parse(R"({"winnings": 10, "level_progress": {"level": 8, "range": 10, "exp": 1},
                                                "multipliers": [{"multiplier_id": 2, "amount": 6}]})"));
     }
@@ -30,6 +30,7 @@ TEST_F(SpinTimingTest, FastReplyWaitsOutTheMinimumSpinTime) {
     spin();
     advance(0.3);
     respond(0, spinReply());
+    drain();
 
     auto& user = UserInfo::getInstance();
     EXPECT_EQ(user.experienceLevel, 8) << "the model is written on arrival";
@@ -47,6 +48,7 @@ TEST_F(SpinTimingTest, SlowReplyIsPresentedOnTheNextFrame) {
     spin();
     advance(0.9);
     respond(0, spinReply());
+    drain();
     EXPECT_EQ(UserInfo::getInstance().experienceLevel, 8);
     // Even without a wait it goes through the juggler, never inside the reply's own call.
     EXPECT_EQ(completions, 0);
@@ -67,6 +69,7 @@ TEST_F(SpinTimingTest, MinimumComesFromTheModel) {
 TEST_F(SpinTimingTest, HeldResultWaitsWhileTheGameIsInTheBackground) {
     spin();
     respond(0, spinReply());
+    drain();
     juggler->pause();
     advance(3);
     EXPECT_EQ(completions, 0);
@@ -86,7 +89,7 @@ TEST_F(SpinTimingTest, LaterRepliesReachTheModelBeforeTheHeldSpin) {
     Database::collectCreditBonusLimited(
         owner, [&](CreditBonusResult) { order.push_back("bonus"); }, [](const DatabaseError&) {});
     respond(0, spinReply());
-    respond(1, signedReplyBody({{"credit_balance", 900}}));
+    respond(1, signedReply({{"credit_balance", 900}}));
     advance(1.0);
     EXPECT_EQ(order, (std::vector<std::string>{"bonus", "spin at 900.000000"}));
 }
@@ -94,6 +97,7 @@ TEST_F(SpinTimingTest, LaterRepliesReachTheModelBeforeTheHeldSpin) {
 TEST_F(SpinTimingTest, HeldSpinOfAGoneOwnerIsDropped) {
     spin();
     respond(0, spinReply());
+    drain();
     owner.reset();
     advance(1.0);
     EXPECT_EQ(completions, 0);

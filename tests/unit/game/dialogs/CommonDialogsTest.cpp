@@ -14,19 +14,17 @@
 #include "engine/display/Image.h"
 #include "engine/events/Event.h"
 #include "engine/text/TextField.h"
-#include "unit/game/dialogs/DisplayFixture.h"
+#include "support/GameTest.h"
 #include "widgets/ActivityIndicator.h"
 #include "widgets/FBConnectingIndicator.h"
 
 namespace {
 
-using display_testing::DisplayFixture;
-
 void press(const std::shared_ptr<engine::Button>& button) {
     button->dispatchEventWith(engine::Event::TRIGGERED, true);
 }
 
-struct CommonDialogsTest : DisplayFixture {};
+struct CommonDialogsTest : GameTest {};
 
 TEST_F(CommonDialogsTest, TheErrorDialogReadsByCode) {
     struct Case {
@@ -197,7 +195,7 @@ TEST_F(CommonDialogsTest, TheProgressBarIsAddedOnceAndKeepsItsValue) {
     EXPECT_EQ(dialog->baseLayer()->numChildren(), 1);
 }
 
-struct ConfirmationTest : DisplayFixture {
+struct ConfirmationTest : GameTest {
     ConfirmationTest() {
         owner->confirmReturnChooseFacebook = [this](bool useFacebook) { choices.push_back(useFacebook); };
         dialog->setDelegate(owner);

@@ -11,17 +11,16 @@
 #include "engine/display/Quad.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
-#include "unit/game/dialogs/DisplayFixture.h"
+#include "support/GameTest.h"
 
 namespace {
 
-using display_testing::DisplayFixture;
 using Helpers = GameDisplayHelpers;
 
-struct GameDisplayHelpersTest : DisplayFixture {};
+struct GameDisplayHelpersTest : GameTest {};
 
 TEST_F(GameDisplayHelpersTest, ScreenGeometryComesFromTheStageSize) {
-    installServices(568.0f);
+    setStageWidth(568.0f);
     EXPECT_EQ(Helpers::ScreenSize(), (engine::Rectangle{0, 0, 568, 320}));
     EXPECT_EQ(Helpers::ScreenCenter(), (engine::Point{284, 160}));
     EXPECT_EQ(Helpers::ScreenLeft(), (engine::Point{0, 0}));
@@ -55,7 +54,7 @@ TEST_F(GameDisplayHelpersTest, RectanglesAreTheTintedSquareOrAPlainQuadWithoutIt
     EXPECT_EQ(rectangle->width(), 30.0f);
     EXPECT_EQ(rectangle->height(), 12.0f);
 
-    textures.clear();
+    pictures.clear();
     const auto plain = Helpers::drawRectangle(0xFF0000);
     EXPECT_EQ(std::dynamic_pointer_cast<engine::Image>(plain), nullptr);
     EXPECT_EQ(plain->width(), 100.0f);
@@ -63,7 +62,7 @@ TEST_F(GameDisplayHelpersTest, RectanglesAreTheTintedSquareOrAPlainQuadWithoutIt
 }
 
 TEST_F(GameDisplayHelpersTest, CreditRewardsAreFiveCoinsWithTheAmountOnTop) {
-    addTexture("icon_coin", 20, 20);
+    addPicture("icon_coin", 20, 20);
     const auto coins = RewardImage::getRewardImage("CREDITS");
     ASSERT_EQ(coins->numChildren(), 5);
     EXPECT_EQ(coins->childAt(4)->x(), 0.0f);
@@ -150,10 +149,10 @@ TEST_F(GameDisplayHelpersTest, AWiggleTurnsBothWaysAndSettles) {
 struct SheenTest : GameDisplayHelpersTest {
     SheenTest() {
         for (int frame = 1; frame <= 21; ++frame) {
-            addTexture("ButtonSheen" + std::to_string(frame), 40, 20);
+            addPicture("ButtonSheen" + std::to_string(frame), 40, 20);
         }
         for (int frame = 1; frame <= 27; ++frame) {
-            addTexture("ButtonSheenWide" + std::to_string(frame), 80, 20);
+            addPicture("ButtonSheenWide" + std::to_string(frame), 80, 20);
         }
         parent->addChild(button);
     }

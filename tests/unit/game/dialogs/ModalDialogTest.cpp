@@ -8,14 +8,12 @@
 #include "dialogs/ModalDialogDelegate.h"
 #include "engine/display/Quad.h"
 #include "engine/runtime/Log.h"
-#include "unit/game/dialogs/DisplayFixture.h"
+#include "support/GameTest.h"
 
 namespace {
 
-using display_testing::DisplayFixture;
-
 // A dialog with content whose every hook and delegate call is written into one shared trail.
-struct ModalDialogTest : DisplayFixture {
+struct ModalDialogTest : GameTest {
     ModalDialogTest() {
         dialog->addChild(engine::Quad::create(50, 50));
         dialog->onOpenAnimationComplete = [this] { trail.push_back("opened"); };
@@ -232,7 +230,7 @@ TEST_F(ModalDialogTest, DismissingADestroyedDialogFinishesAtOnce) {
 }
 
 TEST_F(ModalDialogTest, ADialogKeepsTheCentreOfTheScreenItWasBuiltFor) {
-    installServices(568.0f);
+    setStageWidth(568.0f);
     EXPECT_EQ(dialog->baseLayer()->x(), 240.0f);
     EXPECT_EQ(std::make_shared<ModalDialog>()->baseLayer()->x(), 284.0f);
 }

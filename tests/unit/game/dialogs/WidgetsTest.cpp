@@ -7,16 +7,14 @@
 #include "engine/controls/ScrollContainer.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Sprite.h"
-#include "unit/game/dialogs/DisplayFixture.h"
+#include "support/GameTest.h"
+#include "support/TestTexture.h"
 #include "widgets/IncrementingTextField.h"
 #include "widgets/Scrollbar.h"
 
 namespace {
 
-using display_testing::DisplayFixture;
-using display_testing::SizedTexture;
-
-struct WidgetsTest : DisplayFixture {};
+struct WidgetsTest : GameTest {};
 
 TEST_F(WidgetsTest, AToastFadesInShowsFadesOutAndGoesAfterTwoPointSevenFiveSeconds) {
     const auto toast = TimedDialog::create(nullptr, "Saved", 12);
@@ -50,7 +48,7 @@ TEST_F(WidgetsTest, AToastRemovedEarlyIsDestroyedAtOnceAndNeverFades) {
 }
 
 TEST_F(WidgetsTest, AToastWithAPictureStaysUntilItsOwnerRemovesIt) {
-    const auto toast = TimedDialog::create(std::make_shared<SizedTexture>(40.0f, 20.0f), "ignored");
+    const auto toast = TimedDialog::create(TestTexture::make(40.0f, 20.0f), "ignored");
     stage->addChild(toast);
     advance(5.0);
     EXPECT_EQ(toast->parent(), stage.get());
@@ -123,7 +121,7 @@ TEST_F(WidgetsTest, DestroyingACountingFieldStopsItAndTakesItAway) {
     EXPECT_EQ(parent->numChildren(), 0);
 }
 
-struct ScrollbarTest : DisplayFixture {
+struct ScrollbarTest : GameTest {
     ScrollbarTest() {
         container->addChild(engine::Quad::create(100, 500));  // 300 points to scroll
         stage->addChild(container);

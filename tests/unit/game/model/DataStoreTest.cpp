@@ -6,14 +6,16 @@
 #include <memory>
 #include <string>
 
-#include "ModelServices.h"
 #include "RequestForm.h"
 #include "common/DataStore.h"
+#include "common/GameServices.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "engine/runtime/Log.h"
 #include "engine/storage/FileCredentialStore.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/LocalObject.h"
+#include "engine/storage/MemoryCredentialStore.h"
+#include "support/GameTestWorld.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ std::string everythingStoredUnder(const std::filesystem::path& folder) {
 }
 
 TEST(DataStoreTest, EveryKindOfValueRoundTripsAndSurvivesARestart) {
-    model_testing::ModelServices services;
+    game_testing::GameTestWorld services;
     const std::pair<const char*, LocalValue> values[] = {
         {"NULL_KEY", nullptr},
         {"FLAG_KEY", true},
@@ -56,7 +58,7 @@ TEST(DataStoreTest, EveryKindOfValueRoundTripsAndSurvivesARestart) {
 }
 
 TEST(DataStoreTest, AbsentIsToldApartFromNullAndTypedReadingsTreatBothAsNotSet) {
-    model_testing::ModelServices services;
+    game_testing::GameTestWorld services;
     DataStore::write(nullptr, "PLAYER_ID");
     ASSERT_TRUE(DataStore::read("PLAYER_ID").has_value());
     EXPECT_TRUE(std::holds_alternative<std::nullptr_t>(*DataStore::read("PLAYER_ID")));
@@ -77,8 +79,8 @@ TEST(DataStoreTest, AbsentIsToldApartFromNullAndTypedReadingsTreatBothAsNotSet) 
 
 TEST(DataStoreTest, SecretsLiveOnlyInTheCredentialStoreAndNeverInTheLog) {
     engine::testing::TemporaryFolder credentialFolder;
-    model_testing::ModelServices services(
-        std::make_shared<engine::FileCredentialStore>(credentialFolder.path()));
+    game_testing::GameTestWorld services(
+        {.credentials = std::make_shared<engine::FileCredentialStore>(credentialFolder.path())});
     engine::LogCapture log;
     const std::string secrets[] = {"player-secret-7731", "guest-secret-5521", "access-token-9902"};
     DataStore::write(nullptr, "PLAYER_SECRET");  // a null first: its marker must give way to the text
@@ -88,7 +90,7 @@ TEST(DataStoreTest, SecretsLiveOnlyInTheCredentialStoreAndNeverInTheLog) {
     DataStore::write(std::string("15"), "PLAYER_ID");
     DataStore::read("PLAYER_SECRET");
 
-    const auto plain = everythingStoredUnder(services.folder.path());
+    const auto plain = everythingStoredUnder(services.storage.path());
     ASSERT_NE(plain.find("PLAYER_ID"), std::string::npos);  // the plain store is where we looked
     for (const auto& secret : secrets) {
         EXPECT_EQ(plain.find(secret), std::string::npos) << "a secret reached the plain store";
@@ -103,8 +105,8 @@ TEST(DataStoreTest, SecretsLiveOnlyInTheCredentialStoreAndNeverInTheLog) {
 }
 
 TEST(DataStoreTest, ClearAllEmptiesBothStoresAndLeavesOtherLocalObjectsAlone) {
-    model_testing::ModelServices services;
-    engine::LocalObject review(services.folder.path(), "VantorraReview");
+    game_testing::GameTestWorld services;
+    engine::LocalObject review(services.storage.path(), "VantorraReview");
     review.write("RATE_COUNT", std::int64_t{4});
     DataStore::write(std::string("secret"), "PLAYER_GUEST_SECRET");
     DataStore::write(std::string("Ann"), "TEMP_PLAYER_NAME");
@@ -119,7 +121,7 @@ TEST(DataStoreTest, ClearAllEmptiesBothStoresAndLeavesOtherLocalObjectsAlone) {
 
 TEST(DataStoreTest, ARefusedWriteKeepsTheValueForTheRunTellsThePlayerOnceAndIsRetried) {
     auto credentials = std::make_shared<engine::MemoryCredentialStore>();
-    model_testing::ModelServices services(credentials);
+    game_testing::GameTestWorld services({.credentials = credentials});
     int told = 0;
     const auto listener = QuillmoorEventDispatcher::getInstance().addEventListener(
         QuillmoorEvent::STORAGE_WRITE_FAILED, [&told](const QuillmoorEvent&) { ++told; });

@@ -10,7 +10,8 @@
 
 #include "Friend.h"
 #include "GameHelpers.h"
-#include "ModelServices.h"
+#include "common/GameServices.h"
+#include "support/GameTestWorld.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST(GameHelpersTest, TimeTextsAtTheirBoundaries) {
 }
 
 TEST(GameHelpersTest, RandomBetweenGivesEachEndHalfTheWeightOfAnInnerValue) {
-    model_testing::ModelServices services;
+    game_testing::GameTestWorld services;
     std::map<int, int> counts;
     constexpr int draws = 40000;
     for (int i = 0; i < draws; ++i) {
@@ -113,7 +114,7 @@ TEST(GameHelpersTest, RandomEdgesFollowTheDrawExactly) {
 }
 
 TEST(GameHelpersTest, ShuffleKeepsEveryElementAndEmptiesTheInput) {
-    model_testing::ModelServices services;
+    game_testing::GameTestWorld services;
     std::vector<std::string> empty;
     EXPECT_TRUE(GameHelpers::ShuffleArray(empty).empty());
 
@@ -164,7 +165,7 @@ TEST(GameHelpersTest, TierTitlesAndColours) {
 }
 
 TEST(GameHelpersTest, ApplicationFactsComeFromTheSettings) {
-    model_testing::ModelServices services;
+    game_testing::GameTestWorld services;
     EXPECT_EQ(GameHelpers::getPlatformForApi(), "android");
     EXPECT_EQ(GameHelpers::getAppVersion(), "1.0.0");
     EXPECT_EQ(GameHelpers::getReviewLink(), "market://details?id=com.vantorra.tower");

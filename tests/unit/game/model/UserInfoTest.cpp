@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "GameConstants.h"
-#include "ModelServices.h"
 #include "RequestForm.h"
 #include "UserInfo.h"
 #include "common/DataStore.h"
@@ -16,6 +15,7 @@
 #include "engine/storage/FileCredentialStore.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/LocalObject.h"
+#include "support/GameTestWorld.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ protected:
         return model();
     }
 
-    model_testing::ModelServices services;
+    game_testing::GameTestWorld services;
     FakeMailbox mailbox;
 };
 
@@ -161,8 +161,8 @@ TEST_F(UserInfoTest, IdentityAndSettingsSurviveARestart) {
 
 TEST(UserInfoStoreTest, ADamagedLocalStoreKeepsTheAccountThatTheCredentialStoreHolds) {
     engine::testing::TemporaryFolder credentialFolder;
-    model_testing::ModelServices services(
-        std::make_shared<engine::FileCredentialStore>(credentialFolder.path()));
+    game_testing::GameTestWorld services(
+        {.credentials = std::make_shared<engine::FileCredentialStore>(credentialFolder.path())});
     UserInfo::resetForTests();
     UserInfo::getInstance().setPlayerId("15");
     UserInfo::getInstance().setPlayerSecret("secret-15");
@@ -173,7 +173,7 @@ TEST(UserInfoStoreTest, ADamagedLocalStoreKeepsTheAccountThatTheCredentialStoreH
 
     // The program starts again over a local store that is no database any more.
     UserInfo::resetForTests();
-    ASSERT_TRUE(engine::FileSystem::write(services.folder / "Vantorra.db", std::string(4096, '\x5a')).ok());
+    ASSERT_TRUE(engine::FileSystem::write(services.storage / "Vantorra.db", std::string(4096, '\x5a')).ok());
     services.credentials = std::make_shared<engine::FileCredentialStore>(credentialFolder.path());
     services.reinstall();
     const UserInfo& user = UserInfo::getInstance();
@@ -196,7 +196,7 @@ TEST(UserInfoStoreTest, ADamagedLocalStoreKeepsTheAccountThatTheCredentialStoreH
     EXPECT_EQ(DataStore::readText("PLAYER_GUEST_ID"), "77");
     EXPECT_EQ(DataStore::readText("PLAYER_GUEST_SECRET"), "guest-secret");
     // The rebuilt plain store holds the id again, and the first-run values around it.
-    EXPECT_EQ(engine::LocalObject(services.folder.path(), "Vantorra").read("PLAYER_ID"),
+    EXPECT_EQ(engine::LocalObject(services.storage.path(), "Vantorra").read("PLAYER_ID"),
               std::optional<LocalValue>(std::string("15")));
     EXPECT_TRUE(user.soundEnabled());
     UserInfo::resetForTests();

@@ -1,33 +1,29 @@
 #include <gtest/gtest.h>
 
 #include "CloudCurtain.h"
-#include "engine/animation/Juggler.h"
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TouchEvent.h"
+#include "engine/runtime/StageMetrics.h"
+#include "support/GameTest.h"
 #include "support/TestTexture.h"
 
 namespace {
 
-struct CurtainFixture : ::testing::Test {
-    void frames(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
-            juggler.advanceTime(1.0 / 60.0);
-        }
-    }
+struct CurtainFixture : GameTest {
+    CurtainFixture() : GameTest({.stageWidth = 568}) {}
 
-    engine::Juggler juggler;
     std::shared_ptr<engine::Sprite> layer = engine::Sprite::create();
-    // A 568 × 320 stage with 400-wide clouds and a logo on the right one.
+    // A 568 × 320 stage with the packaged sizes of the clouds and of the logo on the right one.
     CloudCurtain curtain{*layer,
-                         TestTexture::make(400, 300),
-                         TestTexture::make(400, 300),
-                         TestTexture::make(100, 50),
+                         TestTexture::make(420, 400),
+                         TestTexture::make(420, 400),
+                         TestTexture::make(200, 84),
                          568,
                          320,
-                         juggler};
+                         *juggler};
 };
 
 TEST_F(CurtainFixture, StartsOpenAndHiddenWithClosedEdges340FromTheCentre) {
@@ -36,13 +32,13 @@ TEST_F(CurtainFixture, StartsOpenAndHiddenWithClosedEdges340FromTheCentre) {
     EXPECT_EQ(layer->numChildren(), 2);
     EXPECT_FALSE(left->visible());
     EXPECT_FALSE(curtain.logo()->visible());
-    EXPECT_FLOAT_EQ(left->x(), -400 - 20);
-    EXPECT_FLOAT_EQ(right->x(), 568 + 400 + 20);
+    EXPECT_FLOAT_EQ(curtain.cloudScale(), 1);
+    EXPECT_FLOAT_EQ(left->x(), -420 - 20);
+    // The centred logo reaches 20 past the right cloud's inner edge, and goes off screen with it.
+    EXPECT_FLOAT_EQ(right->x(), 568 + 440 + 20);
     EXPECT_FLOAT_EQ(left->y(), 160);
     EXPECT_FLOAT_EQ(curtain.leftClosedX(), 284 - 340);
     EXPECT_FLOAT_EQ(curtain.rightClosedX(), 284 + 340);
-    EXPECT_FLOAT_EQ(curtain.logo()->x(), 220);
-    EXPECT_FLOAT_EQ(curtain.logo()->y(), 160);
 }
 
 TEST_F(CurtainFixture, ClosingAtOnceNeedsNoFrame) {
@@ -57,45 +53,76 @@ TEST_F(CurtainFixture, OpeningHidesEverythingAtItsEndButAnInterruptedOpeningHide
     curtain.moveCloudsIn(0, 0);
     curtain.setLogoVisibility(true);
     curtain.moveCloudsOut(0.25, 0.75);
-    frames(0.5);
+    advance(0.5);
     curtain.moveCloudsIn(0.1, 1.2);  // before the opening completes
-    frames(2);
+    advance(2);
     EXPECT_TRUE(curtain.leftCloud()->visible());
     EXPECT_TRUE(curtain.logo()->visible());
     EXPECT_FLOAT_EQ(curtain.leftCloud()->x(), curtain.leftClosedX());
 
     curtain.moveCloudsOut(0.25, 0.75);
-    frames(0.9);
+    advance(0.9);
     EXPECT_TRUE(curtain.leftCloud()->visible()) << "still opening";
-    frames(0.2);
+    advance(0.2);
     EXPECT_FALSE(curtain.leftCloud()->visible());
     EXPECT_FALSE(curtain.rightCloud()->visible());
     EXPECT_FALSE(curtain.logo()->visible());
     EXPECT_FLOAT_EQ(curtain.rightCloud()->x(), curtain.rightOpenX());
 }
 
-TEST(CloudCurtainTouchTest, AClosedCurtainLetsNoTapThroughAndAnOpenOneEveryTap) {
-    engine::Juggler juggler;
-    const auto stage = engine::Stage::create(568, 320);
+// Closed, on the stage of every window size: the clouds reach past every edge, their unbroken parts overlap
+// across the centre, and the logo lies whole and centred on the screen.
+TEST(CurtainCoverTest, TheClosedCurtainCoversEveryStageAndShowsTheWholeLogo) {
+    const std::pair<int, int> windows[] = {{960, 540},  {1024, 768},  {480, 320},   {470, 320},
+                                           {2000, 500}, {1920, 1080}, {2560, 1080}, {800, 600}};
+    for (const auto& [windowWidth, windowHeight] : windows) {
+        const float width =
+            static_cast<float>(engine::computeStageMetrics(windowWidth, windowHeight).designWidth);
+        engine::Juggler juggler;
+        const auto layer = engine::Sprite::create();
+        // The packaged sizes of "cloud_left", "cloud_right" and "title".
+        CloudCurtain curtain{*layer,
+                             TestTexture::make(420, 400),
+                             TestTexture::make(420, 400),
+                             TestTexture::make(200, 84),
+                             width,
+                             320,
+                             juggler};
+        curtain.moveCloudsIn(0, 0);
+        curtain.setLogoVisibility(true);
+        const engine::Rectangle left = curtain.leftCloud()->childAt(0)->getBounds(layer.get());
+        const engine::Rectangle right = curtain.rightCloud()->childAt(0)->getBounds(layer.get());
+        const std::string size = std::to_string(windowWidth) + "x" + std::to_string(windowHeight);
+        EXPECT_LE(left.left(), 0) << size;
+        EXPECT_GE(right.right(), width) << size;
+        for (const engine::Rectangle& cloud : {left, right}) {
+            EXPECT_LE(cloud.top(), 0) << size;
+            EXPECT_GE(cloud.bottom(), 320) << size;
+        }
+        const float leftSolidEnd = left.left() + CloudCurtain::kSolidShare * left.width;
+        const float rightSolidStart = right.right() - CloudCurtain::kSolidShare * right.width;
+        EXPECT_GT(leftSolidEnd - rightSolidStart, 20.0f) << size << ": a gap between the clouds";
+        const engine::Rectangle logo = curtain.logo()->getBounds(layer.get());
+        EXPECT_GE(logo.left(), 0) << size;
+        EXPECT_LE(logo.right(), width) << size;
+        EXPECT_GE(logo.top(), 0) << size;
+        EXPECT_LE(logo.bottom(), 320) << size;
+        EXPECT_NEAR(logo.x + logo.width / 2, width / 2, 0.5f) << size;
+        EXPECT_NEAR(logo.width, 200, 0.5f) << size << ": the logo keeps its size";
+    }
+}
+
+TEST_F(CurtainFixture, AClosedCurtainLetsNoTapThroughAndAnOpenOneEveryTap) {
     const auto beneath = engine::Quad::create(568, 320);  // the screen of the state behind the clouds
     stage->addChild(beneath);
     int tapsBeneath = 0;
     const auto listener = beneath->addEventListener<engine::TouchEvent>(
         engine::TouchEvent::TOUCH, [&tapsBeneath](engine::TouchEvent&) { ++tapsBeneath; });
-    const auto layer = engine::Sprite::create();
     stage->addChild(layer);
-    CloudCurtain curtain{*layer,
-                         TestTexture::make(400, 300),
-                         TestTexture::make(400, 300),
-                         TestTexture::make(100, 50),
-                         568,
-                         320,
-                         juggler};
-    const auto tapEverywhere = [&stage] {
+    const auto tapEverywhere = [this] {
         for (float x = 4; x < 568; x += 40) {
             for (float y = 12; y < 320; y += 40) {
-                stage->injectTouch(1, engine::TouchPhase::Began, x, y);
-                stage->injectTouch(1, engine::TouchPhase::Ended, x, y);
+                tap(x, y);
             }
         }
     };
@@ -106,9 +133,7 @@ TEST(CloudCurtainTouchTest, AClosedCurtainLetsNoTapThroughAndAnOpenOneEveryTap) 
     EXPECT_EQ(tapsBeneath, 0);
 
     curtain.moveCloudsOut(0, 0.5);
-    for (int frame = 0; frame < 40; ++frame) {
-        juggler.advanceTime(1.0 / 60.0);
-    }
+    advance(40.0 / 60.0);
     tapEverywhere();
     EXPECT_GT(tapsBeneath, 0);
 }

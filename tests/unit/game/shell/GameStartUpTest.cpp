@@ -3,15 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "Assets.h"
 #include "Game.h"
 #include "engine/display/Stage.h"
 #include "engine/ext/AdNetwork.h"
 #include "engine/ext/Analytics.h"
 #include "engine/runtime/Log.h"
 #include "interfaces/IState.h"
+#include "support/GameTest.h"
 #include "support/TestTexture.h"
-#include "unit/game/model/ModelServices.h"
 
 namespace {
 
@@ -23,9 +22,8 @@ public:
 
 // The game on a stage with services but no renderer: the packaged set cannot load, so the
 // loading screen hears 1 at once and the set-up follows 0.15 s later.
-struct GameStartUpFixture : ::testing::Test {
-    GameStartUpFixture() {
-        Assets::resetForTests();
+struct GameStartUpFixture : GameTest {
+    GameStartUpFixture() : GameTest({.stageWidth = 568}) {
         auto ads = std::make_unique<engine::FakeAdNetwork>();
         auto analytics = std::make_unique<engine::FakeAnalytics>();
         adsSeen = ads.get();
@@ -36,18 +34,14 @@ struct GameStartUpFixture : ::testing::Test {
             return std::make_shared<EmptyState>();
         });
         stage->addChild(game);
+        setFrameHook([this](double) { game->update(); });
     }
-    ~GameStartUpFixture() override {
-        game->destroy();
-        Assets::resetForTests();
-    }
+    ~GameStartUpFixture() override { game->destroy(); }
     void start() {
         game->start(TestTexture::make(480, 320), TestTexture::make(91, 20), TestTexture::make(88, 18));
     }
 
-    model_testing::ModelServices services;
     engine::LogCapture log;
-    std::shared_ptr<engine::Stage> stage = std::make_shared<engine::Stage>(568, 320);
     std::shared_ptr<Game> game = Game::create();
     engine::FakeAdNetwork* adsSeen = nullptr;
     engine::FakeAnalytics* analyticsSeen = nullptr;
@@ -57,9 +51,9 @@ struct GameStartUpFixture : ::testing::Test {
 TEST_F(GameStartUpFixture, SetsUpOnce015SecondsAfterTheLoadAndEntersTheLobby) {
     start();
     EXPECT_EQ(game->numChildren(), 2) << "the loading image and the bar";
-    services.advance(0.1);
+    advance(0.1);
     EXPECT_FALSE(game->isInitialized());
-    services.advance(0.1);
+    advance(0.1);
     ASSERT_TRUE(game->isInitialized());
 
     EXPECT_EQ(enteredStates, (std::vector<int>{Game::LOBBY_STATE}));
@@ -69,19 +63,19 @@ TEST_F(GameStartUpFixture, SetsUpOnce015SecondsAfterTheLoadAndEntersTheLobby) {
     EXPECT_NE(game->curtain(), nullptr);
 
     ASSERT_EQ(adsSeen->starts.size(), 1u);
-    EXPECT_EQ(adsSeen->starts[0].appId, services.settings->text("GOOGLE_PLAY_STORE_AD_APP_ID"));
-    EXPECT_EQ(analyticsSeen->apiKey, services.settings->text("GOOGLE_PLAY_STORE_ANALYTICS_API_KEY"));
+    EXPECT_EQ(adsSeen->starts[0].appId, settings->text("GOOGLE_PLAY_STORE_AD_APP_ID"));
+    EXPECT_EQ(analyticsSeen->apiKey, settings->text("GOOGLE_PLAY_STORE_ANALYTICS_API_KEY"));
     EXPECT_EQ(analyticsSeen->calls, "key;start;");
     EXPECT_TRUE(log.contains("CURRENT APP_STORE: GOOGLE_PLAY_STORE"));
 
-    services.advance(1);
+    advance(1);
     EXPECT_EQ(enteredStates.size(), 1u) << "the set-up runs once";
 }
 
 TEST_F(GameStartUpFixture, WithoutAdNetworkSupportAnalyticsStillStartsWithoutAKey) {
     adsSeen->supported = false;
     start();
-    services.advance(0.2);
+    advance(0.2);
     ASSERT_TRUE(game->isInitialized());
     EXPECT_TRUE(adsSeen->starts.empty());
     EXPECT_EQ(analyticsSeen->calls, "start;");
@@ -89,11 +83,11 @@ TEST_F(GameStartUpFixture, WithoutAdNetworkSupportAnalyticsStillStartsWithoutAKe
 
 TEST_F(GameStartUpFixture, ABackgroundedGameHoldsItsSetUp) {
     start();
-    services.juggler->pause();
-    services.advance(5);
+    juggler->pause();
+    advance(5);
     EXPECT_FALSE(game->isInitialized());
-    services.juggler->resume();
-    services.advance(0.2);
+    juggler->resume();
+    advance(0.2);
     EXPECT_TRUE(game->isInitialized());
 }
 

@@ -14,6 +14,7 @@
 #include "states/GameStateTable.h"
 #include "states/LobbyState.h"
 #include "states/PlayState.h"
+#include "support/GameTest.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ private:
     std::vector<std::string>& journal_;
 };
 
-struct GameStatesFixture : ::testing::Test {
-    GameStatesFixture() {
+struct GameStatesFixture : GameTest {
+    GameStatesFixture() : GameTest({.stageWidth = 568}) {
         stage->addChild(game);
         game->setStateFactory([this](int state, Game&) -> std::shared_ptr<IState> {
             if (state != Game::LOBBY_STATE && state != Game::PLAY_STATE) {
@@ -48,7 +49,6 @@ struct GameStatesFixture : ::testing::Test {
         });
     }
 
-    std::shared_ptr<engine::Stage> stage = std::make_shared<engine::Stage>(568, 320);
     std::shared_ptr<Game> game = Game::create();
     std::vector<std::string> journal;
     std::vector<std::weak_ptr<RecordingState>> states;

@@ -13,9 +13,11 @@ TEST(HeadlessScriptTest, ReadsEveryStep) {
         "drag 10 20 30 40\n"
         "screenshot out/lobby.png\n"
         "expect-state 1\n"
+        "show-dialog error 9001\n"
+        "show-dialog facebook-connecting\n"
         "quit\n");
     const auto& steps = script.steps();
-    ASSERT_EQ(steps.size(), 6u);
+    ASSERT_EQ(steps.size(), 8u);
     EXPECT_EQ(steps[0].kind, HeadlessStep::Kind::Wait);
     EXPECT_DOUBLE_EQ(steps[0].seconds, 2.5);
     EXPECT_EQ(steps[1].kind, HeadlessStep::Kind::Tap);
@@ -23,13 +25,30 @@ TEST(HeadlessScriptTest, ReadsEveryStep) {
     EXPECT_FLOAT_EQ(steps[2].x2, 30);
     EXPECT_EQ(steps[3].file, "out/lobby.png");
     EXPECT_EQ(steps[4].state, 1);
-    EXPECT_EQ(steps[5].kind, HeadlessStep::Kind::Quit);
+    EXPECT_EQ(steps[5].kind, HeadlessStep::Kind::ShowDialog);
+    EXPECT_EQ(steps[5].file, "error");
+    EXPECT_EQ(steps[5].state, 9001);
+    EXPECT_EQ(steps[6].file, "facebook-connecting");
+    EXPECT_EQ(steps[7].kind, HeadlessStep::Kind::Quit);
 }
 
 TEST(HeadlessScriptTest, NamesTheLineOfABadStep) {
-    const char* broken[] = {
-        "jump 1",   "wait",       "wait soon",          "wait -1",     "tap 1",           "expect-state 1.5",
-        "quit now", "wait 1e999", "expect-state 1e300", "tap 1e300 0", "drag 0 0 0 -1e39"};
+    const char* broken[] = {"jump 1",
+                            "wait",
+                            "wait soon",
+                            "wait -1",
+                            "tap 1",
+                            "expect-state 1.5",
+                            "quit now",
+                            "wait 1e999",
+                            "expect-state 1e300",
+                            "tap 1e300 0",
+                            "drag 0 0 0 -1e39",
+                            "show-dialog",
+                            "show-dialog error",
+                            "show-dialog error x",
+                            "show-dialog loading 3",
+                            "show-dialog toast"};
     for (const char* line : broken) {
         try {
             HeadlessScript::parse(std::string("wait 1\n") + line, "boot.txt");

@@ -1,26 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "LoadingBar.h"
-#include "engine/animation/Juggler.h"
 #include "engine/controls/ProgressBar.h"
 #include "engine/display/Sprite.h"
+#include "support/GameTest.h"
 #include "support/TestTexture.h"
 
 namespace {
 
-struct LoadingBarFixture : ::testing::Test {
-    void frames(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
-            juggler.advanceTime(1.0 / 60.0);
-        }
-    }
+struct LoadingBarFixture : GameTest {
     float shown() const { return bar.bar()->value(); }
 
-    engine::Juggler juggler;
     std::shared_ptr<engine::Sprite> screen = engine::Sprite::create();
     int loaded = 0;
-    LoadingBar bar{*screen, TestTexture::make(91, 20), TestTexture::make(88, 18), 568,
-                   juggler, [this] { ++loaded; }};
+    LoadingBar bar{*screen,  TestTexture::make(91, 20), TestTexture::make(88, 18), 568,
+                   *juggler, [this] { ++loaded; }};
 };
 
 TEST_F(LoadingBarFixture, SitsLeftOfCentreAndShowsAtLeastAFraction) {
@@ -28,13 +22,13 @@ TEST_F(LoadingBarFixture, SitsLeftOfCentreAndShowsAtLeastAFraction) {
     EXPECT_FLOAT_EQ(bar.bar()->y(), 140);
     EXPECT_FLOAT_EQ(bar.bar()->barWidth(), 150);
     bar.reportProgress(0.01);
-    frames(0.1);
+    advance(0.1);
     EXPECT_FLOAT_EQ(shown(), 0.05f);
     bar.reportProgress(0.5);
-    frames(0.02);
+    advance(0.02);
     EXPECT_GT(shown(), 0.05f);
     EXPECT_LT(shown(), 0.5f) << "the bar glides";
-    frames(0.05);
+    advance(0.05);
     EXPECT_FLOAT_EQ(shown(), 0.5f);
     EXPECT_EQ(loaded, 0) << "reports below 1 never finish the loading";
 }
@@ -42,25 +36,25 @@ TEST_F(LoadingBarFixture, SitsLeftOfCentreAndShowsAtLeastAFraction) {
 TEST_F(LoadingBarFixture, FinishesOnce015SecondsAfterTheReportOfOne) {
     bar.reportProgress(1.0);
     EXPECT_TRUE(bar.hasSeenCompletion());
-    frames(0.13);
+    advance(0.13);
     EXPECT_EQ(loaded, 0);
     EXPECT_NE(bar.bar(), nullptr);
     bar.reportProgress(1.0);  // a second report of 1 schedules nothing more
-    frames(0.05);
+    advance(0.05);
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(bar.bar(), nullptr);
     EXPECT_EQ(screen->numChildren(), 0);
-    frames(1);
+    advance(1);
     EXPECT_EQ(loaded, 1);
 }
 
 TEST_F(LoadingBarFixture, APausedJugglerHoldsTheSetUp) {
     bar.reportProgress(1.0);
-    juggler.pause();
-    frames(1);
+    juggler->pause();
+    advance(1);
     EXPECT_EQ(loaded, 0);
-    juggler.resume();
-    frames(0.2);
+    juggler->resume();
+    advance(0.2);
     EXPECT_EQ(loaded, 1);
 }
 

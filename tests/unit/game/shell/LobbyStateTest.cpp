@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "Assets.h"
 #include "Game.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
@@ -24,38 +23,24 @@ class LobbyStateTest : public DatabaseFixture {
 protected:
     void SetUp() override {
         DatabaseFixture::SetUp();
-        Assets::resetForTests();
+        setStageWidth(568);
         game->setExtensions(std::make_unique<engine::FakeAdNetwork>(),
                             std::make_unique<engine::FakeAnalytics>());
         stage->addChild(game);
+        setFrameHook([this](double) { game->update(); });
     }
-    void TearDown() override {
-        game->destroy();
-        Assets::resetForTests();
-        DatabaseFixture::TearDown();
-    }
+    void TearDown() override { game->destroy(); }
     void boot() {
         game->start(TestTexture::make(480, 320), TestTexture::make(91, 20), TestTexture::make(88, 18));
         advance(0.2);
         ASSERT_EQ(game->currentStateNumber(), Game::LOBBY_STATE);
     }
-    template <class T>
-    std::shared_ptr<T> onModalLayer() const {
-        for (const auto& child : game->modalLayer()->children()) {
-            if (auto found = std::dynamic_pointer_cast<T>(child)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
-
+    // A finger on the button, as the headless script taps.
     void press(const std::shared_ptr<engine::Button>& button) {
         const engine::Point centre = button->localToGlobal({button->width() / 4, button->height() / 4});
-        stage->injectTouch(1, engine::TouchPhase::Began, centre.x, centre.y);
-        stage->injectTouch(1, engine::TouchPhase::Ended, centre.x, centre.y);
+        tap(centre.x, centre.y);
     }
 
-    std::shared_ptr<engine::Stage> stage = std::make_shared<engine::Stage>(568, 320);
     std::shared_ptr<Game> game = Game::create(GameStateTable::table());
 };
 
@@ -64,13 +49,13 @@ TEST_F(LobbyStateTest, ANewPlayerAsksForTheNewPlayerLobbyBehindTheClosedCurtain)
     ASSERT_EQ(http.requests().size(), 1u);
     EXPECT_NE(request(0).url.find("LOAD_LOBBY_NEW_PLAYER"), std::string::npos);
     EXPECT_EQ(field(0, "uid"), "");
-    EXPECT_NE(onModalLayer<DialogLoading>(), nullptr);
+    EXPECT_NE(findOnModalLayer<DialogLoading>(), nullptr);
     EXPECT_FLOAT_EQ(game->curtain()->leftCloud()->x(), game->curtain()->leftClosedX());
     EXPECT_TRUE(game->curtain()->logo()->visible());
 
     http.respondNext(signedBody({{"floors", nlohmann::json::array()}, {"credit_balance", 25000}}));
     advance(0.1);
-    EXPECT_EQ(onModalLayer<DialogLoading>(), nullptr) << "the loading dialog goes with the reply";
+    EXPECT_EQ(findOnModalLayer<DialogLoading>(), nullptr) << "the loading dialog goes with the reply";
     advance(1.2);
     EXPECT_FALSE(game->curtain()->leftCloud()->visible()) << "the curtain opened";
 }
@@ -91,10 +76,10 @@ TEST_F(LobbyStateTest, AFailedLoadShowsTheErrorAndItsButtonAsksAgain) {
     boot();
     http.failNext(engine::HttpError{0, "connection refused"});
     advance(0.1);
-    const auto dialog = onModalLayer<DialogError>();
+    const auto dialog = findOnModalLayer<DialogError>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->errorCode(), 101);
-    EXPECT_NE(onModalLayer<DialogLoading>(), nullptr) << "the loading dialog stays under the error";
+    EXPECT_NE(findOnModalLayer<DialogLoading>(), nullptr) << "the loading dialog stays under the error";
 
     advance(0.5);  // opened
     press(dialog->button());
@@ -109,15 +94,15 @@ TEST_F(LobbyStateTest, AGameTooOldForTheServerEndsOnTheOutOfDateMessageAndQuits)
     boot();
     http.respondNext(nlohmann::json{{"error", 1}, {"code", 1013}, {"message", "upgrade"}}.dump());
     advance(0.5);
-    const auto error = onModalLayer<DialogError>();
+    const auto error = findOnModalLayer<DialogError>();
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->errorCode(), 1013);
 
     press(error->button());
     advance(0.5);
     EXPECT_EQ(http.requests().size(), 1u) << "asking again would meet the same refusal";
-    EXPECT_EQ(onModalLayer<DialogLoading>(), nullptr) << "no endless loading text";
-    const auto outOfDate = onModalLayer<DialogOutOfDate>();
+    EXPECT_EQ(findOnModalLayer<DialogLoading>(), nullptr) << "no endless loading text";
+    const auto outOfDate = findOnModalLayer<DialogOutOfDate>();
     ASSERT_NE(outOfDate, nullptr);
     EXPECT_NE(outOfDate->messageField()->text().find("out of date"), std::string::npos);
     EXPECT_EQ(quits, 0);

@@ -1,0 +1,28 @@
+#include "dialogs/DialogPreview.h"
+
+#include "Game.h"
+#include "dialogs/DialogConfirmation.h"
+#include "dialogs/DialogError.h"
+#include "dialogs/DialogLoading.h"
+#include "widgets/FBConnectingIndicator.h"
+
+bool DialogPreview::knows(const std::string& name) {
+    return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting";
+}
+
+bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
+    if (name == "error") {
+        game.addItemToModalLayer(DialogError::create(errorCode));
+    } else if (name == "confirmation") {
+        auto dialog = DialogConfirmation::create();
+        dialog->initWithFacebookFeatureList(true);  // filled before it is shown, or it closes as empty
+        game.addItemToModalLayer(dialog);
+    } else if (name == "loading") {
+        game.addItemToModalLayer(DialogLoading::create());
+    } else if (name == "facebook-connecting") {
+        game.addItemToModalLayer(FBConnectingIndicator::create());
+    } else {
+        return false;
+    }
+    return true;
+}
