@@ -125,8 +125,13 @@ bool QuillmoorAssetManager::enqueueMachineSound(const MachinePlace& place, const
     return true;
 }
 
-void QuillmoorAssetManager::loadQueue(std::function<void(double ratio)> onProgress) {
-    loader_->loadQueue(std::move(onProgress));
+void QuillmoorAssetManager::loadQueue(std::function<void(double ratio)> onProgress,
+                                      std::function<void()> onRefused) {
+    if (loader_->loadQueue(std::move(onProgress)) || !onRefused) {
+        return;
+    }
+    // Whoever waits for the 1 that will never come hears of it instead.
+    GameServices::juggler().delayedCall(lifetime_.token(), 0.0, std::move(onRefused));
 }
 
 std::shared_ptr<engine::Texture> QuillmoorAssetManager::getTexture(std::string_view name) const {

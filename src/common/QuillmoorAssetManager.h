@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/SoundChannel.h"
+#include "engine/runtime/Lifetime.h"
 
 namespace engine {
 class AssetManager;
@@ -49,8 +50,10 @@ public:
     // or a sound is fetched, which is when the loading dialog shows its bar.
     bool enqueueMachineAssets(std::int64_t machineId, const std::vector<std::string>& soundFiles);
 
-    // Reports 1 exactly once, last; nothing without a handler.
-    void loadQueue(std::function<void(double ratio)> onProgress = {});
+    // Reports 1 exactly once, last; nothing without a handler. A load the loader refuses (no
+    // renderer yet, or a load still running) reports no progress at all: `onRefused` runs instead,
+    // on the next frame, unless this loader is gone by then.
+    void loadQueue(std::function<void(double ratio)> onProgress = {}, std::function<void()> onRefused = {});
 
     // Its own picture of that name, else one of its atlases', else the packaged one (or null).
     std::shared_ptr<engine::Texture> getTexture(std::string_view name) const;
@@ -89,4 +92,5 @@ private:
     std::unique_ptr<engine::AssetManager> loader_;
     bool useMipMaps_;
     OpenMachineId openMachineId_;
+    engine::Lifetime lifetime_;
 };

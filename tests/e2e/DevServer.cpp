@@ -1,6 +1,13 @@
 #include "DevServer.h"
 
+#include <httplib.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "engine/net/Url.h"
+#include "protocol/Signature.h"
 
 namespace {
 
@@ -34,4 +41,33 @@ DevServer::DevServer(const std::filesystem::path& folder, const std::vector<std:
         throw std::runtime_error("the devserver did not start: '" + line + "'");
     }
     port_ = line.substr(colon + 1);
+}
+
+DevServer::Account DevServer::createGuest(const std::string& name) const {
+    std::ifstream settingsFile(std::filesystem::path(VANTORRA_SOURCE_DIR) / "config" / "dev.json");
+    const auto settings = nlohmann::json::parse(settingsFile);
+    engine::FormFields form = {{"uid", ""},
+                               {"fbuid", ""},
+                               {"s", ""},
+                               {"app_version", "1.0.0"},
+                               {"platform", "android"},
+                               {"api", "104"},
+                               {"oauth_token", "GUEST"},
+                               {"command", "CREATE_PLAYER"},
+                               {"name", name},
+                               {"random1", "0.25"},
+                               {"random2", "0.5"}};
+    form.emplace_back("hash",
+                      devserver::requestSignature(form, settings.at("SENDING_SALT").get<std::string>()));
+    httplib::Client client("127.0.0.1", std::stoi(port_));
+    const auto reply =
+        client.Post("/api/CREATE_PLAYER", engine::encodeForm(form), "application/x-www-form-urlencoded");
+    if (!reply) {
+        throw std::runtime_error("the devserver did not answer CREATE_PLAYER");
+    }
+    const auto account = nlohmann::json::parse(reply->body, nullptr, false);
+    if (!account.is_object() || !account.contains("uid") || !account.contains("s")) {
+        throw std::runtime_error("CREATE_PLAYER was refused: " + reply->body);
+    }
+    return {account["uid"].get<std::string>(), account["s"].get<std::string>()};
 }

@@ -14,6 +14,14 @@ public:
 
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + port_ + path; }
 
+    struct Account {
+        std::string uid;
+        std::string secret;
+    };
+    // Creates a guest account the way the game's name entry does (a signed "CREATE_PLAYER");
+    // throws when the server refuses.
+    Account createGuest(const std::string& name) const;
+
 private:
     ChildProcess process_;
     std::string port_;

@@ -8,6 +8,7 @@
 #include "SlotMachineSingleton.h"
 #include "SoundPlayer.h"
 #include "SoundtrackDefinitions.h"
+#include "common/GameServices.h"
 #include "common/MachineSoundFile.h"
 #include "common/SingletonAccess.h"
 #include "engine/assets/AssetManager.h"
@@ -217,6 +218,35 @@ TEST_F(QuillmoorAssetManagerTest, FilesArrivingAfterTheMachineWasLeftLandNowhere
     EXPECT_FALSE(reported);
     EXPECT_FALSE(FileSystem::exists(services.storage / "8"));
     EXPECT_FALSE(FileSystem::exists(services.storage / "7"));
+}
+
+TEST_F(QuillmoorAssetManagerTest, ARefusedLoadTellsItsCallerOnTheNextFrameInsteadOfLeavingItWaiting) {
+    auto& machine = SlotMachineSingleton::getInstance();
+    machine.machineId = 7;
+    machine.assetManager().enqueueMachineAssets(7, {});
+    machine.assetManager().loadQueue([](double) {});
+    machine.assetManager().enqueueMachineAssets(7, {});
+    std::vector<double> refusedRatios;
+    int refusals = 0;
+    machine.assetManager().loadQueue([&refusedRatios](double ratio) { refusedRatios.push_back(ratio); },
+                                     [&refusals] { ++refusals; });
+    EXPECT_EQ(refusals, 0) << "never inside the call that was refused";
+    services.advance(1.0 / 60.0);
+    EXPECT_EQ(refusals, 1);
+    EXPECT_TRUE(refusedRatios.empty());
+
+    // Refused again, but the machine is left before the next frame: nobody is told any more.
+    machine.assetManager().loadQueue({}, [&refusals] { ++refusals; });
+    machine.clearOut();
+    services.advance(0.1);
+    EXPECT_EQ(refusals, 1);
+
+    // Without a renderer the loader refuses every load.
+    GameServices::install({.juggler = services.juggler});
+    QuillmoorAssetManager unable;
+    unable.loadQueue({}, [&refusals] { ++refusals; });
+    services.advance(1.0 / 60.0);
+    EXPECT_EQ(refusals, 2);
 }
 
 TEST_F(QuillmoorAssetManagerTest, AFileIsKeptUnderTheMachineItWasQueuedFor) {

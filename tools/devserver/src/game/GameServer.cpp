@@ -8,12 +8,6 @@
 
 namespace devserver {
 
-namespace {
-
-constexpr std::int64_t kOldestClientApi = 104;
-
-}  // namespace
-
 GameServer::GameServer(const ServerOptions& options, const MachineCatalog& catalog)
     : options_(options),
       catalog_(catalog),
@@ -63,17 +57,7 @@ nlohmann::json GameServer::handle(const std::string& command, const std::string&
 }
 
 nlohmann::json GameServer::run(const std::string& command, const std::string& formBody) {
-    const engine::FormFields fields = engine::decodeForm(formBody);
-    CommandRequest request = CommandRequest::fromForm(fields);
-    if (!request.has("hash") || request.text("hash") != requestSignature(fields, options_.requestSalt)) {
-        throw ApiError(ErrorCode::General, "the request signature does not match");
-    }
-    if (request.command() != command) {
-        throw ApiError(ErrorCode::General, "the command field does not name the command of the address");
-    }
-    if (const auto api = request.integer("api"); api && *api < kOldestClientApi) {
-        throw ApiError(ErrorCode::ClientNeedsUpgrade, "the client must be upgraded");
-    }
+    CommandRequest request = CommandRequest::fromSignedForm(command, formBody, options_.requestSalt);
     const CommandTable::Command* entry = commands_.find(command);
     if (entry == nullptr) {
         throw ApiError(ErrorCode::General, "unknown command " + command);

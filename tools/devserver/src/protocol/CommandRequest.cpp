@@ -1,11 +1,34 @@
 #include "protocol/CommandRequest.h"
 
 #include "protocol/ApiError.h"
+#include "protocol/Signature.h"
 
 #include <cmath>
 #include <cstdlib>
 
 namespace devserver {
+
+namespace {
+
+constexpr std::int64_t kOldestClientApi = 104;
+
+}  // namespace
+
+CommandRequest CommandRequest::fromSignedForm(const std::string& command, std::string_view formBody,
+                                              std::string_view requestSalt) {
+    const engine::FormFields fields = engine::decodeForm(formBody);
+    CommandRequest request = fromForm(fields);
+    if (!request.has("hash") || request.text("hash") != requestSignature(fields, requestSalt)) {
+        throw ApiError(ErrorCode::General, "the request signature does not match");
+    }
+    if (request.command() != command) {
+        throw ApiError(ErrorCode::General, "the command field does not name the command of the address");
+    }
+    if (const auto api = request.integer("api"); api && *api < kOldestClientApi) {
+        throw ApiError(ErrorCode::ClientNeedsUpgrade, "the client must be upgraded");
+    }
+    return request;
+}
 
 CommandRequest CommandRequest::fromForm(const engine::FormFields& fields) {
     CommandRequest request;

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace devserver {
 
@@ -14,6 +15,11 @@ class CommandRequest {
 public:
     // Throws ApiError (General) when a field name appears twice: a signature covers one value per name.
     static CommandRequest fromForm(const engine::FormFields& fields);
+    // A form body as it was posted for `command`, checked before anything runs: fields sent once,
+    // signed with the request salt, naming the command of the address, from a client new enough.
+    // Throws ApiError with the refusal's code otherwise.
+    static CommandRequest fromSignedForm(const std::string& command, std::string_view formBody,
+                                         std::string_view requestSalt);
 
     const std::string& command() const { return text("command"); }
     bool has(const std::string& name) const { return fields_.count(name) != 0; }
