@@ -96,6 +96,13 @@ public:
         target_.finish();
     }
 
+    // Ours against the floor's one per texture, as "3 (floor 3)"; draws a frame to count them.
+    std::string drawCalls() {
+        oursFrame();
+        return std::to_string(painter_.stats().drawCalls) + " (floor " + std::to_string(floor_->textures()) +
+               ")";
+    }
+
     void report(benchmark::State& state) const {
         state.counters["draw_calls"] = painter_.stats().drawCalls;
         state.counters["floor_calls"] = floor_->textures();
@@ -130,10 +137,11 @@ void BM_InterleavedAtlasSprites(benchmark::State& state) {
     }
     scene.recordFloor();
     timeSideBySide(
-        state, [&] { scene.oursFrame(); }, [&] { scene.floorFrame(); });
+        state, "2,000 sprites of 3 atlases interleaved, OpenGL, draw calls " + scene.drawCalls(), {1.3},
+        [&] { scene.oursFrame(); }, [&] { scene.floorFrame(); });
     scene.report(state);
 }
-BENCHMARK(BM_InterleavedAtlasSprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterleavedAtlasSprites)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 // 200 buttons, each its atlas picture with a caption in a bitmap font whose page is in the same
 // atlas: one texture in view.
@@ -153,10 +161,11 @@ void BM_LabelledButtons(benchmark::State& state) {
     }
     scene.recordFloor();
     timeSideBySide(
-        state, [&] { scene.oursFrame(); }, [&] { scene.floorFrame(); });
+        state, "200 buttons with bitmap-font labels, OpenGL, draw calls " + scene.drawCalls(), {1.3},
+        [&] { scene.oursFrame(); }, [&] { scene.floorFrame(); });
     scene.report(state);
     FontRegistry::shared().unregisterFont("BenchFont");
 }
-BENCHMARK(BM_LabelledButtons)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LabelledButtons)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 }  // namespace

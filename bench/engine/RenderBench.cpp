@@ -121,10 +121,11 @@ BENCHMARK(BM_SpritesAsRawGeometry)->Unit(benchmark::kMillisecond);
 void BM_SpritesTreeVersusRaw(benchmark::State& state) {
     SpriteScene scene;
     timeSideBySide(
-        state, [&] { scene.treeFrame(); }, [&] { scene.rawFrame(); });
+        state, "2,000 turned sprites of one atlas, software renderer", {1.3}, [&] { scene.treeFrame(); },
+        [&] { scene.rawFrame(); });
     scene.finish();
     state.counters["draw_calls"] = scene.stats().drawCalls;
 }
-BENCHMARK(BM_SpritesTreeVersusRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpritesTreeVersusRaw)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace

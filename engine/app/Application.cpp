@@ -7,6 +7,7 @@
 
 #include "engine/controls/TextInput.h"
 #include "engine/display/TouchPhase.h"
+#include "engine/runtime/Log.h"
 
 namespace engine {
 namespace {
@@ -47,12 +48,21 @@ Application::Application(const ApplicationOptions& options)
     stage_ =
         Stage::create(static_cast<float>(metrics_.designWidth), static_cast<float>(metrics_.designHeight));
     frameStep_.emplace(mainQueue_, juggler_, stage_);
+    redrawGate_.emplace(*stage_);
     painter_.emplace(target_->renderer());
     painter_->setViewport(metrics_.viewport, stage_->stageWidth(), stage_->stageHeight());
     stepTimer_.reset(clock_->seconds());
 }
 
 Application::~Application() {
+    if (!headless_) {
+        // What an idle screen cost, for the benchmark that watches one.
+        const double idle = clock_->seconds() - lastPresentSeconds_;
+        Log::debug("Application", std::to_string(presentedFrames_) + " frames presented in " +
+                                      std::to_string(loopTurns_) +
+                                      " turns of the frame loop; none in the last " +
+                                      std::to_string(static_cast<int>(idle * 1000.0)) + " ms");
+    }
     // Display objects and animations may hold textures of this renderer: they go first.
     juggler_.purge();
     stage_->destroy();
@@ -82,11 +92,33 @@ bool Application::runFrame() {
         SDL_WaitEventTimeout(nullptr, 100);
         return !quitRequested_;
     }
+    ++loopTurns_;
     stepLogic(stepTimer_.takeDueSteps(clock_->seconds()));
+    presentIfChanged();
+    waitForNextStep();
+    return !quitRequested_;
+}
+
+void Application::presentIfChanged() {
+    if (!redrawGate_->frameNeedsDrawing(overlay_.visible())) {
+        return;  // the frame on screen is still right
+    }
     overlay_.countFrame(clock_->seconds());
     drawFrame();
     target_->present();
-    return !quitRequested_;
+    ++presentedFrames_;
+    lastPresentSeconds_ = clock_->seconds();
+}
+
+void Application::waitForNextStep() {
+    // Where vsync holds presenting to the display the next step is due by now. Without it, or
+    // after a frame left undrawn, the loop would spin: it sleeps until the step is due or
+    // input arrives, which caps the frame rate at the logic's 60 Hz.
+    const double seconds = stepTimer_.secondsToNextStep(clock_->seconds());
+    const int milliseconds = static_cast<int>(std::ceil(seconds * 1000.0));
+    if (milliseconds > 0) {
+        SDL_WaitEventTimeout(nullptr, milliseconds);
+    }
 }
 
 void Application::setHooks(ApplicationHooks hooks) {
@@ -157,6 +189,7 @@ void Application::handleEvent(const SDL_Event& event) {
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_F3) {
                 overlay_.toggle();
+                redrawGate_->invalidate();  // shown or taken away, the overlay needs a frame
             } else if (const auto input = TextInput::focusedInput()) {
                 input->handleEvent(event);
             }
@@ -184,6 +217,10 @@ void Application::handleEvent(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     refitViewport();
+                    redrawGate_->invalidate();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    redrawGate_->invalidate();  // what covered the window took its picture
                     break;
                 default:
                     break;
@@ -241,6 +278,7 @@ void Application::setActive(bool active) {
     }
     active_ = active;
     if (active_) {
+        redrawGate_->invalidate();
         // Time spent in the background is not owed to the logic.
         stepTimer_.reset(clock_->seconds());
         if (hooks_.activate) {

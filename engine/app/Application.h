@@ -8,6 +8,7 @@
 
 #include "engine/animation/Juggler.h"
 #include "engine/app/FrameStep.h"
+#include "engine/app/RedrawGate.h"
 #include "engine/display/Stage.h"
 #include "engine/render/DebugOverlay.h"
 #include "engine/render/FrameCapture.h"
@@ -44,7 +45,8 @@ struct ApplicationHooks {
 
 // The window (or headless target), its letterboxed stage and the frame loop: each frame runs the
 // frame step (the main queue, then the fixed 60 Hz logic steps that are due), then draws the
-// stage once.
+// stage once if anything shown changed (see RedrawGate), then waits for the next step unless
+// presenting already waited for the display.
 // The left mouse button is touch 0 on the stage.
 class Application {
 public:
@@ -65,6 +67,9 @@ public:
     DebugOverlay& debugOverlay() { return overlay_; }
     // What the last drawn frame cost, without the debug overlay.
     RenderStats lastFrameStats() const { return lastFrameStats_; }
+    // Frames the window has shown, and turns of its loop: an unchanged screen adds turns only.
+    long presentedFrames() const { return presentedFrames_; }
+    long loopTurns() const { return loopTurns_; }
     void setHooks(ApplicationHooks hooks);
     // Headless only: while `outstanding` says real-world work is under way (a reply on the wire,
     // pictures decoding), frames drain the main queue but virtual time stands still, so a
@@ -100,6 +105,8 @@ private:
     void refitViewport();
     void stepLogic(int steps);
     void drawFrame();
+    void presentIfChanged();
+    void waitForNextStep();
     void handleMouse(const SDL_Event& event);
     void liftMouseTouch();
 
@@ -119,6 +126,10 @@ private:
     FixedStepTimer stepTimer_;
     MainQueue mainQueue_;
     std::optional<FrameStep> frameStep_;
+    std::optional<RedrawGate> redrawGate_;
+    long presentedFrames_ = 0;
+    double lastPresentSeconds_ = 0.0;
+    long loopTurns_ = 0;
     ApplicationHooks hooks_;
     std::function<bool()> headlessHold_;
     double maxHoldSeconds_ = 30.0;

@@ -10,60 +10,101 @@
 namespace engine {
 
 void DisplayObject::setX(float x) {
-    x_ = x;
-    changed();
+    if (x != x_) {
+        x_ = x;
+        changed();
+    }
 }
 
 void DisplayObject::setY(float y) {
-    y_ = y;
-    changed();
+    if (y != y_) {
+        y_ = y;
+        changed();
+    }
 }
 
 void DisplayObject::setPosition(float x, float y) {
+    if (x == x_ && y == y_) {
+        return;
+    }
     x_ = x;
     y_ = y;
     changed();
 }
 
 void DisplayObject::setPivotX(float pivotX) {
-    pivotX_ = pivotX;
-    changed();
+    if (pivotX != pivotX_) {
+        pivotX_ = pivotX;
+        changed();
+    }
 }
 
 void DisplayObject::setPivotY(float pivotY) {
-    pivotY_ = pivotY;
-    changed();
+    if (pivotY != pivotY_) {
+        pivotY_ = pivotY;
+        changed();
+    }
 }
 
 void DisplayObject::setPivot(float pivotX, float pivotY) {
+    if (pivotX == pivotX_ && pivotY == pivotY_) {
+        return;
+    }
     pivotX_ = pivotX;
     pivotY_ = pivotY;
     changed();
 }
 
 void DisplayObject::setScaleX(float scaleX) {
-    scaleX_ = scaleX;
-    changed();
+    if (scaleX != scaleX_) {
+        scaleX_ = scaleX;
+        changed();
+    }
 }
 
 void DisplayObject::setScaleY(float scaleY) {
-    scaleY_ = scaleY;
-    changed();
+    if (scaleY != scaleY_) {
+        scaleY_ = scaleY;
+        changed();
+    }
 }
 
 void DisplayObject::setScale(float scale) {
+    if (scale == scaleX_ && scale == scaleY_) {
+        return;
+    }
     scaleX_ = scale;
     scaleY_ = scale;
     changed();
 }
 
 void DisplayObject::setRotation(float degrees) {
-    rotation_ = degrees;
-    changed();
+    if (degrees != rotation_) {
+        rotation_ = degrees;
+        changed();
+    }
 }
 
 void DisplayObject::setAlpha(float alpha) {
-    alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+    const float clamped = std::clamp(alpha, 0.0f, 1.0f);
+    if (clamped != alpha_) {
+        alpha_ = clamped;
+        requestRedraw();
+    }
+}
+
+void DisplayObject::setTint(std::uint32_t tint) {
+    if ((tint & 0xFFFFFF) != tint_) {
+        tint_ = tint & 0xFFFFFF;
+        requestRedraw();
+    }
+}
+
+void DisplayObject::setVisible(bool visible) {
+    if (visible != visible_) {
+        visible_ = visible;
+        requestRedraw();
+    }
 }
 
 void DisplayObject::setWidth(float width) {
@@ -178,6 +219,14 @@ void DisplayObject::removeFromParent(bool dispose) {
 
 void DisplayObject::destroy() {
     removeEventListeners();
+}
+
+void DisplayObject::requestRedraw() {
+    DisplayObject* top = this;
+    while (top->parent_ != nullptr) {
+        top = top->parent_;
+    }
+    top->onRedrawRequested();
 }
 
 void DisplayObject::renderTree(Painter& painter) const {

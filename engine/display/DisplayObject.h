@@ -47,9 +47,9 @@ public:
     void setAlpha(float alpha);
     // 0xRRGGBB multiplied into the colours of this object and everything below it.
     std::uint32_t tint() const { return tint_; }
-    void setTint(std::uint32_t tint) { tint_ = tint & 0xFFFFFF; }
+    void setTint(std::uint32_t tint);
     bool visible() const { return visible_; }
-    void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible);
     bool touchable() const { return touchable_; }
     void setTouchable(bool touchable) { touchable_ = touchable; }
     const std::string& name() const { return name_; }
@@ -90,6 +90,11 @@ public:
     // Subclasses that hold more (tweens, delayed calls, subscriptions) override it and call it.
     virtual void destroy();
 
+    // Tells the stage this object is on that the next frame must be drawn: every change to what
+    // an object shows calls it, so a window whose tree did not change since the last frame it
+    // showed can leave that frame up. Off the stage it does nothing (adding it to one does it).
+    void requestRedraw();
+
     // Draws this object with the state it inherits (its own transformation already included).
     virtual void render(Painter& painter, const RenderState& state) const = 0;
     // Draws this object and everything below it, placed in global space by its own transformation.
@@ -103,6 +108,8 @@ protected:
 
     // The bounds of this object's content taken through a matrix from local space.
     virtual Rectangle boundsThrough(const Matrix& localToTarget) const = 0;
+    // The root of a tree hears here that something below it changed what it shows.
+    virtual void onRedrawRequested() {}
     // The object's own rectangle in local space, for leaves whose hit area is their bounds.
     std::shared_ptr<DisplayObject> hitTestRect(Point localPoint, const Rectangle& localRect);
 
@@ -114,7 +121,10 @@ private:
     // batch of touches tells each object once, however many of the touched objects lie below it.
     void dispatchEvent(Event& event, std::vector<std::shared_ptr<DisplayObject>>* reached);
 
-    void changed() { matrixDirty_ = true; }
+    void changed() {
+        matrixDirty_ = true;
+        requestRedraw();
+    }
 
     float x_ = 0.0f;
     float y_ = 0.0f;

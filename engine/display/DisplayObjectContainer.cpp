@@ -48,6 +48,7 @@ void DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject> child, in
     index = std::min(index, numChildren());
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
+    requestRedraw();
 
     child->dispatchEventWith(Event::ADDED, true);
     if (child->parent_ == this && stage() != nullptr) {
@@ -74,6 +75,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
     }
     const auto found = std::find(children_.begin(), children_.end(), child);
     if (found != children_.end()) {
+        requestRedraw();
         children_.erase(found);
         child->parent_ = nullptr;
     }
@@ -121,9 +123,20 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
         Log::error(kLogPrefix, "setChildIndex: index " + std::to_string(index) + " is out of range");
         return;
     }
+    if (index == current) {
+        return;
+    }
     auto moving = std::move(children_[current]);
     children_.erase(children_.begin() + current);
     children_.insert(children_.begin() + index, std::move(moving));
+    requestRedraw();
+}
+
+void DisplayObjectContainer::setClipRect(std::optional<Rectangle> clipRect) {
+    if (clipRect != clipRect_) {
+        clipRect_ = clipRect;
+        requestRedraw();
+    }
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::hitTest(Point localPoint) {
@@ -168,6 +181,9 @@ Rectangle DisplayObjectContainer::boundsThrough(const Matrix& localToTarget) con
 }
 
 void DisplayObjectContainer::destroy() {
+    if (!children_.empty()) {
+        requestRedraw();
+    }
     Children children = std::move(children_);
     children_.clear();
     for (const auto& child : children) {

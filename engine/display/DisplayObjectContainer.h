@@ -43,7 +43,7 @@ public:
     // An axis-aligned rectangle in this container's space outside which its children are neither
     // drawn nor touched, and which cuts its bounds.
     const std::optional<Rectangle>& clipRect() const { return clipRect_; }
-    void setClipRect(std::optional<Rectangle> clipRect) { clipRect_ = clipRect; }
+    void setClipRect(std::optional<Rectangle> clipRect);
 
     std::shared_ptr<DisplayObject> hitTest(Point localPoint) override;
     void destroy() override;

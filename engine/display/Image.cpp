@@ -8,6 +8,13 @@ Image::Image(std::shared_ptr<Texture> texture)
     : Quad(texture ? texture->width() : 0.0f, texture ? texture->height() : 0.0f),
       texture_(std::move(texture)) {}
 
+void Image::setTexture(std::shared_ptr<Texture> texture) {
+    if (texture != texture_) {
+        texture_ = std::move(texture);
+        requestRedraw();
+    }
+}
+
 void Image::readjustSize() {
     if (texture_) {
         setSize(texture_->width(), texture_->height());

@@ -19,7 +19,7 @@ public:
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     // Keeps the current size; readjustSize takes the new texture's.
-    void setTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
+    void setTexture(std::shared_ptr<Texture> texture);
     void readjustSize();
 
     void render(Painter& painter, const RenderState& state) const override;

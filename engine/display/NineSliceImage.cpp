@@ -83,6 +83,7 @@ NineSliceImage::NineSliceImage(std::shared_ptr<Texture> texture, Rectangle centr
 void NineSliceImage::setCentre(Rectangle centre) {
     const auto& picture = texture();
     centre_ = picture ? clampInto(centre, picture->width(), picture->height()) : centre;
+    requestRedraw();
 }
 
 void NineSliceImage::render(Painter& painter, const RenderState& state) const {

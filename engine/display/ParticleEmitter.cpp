@@ -42,6 +42,14 @@ std::shared_ptr<ParticleEmitter> ParticleEmitter::fromXml(std::string_view xml,
     return create(parseParticleConfigXml(xml), std::move(texture));
 }
 
+void ParticleEmitter::advanceTime(double seconds) {
+    const bool hadParticles = !simulation_.particles().empty();
+    simulation_.advance(seconds);
+    if (hadParticles || !simulation_.particles().empty()) {
+        requestRedraw();
+    }
+}
+
 void ParticleEmitter::render(Painter& painter, const RenderState& state) const {
     if (!texture_) {
         return;

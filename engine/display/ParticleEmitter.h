@@ -38,7 +38,8 @@ public:
     void setEmitterPosition(float x, float y) { simulation_.setEmitterPosition(x, y); }
     const ParticleSimulation& simulation() const { return simulation_; }
 
-    void advanceTime(double seconds) override { simulation_.advance(seconds); }
+    // Live particles move every step, so a frame with any to show is a frame to draw.
+    void advanceTime(double seconds) override;
     void render(Painter& painter, const RenderState& state) const override;
     std::shared_ptr<DisplayObject> hitTest(Point) override { return nullptr; }
 

@@ -11,12 +11,21 @@ Quad::Quad(float width, float height, std::uint32_t color) : quadWidth_(width), 
 }
 
 void Quad::setSize(float width, float height) {
-    quadWidth_ = width;
-    quadHeight_ = height;
+    if (width != quadWidth_ || height != quadHeight_) {
+        quadWidth_ = width;
+        quadHeight_ = height;
+        requestRedraw();
+    }
 }
 
 void Quad::setColor(std::uint32_t color) {
     colors_.fill(color & 0xFFFFFF);
+    requestRedraw();
+}
+
+void Quad::setVertexColor(Corner corner, std::uint32_t color) {
+    colors_[corner] = color & 0xFFFFFF;
+    requestRedraw();
 }
 
 std::shared_ptr<DisplayObject> Quad::hitTest(Point localPoint) {

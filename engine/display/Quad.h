@@ -28,7 +28,7 @@ public:
     std::uint32_t color() const { return colors_[TopLeft]; }
     void setColor(std::uint32_t color);
     std::uint32_t vertexColor(Corner corner) const { return colors_[corner]; }
-    void setVertexColor(Corner corner, std::uint32_t color) { colors_[corner] = color & 0xFFFFFF; }
+    void setVertexColor(Corner corner, std::uint32_t color);
 
     std::shared_ptr<DisplayObject> hitTest(Point localPoint) override;
     void render(Painter& painter, const RenderState& state) const override;

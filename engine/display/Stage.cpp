@@ -1,5 +1,7 @@
 #include "engine/display/Stage.h"
 
+#include <utility>
+
 #include "engine/display/EnterFrameEvent.h"
 
 namespace engine {
@@ -10,6 +12,16 @@ Stage::Stage(float width, float height, std::uint32_t color)
 void Stage::setStageSize(float width, float height) {
     stageWidth_ = width;
     stageHeight_ = height;
+    requestRedraw();
+}
+
+void Stage::setColor(std::uint32_t color) {
+    color_ = color & 0xFFFFFF;
+    requestRedraw();
+}
+
+bool Stage::takeRedrawRequest() {
+    return std::exchange(redrawRequested_, false);
 }
 
 void Stage::advanceTime(double seconds) {

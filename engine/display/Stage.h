@@ -25,7 +25,11 @@ public:
     float stageHeight() const { return stageHeight_; }
     void setStageSize(float width, float height);
     std::uint32_t color() const { return color_; }
-    void setColor(std::uint32_t color) { color_ = color & 0xFFFFFF; }
+    void setColor(std::uint32_t color);
+
+    // Whether anything shown changed since the last call: the frame loop asks once per frame it
+    // could draw, and draws only when told yes. A new stage has its first frame to draw.
+    bool takeRedrawRequest();
 
     // Sends Event::ENTER_FRAME with the seconds passed to every listening object on the stage.
     void advanceTime(double seconds);
@@ -39,11 +43,15 @@ public:
     // Touches on no object land on the stage itself, as long as they are inside it.
     std::shared_ptr<DisplayObject> hitTest(Point localPoint) override;
 
+protected:
+    void onRedrawRequested() override { redrawRequested_ = true; }
+
 private:
     float stageWidth_;
     float stageHeight_;
     std::uint32_t color_;
     TouchProcessor touches_;
+    bool redrawRequested_ = true;
 };
 
 }  // namespace engine

@@ -29,4 +29,8 @@ int FixedStepTimer::takeDueSteps(double now) {
     return steps;
 }
 
+double FixedStepTimer::secondsToNextStep(double now) const {
+    return std::max(0.0, stepSeconds_ - owed_ - std::max(0.0, now - last_));
+}
+
 }  // namespace engine

@@ -20,6 +20,8 @@ public:
 
     // How many steps are due at `now`, and marks them as taken.
     int takeDueSteps(double now);
+    // How long from `now` until the next step is due (0 when one already is).
+    double secondsToNextStep(double now) const;
 
 private:
     double stepSeconds_;

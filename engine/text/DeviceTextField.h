@@ -43,7 +43,10 @@ public:
     bool bold() const { return bold_; }
     void setBold(bool bold);
     std::uint32_t color() const { return color_; }
-    void setColor(std::uint32_t color) { color_ = color & 0xFFFFFF; }
+    void setColor(std::uint32_t color) {
+        color_ = color & 0xFFFFFF;
+        requestRedraw();
+    }
     HorizontalAlign horizontalAlign() const { return horizontalAlign_; }
     void setHorizontalAlign(HorizontalAlign align);
     VerticalAlign verticalAlign() const { return verticalAlign_; }
@@ -80,7 +83,10 @@ protected:
 private:
     struct Raster;
 
-    void invalidate() { dirty_ = true; }
+    void invalidate() {
+        dirty_ = true;
+        requestRedraw();
+    }
     const Raster& raster() const;
     void rasterise() const;
 

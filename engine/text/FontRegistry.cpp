@@ -11,11 +11,19 @@ void FontRegistry::registerFont(std::shared_ptr<BitmapFont> font) {
     if (font) {
         const std::string face = font->face();
         fonts_[face] = std::move(font);
+        ++revision_;
     }
 }
 
 void FontRegistry::unregisterFont(std::string_view face) {
-    fonts_.erase(std::string(face));
+    if (fonts_.erase(std::string(face)) > 0) {
+        ++revision_;
+    }
+}
+
+void FontRegistry::clear() {
+    fonts_.clear();
+    ++revision_;
 }
 
 bool FontRegistry::isRegistered(std::string_view face) const {

@@ -21,10 +21,13 @@ public:
     bool isRegistered(std::string_view face) const;
     // Null when no font of that face is registered.
     std::shared_ptr<BitmapFont> font(std::string_view face) const;
-    void clear() { fonts_.clear(); }
+    void clear();
+    // Counts the changes, so that a frame loop can tell text may now be laid out anew.
+    int revision() const { return revision_; }
 
 private:
     std::unordered_map<std::string, std::shared_ptr<BitmapFont>> fonts_;
+    int revision_ = 0;
 };
 
 }  // namespace engine

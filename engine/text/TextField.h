@@ -45,7 +45,10 @@ public:
     float fontSize() const { return options_.fontSize; }
     void setFontSize(float size);
     std::uint32_t color() const { return color_; }
-    void setColor(std::uint32_t color) { color_ = color & 0xFFFFFF; }
+    void setColor(std::uint32_t color) {
+        color_ = color & 0xFFFFFF;
+        requestRedraw();
+    }
     HorizontalAlign horizontalAlign() const { return options_.horizontalAlign; }
     void setHorizontalAlign(HorizontalAlign align);
     VerticalAlign verticalAlign() const { return options_.verticalAlign; }
@@ -79,7 +82,10 @@ protected:
 private:
     const TextLayout& layout() const;
     std::shared_ptr<BitmapFont> resolveFont() const;
-    void invalidate() { layoutDirty_ = true; }
+    void invalidate() {
+        layoutDirty_ = true;
+        requestRedraw();
+    }
 
     std::string text_;
     std::string fontName_;

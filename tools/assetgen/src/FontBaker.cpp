@@ -17,6 +17,26 @@ namespace assetgen {
 
 namespace {
 
+// The part of a packed page that its regions and their gutters use: one pixel of repeated edge
+// and one clear beyond each region, as the packer leaves them. The top left stays where it was.
+Bitmap usedPart(const PackedAtlas& packed) {
+    constexpr int kMargin = 2;
+    int width = 1;
+    int height = 1;
+    for (const AtlasRegion& region : packed.regions) {
+        width = std::max(width, region.x + region.width + kMargin);
+        height = std::max(height, region.y + region.height + kMargin);
+    }
+    width = std::min(width, packed.page.width);
+    height = std::min(height, packed.page.height);
+    Bitmap used{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
+    for (int row = 0; row < height; ++row) {
+        std::copy_n(&packed.page.rgba[static_cast<size_t>(row) * packed.page.width * 4], width * 4,
+                    &used.rgba[static_cast<size_t>(row) * width * 4]);
+    }
+    return used;
+}
+
 struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
@@ -190,6 +210,7 @@ BakedFont bakeFont(FontLibrary& fonts, const FontSpec& spec, const std::string& 
         entries.push_back({std::to_string(cells[i].id), &pictures[i]});
     }
     PackedAtlas packed = packAtlas(entries, 2048);
+    packed.page = usedPart(packed);
 
     const int lineHeight = TTF_FontLineSkip(body) + 2 * outline;
     const int base = TTF_FontAscent(body) + outline;

@@ -25,7 +25,8 @@ struct BakedFont {
 Bitmap setLine(const BakedFont& font, const std::u32string& text);
 
 // Rasterises one bitmap font at `scale` pixels per point: the glyphs of `glyphs` (UTF-8) that the typeface
-// holds, with the style's shadow and stroke drawn into them, packed on one page. Metrics are in page pixels.
+// holds, with the style's shadow and stroke drawn into them, packed on one page cut to what the glyphs use
+// (so that it packs tightly into an atlas as one picture). Metrics are in page pixels.
 BakedFont bakeFont(FontLibrary& fonts, const FontSpec& spec, const std::string& glyphs, float scale);
 
 // The code points of a UTF-8 text, in order, without repeats.

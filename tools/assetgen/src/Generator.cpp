@@ -101,8 +101,19 @@ void Generator::writeAtlas(const std::string& set, float scale, const std::strin
         entries.push_back({spec.name, &pictures.at(spec.name)});
         items.push_back({spec.name, &pictures.at(spec.name)});
     }
-    const PackedAtlas packed = packAtlas(entries);
     const fs::path folder = options_.app / "spritesheets" / set;
+    // The pages of the fonts drawn on these pictures go in too, each one picture named after its
+    // face, which the font's description names as its page file.
+    const std::vector<Canvas> pages = writeFontsInto(atlas, set, scale);
+    const std::vector<FontSpec> fonts = manifest_.fontsOf(atlas);
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        if (pictures.count(fonts[i].face) > 0) {
+            throw std::runtime_error("font " + fonts[i].face + " has the name of a picture of atlas " +
+                                     atlas);
+        }
+        entries.push_back({fonts[i].face, &pages[i]});
+    }
+    const PackedAtlas packed = packAtlas(entries);
     writeIfChanged(folder / (atlas + ".png"),
                    encodePng(packed.page.rgba.data(), packed.page.width, packed.page.height));
     writeIfChanged(folder / (atlas + ".xml"), atlasXml(atlas + ".png", packed.regions));
@@ -128,11 +139,29 @@ void Generator::writeLoosePictures(const std::string& set, float scale) {
     }
 }
 
+std::vector<Canvas> Generator::writeFontsInto(const std::string& atlas, const std::string& set, float scale) {
+    const fs::path folder = options_.app / "spritesheets" / set / "fonts";
+    std::vector<Canvas> pages;
+    for (const FontSpec& font : manifest_.fontsOf(atlas)) {
+        const BakedFont baked = bakeFont(fonts_, font, manifest_.glyphs, scale);
+        writeIfChanged(folder / (font.face + ".fnt"), baked.fnt);
+        // A page of its own from an earlier run would be loaded and taken before the atlas's.
+        fs::remove(folder / (font.face + ".png"));
+        Canvas page(baked.page.width, baked.page.height, scale);
+        page.blit(baked.page.rgba.data(), baked.page.width, baked.page.height, 0, 0);
+        pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
 void Generator::writeFonts(const std::string& set, float scale) {
     const fs::path folder = options_.app / "spritesheets" / set / "fonts";
     std::vector<Canvas> specimens;
     std::vector<std::string> faces;
     for (const FontSpec& font : manifest_.fonts) {
+        if (!font.atlas.empty() && !(options_.contactSheets && set == "hd")) {
+            continue;  // its atlas's job writes it
+        }
         const BakedFont baked = bakeFont(fonts_, font, manifest_.glyphs, scale);
         if (options_.contactSheets && set == "hd") {
             const Bitmap line = setLine(
@@ -144,9 +173,11 @@ void Generator::writeFonts(const std::string& set, float scale) {
             specimens.push_back(std::move(specimen));
             faces.push_back(font.face);
         }
-        writeIfChanged(folder / (font.face + ".fnt"), baked.fnt);
-        writeIfChanged(folder / (font.face + ".png"),
-                       encodePng(baked.page.rgba.data(), baked.page.width, baked.page.height));
+        if (font.atlas.empty()) {
+            writeIfChanged(folder / (font.face + ".fnt"), baked.fnt);
+            writeIfChanged(folder / (font.face + ".png"),
+                           encodePng(baked.page.rgba.data(), baked.page.width, baked.page.height));
+        }
     }
     if (!specimens.empty()) {
         std::vector<SheetItem> items;

@@ -37,6 +37,10 @@ private:
     std::vector<PictureSpec> picturesOf(const std::string& atlas) const;  // "" for the loose ones
     void writeAtlas(const std::string& set, float scale, const std::string& atlas);
     void writeLoosePictures(const std::string& set, float scale);
+    // Bakes the fonts of that atlas and writes their descriptions; returns their pages in the
+    // order of Manifest::fontsOf.
+    std::vector<Canvas> writeFontsInto(const std::string& atlas, const std::string& set, float scale);
+    // The fonts with pages of their own, and the contact sheet of every font.
     void writeFonts(const std::string& set, float scale);
     void writeSounds();
     void writeLegibilitySheet();

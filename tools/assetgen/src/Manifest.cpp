@@ -1,6 +1,8 @@
 #include "Manifest.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace assetgen {
@@ -93,7 +95,11 @@ Manifest Manifest::parse(const nlohmann::json& document) {
     for (const auto& f : document.at("fonts")) {
         m.fonts.push_back({f.at("face").get<std::string>(), f.at("typeface").get<std::string>(),
                            f.at("size").get<int>(), f.at("style").get<std::string>(),
-                           f.value("params", nlohmann::json::object())});
+                           f.value("params", nlohmann::json::object()), f.value("atlas", std::string())});
+        const std::string& atlas = m.fonts.back().atlas;
+        if (!atlas.empty() && std::find(m.atlases.begin(), m.atlases.end(), atlas) == m.atlases.end()) {
+            throw std::runtime_error("font " + m.fonts.back().face + ": no atlas named " + atlas);
+        }
     }
     m.glyphs = document.at("glyphs").get<std::string>();
     for (const auto& s : document.at("sounds")) {
@@ -132,6 +138,13 @@ const PictureSpec* Manifest::findPicture(const std::string& name) const {
         }
     }
     return nullptr;
+}
+
+std::vector<FontSpec> Manifest::fontsOf(const std::string& atlas) const {
+    std::vector<FontSpec> out;
+    std::copy_if(fonts.begin(), fonts.end(), std::back_inserter(out),
+                 [&atlas](const FontSpec& font) { return font.atlas == atlas; });
+    return out;
 }
 
 }  // namespace assetgen

@@ -28,6 +28,9 @@ struct FontSpec {
     int size = 0;          // points
     std::string style;     // "shadow", "shadowStroke" or "plain"
     nlohmann::json params = nlohmann::json::object();
+    // The atlas its page is packed into, beside the pictures its text is drawn on, so that a
+    // label needs no texture of its own; empty for a page of its own.
+    std::string atlas;
 };
 
 struct SoundSpec {
@@ -50,6 +53,8 @@ struct Manifest {
     static Manifest load(const std::string& path);
 
     const PictureSpec* findPicture(const std::string& name) const;
+    // The fonts whose pages go into that atlas ("" for those with pages of their own).
+    std::vector<FontSpec> fontsOf(const std::string& atlas) const;
 };
 
 // Reads a picture list: entries with "range": [first, last] repeat for each number, "{n}" in the name and

@@ -1,6 +1,7 @@
 // The packaged atlases read as the engine expects and the two sets match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -47,6 +48,10 @@ TEST(AtlasTest, HighDefinitionPicturesAreTwiceTheStandardOnes) {
     for (const PackedPicture& p : hd) {
         const auto found = sd.find(p.name);
         ASSERT_NE(found, sd.end()) << p.name << " only in hd";
+        const auto isFont = [&p](const FontSpec& font) { return font.face == p.name; };
+        if (std::any_of(manifest().fonts.begin(), manifest().fonts.end(), isFont)) {
+            continue;  // a font page holds its glyphs as each set packs them
+        }
         EXPECT_EQ(p.width, 2 * found->second.width) << p.name;
         EXPECT_EQ(p.height, 2 * found->second.height) << p.name;
     }

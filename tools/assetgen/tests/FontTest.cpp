@@ -22,6 +22,25 @@ engine::BitmapFont loadFont(const std::string& set, const std::string& face) {
     return *font;
 }
 
+struct PageSize {
+    int width = 0, height = 0;  // pixels
+};
+
+// A page of its own, or the picture of its face in the atlas it is packed into.
+PageSize pageSize(const std::string& set, const FontSpec& spec, const std::string& pageFile) {
+    if (spec.atlas.empty()) {
+        const DecodedPng page = decodePng(appDir() / "spritesheets" / set / "fonts" / pageFile);
+        return {page.width, page.height};
+    }
+    EXPECT_EQ(pageFile, spec.face + ".png") << "the page file names the atlas picture";
+    for (const PackedPicture& picture : packedPictures(set)) {
+        if (picture.name == spec.face && picture.file == spec.atlas + ".png") {
+            return {picture.width, picture.height};
+        }
+    }
+    return {};
+}
+
 TEST(FontTest, EveryFontLoadsAndItsGlyphsLieOnItsPage) {
     for (const std::string set : {"sd", "hd"}) {
         const float scale = set == "hd" ? 2.0f : 1.0f;
@@ -30,8 +49,7 @@ TEST(FontTest, EveryFontLoadsAndItsGlyphsLieOnItsPage) {
             EXPECT_EQ(font.face(), spec.face);
             EXPECT_FLOAT_EQ(font.size(), static_cast<float>(spec.size));
             ASSERT_EQ(font.pageFiles().size(), 1u);
-            const DecodedPng page =
-                decodePng(appDir() / "spritesheets" / set / "fonts" / font.pageFiles()[0]);
+            const PageSize page = pageSize(set, spec, font.pageFiles()[0]);
             ASSERT_GT(page.width, 0) << spec.face;
             EXPECT_TRUE(font.baseline() > 0 && font.baseline() <= font.lineHeight()) << spec.face;
             for (char32_t c = 0x20; c < 0x100; ++c) {

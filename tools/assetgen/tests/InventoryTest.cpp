@@ -129,10 +129,15 @@ TEST(InventoryTest, EveryNameIsGeneratedInBothSetsExactlyOnce) {
         for (const std::string& name : requiredPictures()) {
             EXPECT_EQ(names.count(name), 1u) << name << " in " << set;
         }
-        for (const std::string& font : kFonts) {
+        for (const FontSpec& font : manifest().fonts) {
             const std::filesystem::path folder = appDir() / "spritesheets" / set / "fonts";
-            EXPECT_TRUE(std::filesystem::exists(folder / (font + ".fnt"))) << font << " in " << set;
-            EXPECT_TRUE(std::filesystem::exists(folder / (font + ".png"))) << font << " in " << set;
+            EXPECT_TRUE(std::filesystem::exists(folder / (font.face + ".fnt"))) << font.face << " in " << set;
+            // A page packed into an atlas is a picture of it, and nowhere else.
+            EXPECT_EQ(std::filesystem::exists(folder / (font.face + ".png")), font.atlas.empty())
+                << font.face << " in " << set;
+            if (!font.atlas.empty()) {
+                EXPECT_EQ(names.count(font.face), 1u) << font.face << " in " << set;
+            }
         }
     }
     for (const std::string& name : requiredSounds()) {

@@ -47,5 +47,15 @@ TEST(FixedStepTimerTest, ResetForgetsTimeSpentAwayAndTimeNeverRunsBack) {
     EXPECT_EQ(timer.takeDueSteps(40.0 + 1.0 / 60.0), 1);
 }
 
+TEST(FixedStepTimerTest, TellsHowLongUntilTheNextStepSoAnIdleLoopCanSleep) {
+    FixedStepTimer timer(0.1, 5);
+    timer.reset(0.0);
+    EXPECT_NEAR(timer.secondsToNextStep(0.0), 0.1, 1e-9);
+    EXPECT_NEAR(timer.secondsToNextStep(0.03), 0.07, 1e-9);
+    EXPECT_EQ(timer.takeDueSteps(0.13), 1);  // 0.03 owed towards the next
+    EXPECT_NEAR(timer.secondsToNextStep(0.13), 0.07, 1e-9);
+    EXPECT_EQ(timer.secondsToNextStep(0.5), 0.0);  // overdue: no sleeping
+}
+
 }  // namespace
 }  // namespace engine
