@@ -43,8 +43,13 @@ bool isShell(const std::string& file) {
     return withoutExtension(file) == "src/Game";
 }
 
-// Classes whose header or source draws: they include the engine's display, controls or text, or
-// the game's widgets or dialogs.
+bool inSubsystemFolder(const std::string& file) {
+    const auto folder = srcFolder(file);
+    return folder && !kCoreFolders.contains(*folder);
+}
+
+// Classes whose header or source draws: they include the engine's display, controls or text, the
+// game's widgets or dialogs, or a class of a later subsystem that draws.
 std::set<std::string> displayClasses(const IncludeGraph& graph) {
     std::set<std::string> classes;
     for (const auto& include : graph.includes()) {
@@ -52,6 +57,14 @@ std::set<std::string> displayClasses(const IncludeGraph& graph) {
             kDisplayHeaders, [&](const char* folder) { return include.target.starts_with(folder); });
         if (draws) {
             classes.insert(withoutExtension(include.file));
+        }
+    }
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& include : graph.includes()) {
+            if (inSubsystemFolder(include.target) && classes.contains(withoutExtension(include.target))) {
+                grew |= classes.insert(withoutExtension(include.file)).second;
+            }
         }
     }
     return classes;
@@ -75,7 +88,7 @@ std::optional<std::string> brokenDirection(const IncludeLine& include, const std
     if (file.starts_with("src/common/") && targetFolder && *targetFolder != "common") {
         return "src/common/ includes " + target + " from the folder " + *targetFolder + "/ above it";
     }
-    if (isRootOrCommon(file) && !isShell(file) && targetFolder && !kCoreFolders.contains(*targetFolder) &&
+    if (isRootOrCommon(file) && !isShell(file) && inSubsystemFolder(target) &&
         drawing.contains(withoutExtension(target))) {
         return "the game's core includes the screen class " + target;
     }

@@ -40,6 +40,9 @@ public:
         write("src/Tower/FloorInfo.h", "#include <nlohmann/json.hpp>\n");
         write("src/Tower/TowerMap.h",
               "#include \"engine/display/Sprite.h\"\n#include \"Tower/FloorInfo.h\"\n");
+        // Draws only through the tower map it includes.
+        write("src/Tower/TowerZoom.h", "#pragma once\n");
+        write("src/Tower/TowerZoom.cpp", "#include \"Tower/TowerZoom.h\"\n#include \"Tower/TowerMap.h\"\n");
         write("src/dialogs/DialogError.h", "#include \"engine/display/Sprite.h\"\n");
         write("src/states/LobbyState.h",
               "#include \"Tower/TowerMap.h\"\n#include \"dialogs/DialogError.h\"\n");
@@ -85,6 +88,7 @@ TEST(LayerRulesTest, EachBadIncludeIsNamedByFileAndLine) {
         {"src/common/Bus.cpp", "Tower/FloorInfo.h", "src/common/Bus.cpp:2: src/common/ includes"},
         {"src/common/Bus.cpp", "states/LobbyState.h", "src/common/Bus.cpp:2: src/common/ includes"},
         {"src/Database.cpp", "Tower/TowerMap.h", "src/Database.cpp:2: the game's core includes the screen"},
+        {"src/Database.cpp", "Tower/TowerZoom.h", "src/Database.cpp:2: the game's core includes the screen"},
         {"src/dialogs/DialogOther.cpp", "states/LobbyState.h", "src/dialogs/DialogOther.cpp:2: a dialog"},
         {"src/Tower/Floor.cpp", "states/LobbyState.h", "src/Tower/Floor.cpp:2: only src/states/ and Main"},
         {"src/Tower/FloorInfo.cpp", "states/LobbyState.h", "src/Tower/FloorInfo.cpp:2: only src/states/"},
