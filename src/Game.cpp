@@ -13,6 +13,7 @@
 #include "common/GameServices.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "dialogs/TimedDialog.h"
+#include "engine/animation/BoundCallback.h"
 #include "engine/display/Image.h"
 #include "engine/ext/AdNetwork.h"
 #include "engine/ext/Analytics.h"
@@ -25,6 +26,9 @@ namespace {
 
 constexpr const char* kStorageFailureText =
     "This device is full: the game cannot save\nits settings. Free some space to keep them.";
+
+constexpr float kToastFontSize = 12.0f;
+constexpr TimedDialog::Size kStorageFailureBox{280.0f, 36.0f};
 
 }  // namespace
 
@@ -52,7 +56,7 @@ void Game::start(std::shared_ptr<engine::Texture> background, std::shared_ptr<en
     // The store reports a refused write once per run, perhaps before the lobby exists.
     storageFailureSubscription_ = QuillmoorEventDispatcher::getInstance().addEventListener(
         QuillmoorEvent::STORAGE_WRITE_FAILED,
-        [this](const QuillmoorEvent&) { showToast(kStorageFailureText); });
+        [this](const QuillmoorEvent&) { showToast(kStorageFailureText, kStorageFailureBox); });
     const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
     if (background) {
         loadingImage_ = engine::Image::create(std::move(background));
@@ -68,12 +72,11 @@ void Game::start(std::shared_ptr<engine::Texture> background, std::shared_ptr<en
                                                    loadingBar_.reset();
                                                    init();
                                                });
-    Assets::init(
-        [weakSelf = std::weak_ptr<Game>(std::static_pointer_cast<Game>(shared_from_this()))](double ratio) {
-            if (const auto self = weakSelf.lock(); self && self->loadingBar_) {
-                self->loadingBar_->reportProgress(ratio);
-            }
-        });
+    Assets::init(engine::boundTo(weak_from_this(), [this](double ratio) {
+        if (loadingBar_) {
+            loadingBar_->reportProgress(ratio);
+        }
+    }));
 }
 
 void Game::init() {
@@ -213,9 +216,9 @@ void Game::showDeveloperToast(const std::string& text) {
     }
 }
 
-void Game::showToast(const std::string& text) {
+void Game::showToast(const std::string& text, std::optional<TimedDialog::Size> box) {
     const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
-    auto toast = TimedDialog::create(nullptr, text);
+    auto toast = TimedDialog::create(nullptr, text, kToastFontSize, box);
     toast->setPosition(screen.width / 2.0f, screen.height / 2.0f);
     addChild(toast);
 }
