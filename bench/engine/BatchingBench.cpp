@@ -74,14 +74,25 @@ public:
 
     Stage& stage() { return *stage_; }
     const TextureAtlas& atlas(int index) const { return *atlases_[index % atlases_.size()]; }
-    SDL_Renderer* renderer() const { return target_.renderer(); }
 
-    // Call once the tree is built.
-    void recordFloor() {
+    // Once the tree is built: records the floor, then times our frames against its frames and
+    // reports them as `figure` with both draw-call counts, against the goal of 1.3.
+    void measure(benchmark::State& state, const std::string& figure) {
         floor_ = std::make_unique<FloorPainter>(painter_.stageToPixels());
         stage_->renderTree(*floor_);
+        oursFrame();
+        const std::string calls = std::to_string(painter_.stats().drawCalls) + " (floor " +
+                                  std::to_string(floor_->textures()) + ")";
+        timeSideBySide(
+            state, figure + ", draw calls " + calls, {1.3}, [this] { oursFrame(); },
+            [this] { floorFrame(); });
+        state.counters["draw_calls"] = painter_.stats().drawCalls;
+        state.counters["floor_calls"] = floor_->textures();
+        state.counters["quads"] = painter_.stats().quads;
+        state.SetLabel(target_.rendererName());
     }
 
+private:
     void oursFrame() {
         clear();
         painter_.begin();
@@ -96,21 +107,6 @@ public:
         target_.finish();
     }
 
-    // Ours against the floor's one per texture, as "3 (floor 3)"; draws a frame to count them.
-    std::string drawCalls() {
-        oursFrame();
-        return std::to_string(painter_.stats().drawCalls) + " (floor " + std::to_string(floor_->textures()) +
-               ")";
-    }
-
-    void report(benchmark::State& state) const {
-        state.counters["draw_calls"] = painter_.stats().drawCalls;
-        state.counters["floor_calls"] = floor_->textures();
-        state.counters["quads"] = painter_.stats().quads;
-        state.SetLabel(target_.rendererName());
-    }
-
-private:
     void clear() {
         SDL_SetRenderDrawColor(target_.renderer(), 0, 0, 0, 255);
         SDL_RenderClear(target_.renderer());
@@ -135,11 +131,7 @@ void BM_InterleavedAtlasSprites(benchmark::State& state) {
         sprite->setHeight(cellHeight - 2.0f);
         scene.stage().addChild(sprite);
     }
-    scene.recordFloor();
-    timeSideBySide(
-        state, "2,000 sprites of 3 atlases interleaved, OpenGL, draw calls " + scene.drawCalls(), {1.3},
-        [&] { scene.oursFrame(); }, [&] { scene.floorFrame(); });
-    scene.report(state);
+    scene.measure(state, "2,000 sprites of 3 atlases interleaved, OpenGL");
 }
 BENCHMARK(BM_InterleavedAtlasSprites)->Unit(benchmark::kMillisecond)->Iterations(400);
 
@@ -159,11 +151,7 @@ void BM_LabelledButtons(benchmark::State& state) {
         button->setPosition(static_cast<float>(i % 10) * cellWidth, static_cast<float>(i / 10) * 16.0f);
         scene.stage().addChild(button);
     }
-    scene.recordFloor();
-    timeSideBySide(
-        state, "200 buttons with bitmap-font labels, OpenGL, draw calls " + scene.drawCalls(), {1.3},
-        [&] { scene.oursFrame(); }, [&] { scene.floorFrame(); });
-    scene.report(state);
+    scene.measure(state, "200 buttons with bitmap-font labels, OpenGL");
     FontRegistry::shared().unregisterFont("BenchFont");
 }
 BENCHMARK(BM_LabelledButtons)->Unit(benchmark::kMillisecond)->Iterations(400);
