@@ -11,7 +11,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::vector<const Log::Sink*> sinks;
-    std::vector<std::string> hiddenTexts;
+    Log::HiddenTexts hiddenTexts;
     int silencingCaptures = 0;
 };
 
@@ -32,17 +32,16 @@ std::string Log::format(std::string_view prefix, std::string_view message) {
     return line;
 }
 
-void Log::setHiddenTexts(std::vector<std::string> texts) {
-    texts.erase(std::remove(texts.begin(), texts.end(), std::string()), texts.end());
+void Log::setHiddenTexts(HiddenTexts source) {
+    auto& s = state();
+    const std::lock_guard lock(s.mutex);
+    s.hiddenTexts = std::move(source);
+}
+
+std::string Log::hideTexts(std::string text, std::vector<std::string> texts) {
     // Longest first, so that a secret containing another is hidden whole.
     std::sort(texts.begin(), texts.end(),
               [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-    auto& s = state();
-    const std::lock_guard lock(s.mutex);
-    s.hiddenTexts = std::move(texts);
-}
-
-std::string Log::hideTexts(std::string text, const std::vector<std::string>& texts) {
     for (const auto& secret : texts) {
         if (secret.empty()) {
             continue;
@@ -58,7 +57,8 @@ std::string Log::hideTexts(std::string text, const std::vector<std::string>& tex
 void Log::write(Level level, std::string_view prefix, std::string_view message) {
     auto& s = state();
     const std::lock_guard lock(s.mutex);
-    const std::string line = hideTexts(format(prefix, message), s.hiddenTexts);
+    const std::string line =
+        hideTexts(format(prefix, message), s.hiddenTexts ? s.hiddenTexts() : std::vector<std::string>());
     for (const Sink* sink : s.sinks) {
         (*sink)(level, line);
     }

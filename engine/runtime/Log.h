@@ -9,8 +9,8 @@ namespace engine {
 
 // The debug trace: plain lines, some with a bracketed class prefix ("[Database] ..."), on stderr.
 // Callers redact what they know to be secret before they log; as the last step every line has
-// each of the hidden texts (the secret settings' values) replaced, so a server or a file that
-// echoes one back cannot put it into the trace.
+// each of the hidden texts (the secret settings' values, asked for afresh at each line) replaced,
+// so a server or a file that echoes one back cannot put it into the trace.
 class Log {
 public:
     enum class Level { Debug, Warning, Error };
@@ -28,11 +28,12 @@ public:
     // "[Prefix] message", or the message alone without a prefix.
     static std::string format(std::string_view prefix, std::string_view message);
 
-    // Replaces the texts that no line may carry (empty ones are ignored); each is written as
-    // HIDDEN instead.
-    static void setHiddenTexts(std::vector<std::string> texts);
+    // Where the texts that no line may carry come from (empty ones are ignored); each is written
+    // as HIDDEN instead. An empty source hides nothing.
+    using HiddenTexts = std::function<std::vector<std::string>()>;
+    static void setHiddenTexts(HiddenTexts source);
     // `text` with every occurrence of each of `texts` written as HIDDEN.
-    static std::string hideTexts(std::string text, const std::vector<std::string>& texts);
+    static std::string hideTexts(std::string text, std::vector<std::string> texts);
     static constexpr std::string_view HIDDEN = "<hidden>";
 
 private:

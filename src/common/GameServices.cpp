@@ -43,7 +43,7 @@ GameServices::Parts& GameServices::installed() {
 
 void GameServices::install(Parts parts) {
     installed() = withDefaults(std::move(parts));
-    engine::Log::setHiddenTexts(installed().settings->secretValues());
+    engine::Log::setHiddenTexts([settings = installed().settings] { return settings->secretValues(); });
     ++installCount;
 }
 

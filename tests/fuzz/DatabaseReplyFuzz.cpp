@@ -1,6 +1,12 @@
-// Arbitrary reply bodies through the game-server client: each body goes through every command
-// as it came (the pipeline's checks) and, when it is a JSON object, once more correctly signed
-// (every command's reading of it). Nothing may crash, throw or trip a sanitizer.
+// Arbitrary reply bodies through the game-server client. An input is one byte naming the command
+// (its value modulo the number of commands: "K" is LOAD_LOBBY, "P" LOAD_MACHINE, "Q" PULL_HANDLE)
+// followed by the reply body, which goes through that command as it came (the pipeline's checks)
+// and, when it is a JSON object, once more correctly signed (the command's reading of it).
+// Nothing may crash, throw or trip a sanitizer.
+//
+// Each input costs the same whatever ran before it: one command, a fresh fake HTTP client (the
+// fake keeps every request it saw and looks through them to answer), a log capture emptied
+// first, and a local store that keeps its values in memory.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +22,7 @@
 #include "ProtocolText.h"
 #include "UserInfo.h"
 #include "common/GameServices.h"
+#include "common/JsonNesting.h"
 #include "engine/animation/Juggler.h"
 #include "engine/net/FakeHttpClient.h"
 #include "engine/runtime/Clock.h"
@@ -30,8 +37,6 @@ constexpr const char* RECEIVING_SALT = "mwz4hpqrtsa";
 class Harness {
 public:
     Harness() {
-        storage_ = std::filesystem::temp_directory_path() / "vantorra-database-reply-fuzz";
-        std::filesystem::create_directories(storage_);
         GameServices::install({
             .clock = clock_,
             .juggler = juggler_,
@@ -40,13 +45,13 @@ public:
                 {"SENDING_SALT", "qk7vbnt"},
                 {"RECEIVING_SALT", RECEIVING_SALT},
             })),
-            .storageFolder = storage_,
+            // No storage folder: the local store keeps the run's values in memory, so no input
+            // pays for a file lock or leaves anything for the next.
             .credentials = std::make_shared<engine::MemoryCredentialStore>(),
             .random = [] { return 0.5; },
         });
         UserInfo::setSocialMailbox(
             {.loadFbAppRequests = [](auto, auto) {}, .notificationClear = [](auto) {}});
-        Database::setHttpClient(&http_);
         operations_ = {
             [this] { Database::loadLobby(owner_, {}, touch<LobbyResult>(), onError()); },
             [this] { Database::loadLobbyFirstTimePlayer(owner_, {}, touch<LobbyResult>(), onError()); },
@@ -99,26 +104,26 @@ public:
         };
     }
 
-    void feed(const std::string& body) {
-        for (const auto& start : operations_) {
-            start();
-            http_.respondNext(body);
-        }
+    std::size_t commandCount() const { return operations_.size(); }
+
+    void feed(std::size_t command, const std::string& body) {
+        engine::FakeHttpClient http;
+        Database::setHttpClient(&http);
+        operations_.at(command)();
+        http.respondNext(body);
         // Past the minimum spin time, so a held spin completion runs too.
         clock_->advance(1.0);
         juggler_->advanceTime(1.0);
+        Database::setHttpClient(nullptr);
     }
 
     // The body with its correct `hash`, when it is a JSON object shallow enough to sign.
     static std::optional<std::string> signedVersion(const std::string& body) {
-        bool tooDeep = false;
-        const nlohmann::json::parser_callback_t limitDepth =
-            [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-                tooDeep = tooDeep || depth > 32;
-                return !tooDeep;
-            };
-        auto reply = nlohmann::json::parse(body, limitDepth, false);
-        if (tooDeep || !reply.is_object()) {
+        if (JsonNesting::deepest(body) > 32) {
+            return std::nullopt;
+        }
+        auto reply = nlohmann::json::parse(body, nullptr, false);
+        if (!reply.is_object()) {
             return std::nullopt;
         }
         reply.erase("hash");
@@ -142,8 +147,6 @@ private:
 
     std::shared_ptr<engine::ManualClock> clock_ = std::make_shared<engine::ManualClock>();
     std::shared_ptr<engine::Juggler> juggler_ = std::make_shared<engine::Juggler>();
-    std::filesystem::path storage_;
-    engine::FakeHttpClient http_;
     std::shared_ptr<int> owner_ = std::make_shared<int>(0);
     std::vector<std::function<void()>> operations_;
 };
@@ -153,10 +156,15 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static engine::LogCapture quiet;
     static Harness harness;
-    const std::string body(reinterpret_cast<const char*>(data), size);
-    harness.feed(body);
+    quiet.clear();
+    if (size == 0) {
+        return 0;
+    }
+    const std::size_t command = data[0] % harness.commandCount();
+    const std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
+    harness.feed(command, body);
     if (const auto signedBody = Harness::signedVersion(body)) {
-        harness.feed(*signedBody);
+        harness.feed(command, *signedBody);
     }
     return 0;
 }

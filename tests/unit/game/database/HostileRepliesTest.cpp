@@ -247,6 +247,12 @@ TEST_F(HostileRepliesTest, EchoedSecretsNeverReachTheLog) {
     ASSERT_TRUE(outcome.lobby);
     EXPECT_TRUE(log.contains("bundle for sale:"));
     expectNoSecretLogged();
+
+    // The settings are asked at each line: one marked secret later is hidden from then on.
+    settings->set("LATE_API_KEY", "late-key-9");
+    loadLobbyAnswering(json{{"error", 1}, {"code", 1001}, {"echo", "late-key-9"}}.dump());
+    EXPECT_TRUE(log.contains("CONNECTION ERROR"));
+    EXPECT_FALSE(log.contains("late-key-9"));
 }
 
 }  // namespace
