@@ -9,7 +9,6 @@
 // first, and a local store that keeps its values in memory.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
