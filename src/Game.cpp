@@ -26,6 +26,9 @@ namespace {
 constexpr const char* kStorageFailureText =
     "This device is full: the game cannot save\nits settings. Free some space to keep them.";
 
+constexpr float kToastFontSize = 12.0f;
+constexpr TimedDialog::Size kStorageFailureBox{280.0f, 36.0f};
+
 }  // namespace
 
 Game::Game() : Game(StateTable{}) {}
@@ -52,7 +55,7 @@ void Game::start(std::shared_ptr<engine::Texture> background, std::shared_ptr<en
     // The store reports a refused write once per run, perhaps before the lobby exists.
     storageFailureSubscription_ = QuillmoorEventDispatcher::getInstance().addEventListener(
         QuillmoorEvent::STORAGE_WRITE_FAILED,
-        [this](const QuillmoorEvent&) { showToast(kStorageFailureText); });
+        [this](const QuillmoorEvent&) { showToast(kStorageFailureText, kStorageFailureBox); });
     const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
     if (background) {
         loadingImage_ = engine::Image::create(std::move(background));
@@ -213,9 +216,9 @@ void Game::showDeveloperToast(const std::string& text) {
     }
 }
 
-void Game::showToast(const std::string& text) {
+void Game::showToast(const std::string& text, std::optional<TimedDialog::Size> box) {
     const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
-    auto toast = TimedDialog::create(nullptr, text);
+    auto toast = TimedDialog::create(nullptr, text, kToastFontSize, box);
     toast->setPosition(screen.width / 2.0f, screen.height / 2.0f);
     addChild(toast);
 }

@@ -6,6 +6,7 @@
 
 #include "CloudCurtain.h"
 #include "common/EventSubscription.h"
+#include "dialogs/TimedDialog.h"
 #include "engine/display/Sprite.h"
 #include "engine/runtime/Lifetime.h"
 
@@ -98,7 +99,7 @@ public:
 private:
     void init();
     void showDeveloperToast(const std::string& text);
-    void showToast(const std::string& text);
+    void showToast(const std::string& text, std::optional<TimedDialog::Size> box = std::nullopt);
     void leaveCurrentState();
 
     std::shared_ptr<engine::Image> loadingImage_;

@@ -44,18 +44,31 @@ bool isCorruption(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-// Makes the file 0600 before the library opens it, so it never exists with a wider mode; the
-// library gives its journal the mode of the file.
+// Takes away what others may do and what the kind of path does not need; what its owner may do
+// stays as it is, so a file its owner made read-only stays read-only.
+void tighten(const fs::path& path, mode_t allowed) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || (info.st_mode & 0777 & ~allowed) == 0) {
+        return;
+    }
+    if (::chmod(path.c_str(), info.st_mode & allowed) != 0) {
+        Log::warning(kLogPrefix, "cannot make " + path.string() + " private: " + std::strerror(errno));
+    }
+}
+
+// A new file is made 0600 before the library opens it, so it never exists with a wider mode;
+// the library gives its journal the mode of the file.
 bool protectFile(const fs::path& file, std::string& error) {
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode);
-    if (fd < 0 || ::fchmod(fd, kFileMode) != 0) {
-        error = "cannot protect " + file.string() + ": " + std::strerror(errno);
-        if (fd >= 0) {
-            ::close(fd);
-        }
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (errno != EEXIST) {
+        error = "cannot create " + file.string() + ": " + std::strerror(errno);
         return false;
     }
-    ::close(fd);
+    tighten(file, kFileMode);
     return true;
 }
 
@@ -88,9 +101,7 @@ LocalObject::LocalObject(const fs::path& storageFolder, std::string name) : name
     file_ = *file;
     if (auto status = FileSystem::createFolders(storageFolder, kFolderMode); !status.ok()) {
         openError_ = status.error;
-    } else if (::chmod(storageFolder.c_str(), kFolderMode) != 0) {
-        openError_ = "cannot protect the storage folder " + storageFolder.string();
-    } else if (!open()) {
+    } else if (tighten(storageFolder, kFolderMode); !open()) {
         moveAsideCorrupt();
         if (openError_.empty() && !open()) {
             // A fresh file that still cannot be opened is not corruption any more.

@@ -4,10 +4,14 @@
 #include <string>
 
 #include "Game.h"
+#include "common/DataStore.h"
+#include "dialogs/TimedDialog.h"
 #include "engine/display/Stage.h"
 #include "engine/ext/AdNetwork.h"
 #include "engine/ext/Analytics.h"
 #include "engine/runtime/Log.h"
+#include "engine/storage/MemoryCredentialStore.h"
+#include "engine/text/TextField.h"
 #include "interfaces/IState.h"
 #include "support/GameTest.h"
 #include "support/TestTexture.h"
@@ -89,6 +93,29 @@ TEST_F(GameStartUpFixture, ABackgroundedGameHoldsItsSetUp) {
     juggler->resume();
     advance(0.2);
     EXPECT_TRUE(game->isInitialized());
+}
+
+TEST_F(GameStartUpFixture, ARefusedStoreWriteIsToldToThePlayerOnceInAToast) {
+    start();
+    const auto toasts = [this] {
+        std::vector<std::shared_ptr<TimedDialog>> found;
+        for (const auto& child : game->children()) {
+            if (auto toast = std::dynamic_pointer_cast<TimedDialog>(child)) {
+                found.push_back(toast);
+            }
+        }
+        return found;
+    };
+    auto* store = dynamic_cast<engine::MemoryCredentialStore*>(credentials.get());
+    ASSERT_NE(store, nullptr);
+    store->failWrites = true;
+    DataStore::write(std::string("secret"), DataStore::PLAYER_SECRET);
+    DataStore::write(std::string("secret-2"), DataStore::PLAYER_SECRET);
+    advance(0.2);
+    ASSERT_EQ(toasts().size(), 1u) << "not a developer's notice: every player hears of it, once";
+    EXPECT_NE(toasts()[0]->messageField()->text().find("cannot save"), std::string::npos);
+    advance(3);
+    EXPECT_TRUE(toasts().empty()) << "a toast goes by itself";
 }
 
 }  // namespace
