@@ -13,6 +13,7 @@
 #include "common/GameServices.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "dialogs/TimedDialog.h"
+#include "engine/animation/BoundCallback.h"
 #include "engine/display/Image.h"
 #include "engine/ext/AdNetwork.h"
 #include "engine/ext/Analytics.h"
@@ -71,12 +72,11 @@ void Game::start(std::shared_ptr<engine::Texture> background, std::shared_ptr<en
                                                    loadingBar_.reset();
                                                    init();
                                                });
-    Assets::init(
-        [weakSelf = std::weak_ptr<Game>(std::static_pointer_cast<Game>(shared_from_this()))](double ratio) {
-            if (const auto self = weakSelf.lock(); self && self->loadingBar_) {
-                self->loadingBar_->reportProgress(ratio);
-            }
-        });
+    Assets::init(engine::boundTo(weak_from_this(), [this](double ratio) {
+        if (loadingBar_) {
+            loadingBar_->reportProgress(ratio);
+        }
+    }));
 }
 
 void Game::init() {

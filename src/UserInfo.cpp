@@ -11,6 +11,7 @@
 #include "common/GameServices.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "common/SingletonAccess.h"
+#include "engine/animation/BoundCallback.h"
 
 class UserInfo::SingletonLock {};
 
@@ -301,19 +302,18 @@ void UserInfo::loadMailboxNotifications() {
     const bool hadRequests = !mailboxNotifications_.empty();
     mailboxNotifications_.clear();
     if (facebookEnabled()) {
-        const engine::OwnerToken alive = lifetime_.token();
         mailbox().loadFbAppRequests(
-            [this, alive, hadRequests](std::vector<std::shared_ptr<QuillmoorFBAppRequestData>> requests) {
-                if (alive.lock()) {
+            engine::boundTo(
+                lifetime_.token(),
+                [this, hadRequests](std::vector<std::shared_ptr<QuillmoorFBAppRequestData>> requests) {
                     takeMailboxResult(std::move(requests), hadRequests);
-                }
-            },
+                }),
             // A failed poll leaves the list as it is (empty, unless a later poll filled it).
-            [this, alive, hadRequests](const DatabaseError&) {
-                if (alive.lock() && hadRequests && mailboxNotifications_.empty()) {
+            engine::boundTo(lifetime_.token(), [this, hadRequests](const DatabaseError&) {
+                if (hadRequests && mailboxNotifications_.empty()) {
                     announce(QuillmoorEvent::MAILBOX_NOTIFICATIONS_CHANGED);
                 }
-            });
+            }));
     } else if (hadRequests) {
         announce(QuillmoorEvent::MAILBOX_NOTIFICATIONS_CHANGED);
     }

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
+#include "engine/animation/Animatable.h"
 #include "engine/runtime/Lifetime.h"
 
 namespace engine {
@@ -30,5 +32,22 @@ private:
     std::shared_ptr<const std::function<void()>> action_;
     OwnerToken owner_;
 };
+
+// The same rule for a callback handed to something that takes no owner (a dialog's completion, a
+// loader's progress, a platform answer): the returned callable takes whatever arguments the
+// action takes and runs it only while the owner lives, keeping the owner alive for the call, so
+// the action may use `this` freely. An empty token binds to nothing and always runs, as above.
+//
+//     dialog->completionBlock = engine::boundTo(weak_from_this(), [this] { initialLoad(); });
+template <class Action>
+auto boundTo(OwnerToken owner, Action action) {
+    return [owner = std::move(owner), action = std::move(action)](auto&&... arguments) {
+        if (isUnbound(owner)) {
+            action(std::forward<decltype(arguments)>(arguments)...);
+        } else if (const auto alive = owner.lock()) {
+            action(std::forward<decltype(arguments)>(arguments)...);
+        }
+    };
+}
 
 }  // namespace engine

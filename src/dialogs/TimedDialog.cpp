@@ -53,11 +53,8 @@ void TimedDialog::onArrival() {
     const auto self = std::static_pointer_cast<TimedDialog>(shared_from_this());
     setAlpha(0.0f);
     juggler.tween(self, fadeInDuration).fadeTo(1.0f);
-    const std::weak_ptr<TimedDialog> weakSelf = self;
-    juggler.tween(self, fadeOutDuration).delay(displayDuration).fadeTo(0.0f).onComplete(self, [weakSelf] {
-        if (const auto toast = weakSelf.lock()) {
-            toast->destroy();
-        }
+    juggler.tween(self, fadeOutDuration).delay(displayDuration).fadeTo(0.0f).onComplete(self, [this] {
+        destroy();
     });
 }
 

@@ -9,6 +9,7 @@
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
 #include "dialogs/DialogOutOfDate.h"
+#include "engine/animation/BoundCallback.h"
 #include "engine/events/Event.h"
 #include "engine/runtime/Log.h"
 
@@ -69,17 +70,13 @@ void LobbyState::onLoadLobbyComplete(const LobbyResult& lobby) {
 void LobbyState::onLoadLobbyError(const DatabaseError& error) {
     engine::Log::debug("LobbyState", "lobby load failed with code " + std::to_string(error.errorID));
     auto dialog = DialogError::create(error.errorID);
-    const std::weak_ptr<engine::DisplayObject> self = weak_from_this();
-    dialog->completionBlock = [this, self, code = error.errorID] {
-        if (!self.lock()) {
-            return;
-        }
+    dialog->completionBlock = engine::boundTo(weak_from_this(), [this, code = error.errorID] {
         if (DialogError::retryCanSucceed(code)) {
             initialLoad();
         } else {
             showOutOfDate();
         }
-    };
+    });
     game().addItemToModalLayer(dialog);
 }
 
@@ -87,12 +84,8 @@ void LobbyState::onLoadLobbyError(const DatabaseError& error) {
 void LobbyState::showOutOfDate() {
     engine::Log::debug("LobbyState", "this version of the game is no longer served");
     removeLoadingDialog();
-    const std::weak_ptr<engine::DisplayObject> self = weak_from_this();
-    game().addItemToModalLayer(DialogOutOfDate::create([this, self] {
-        if (self.lock()) {
-            game().quit();
-        }
-    }));
+    game().addItemToModalLayer(
+        DialogOutOfDate::create(engine::boundTo(weak_from_this(), [this] { game().quit(); })));
 }
 
 void LobbyState::removeLoadingDialog() {

@@ -34,10 +34,9 @@ void Scrollbar::setScrollContainer(std::shared_ptr<engine::ScrollContainer> cont
     onScroll();
     // Hidden for a moment while the container settles, then shown again if still bound.
     setVisible(false);
-    const std::weak_ptr<Scrollbar> weakSelf = std::static_pointer_cast<Scrollbar>(shared_from_this());
-    GameServices::juggler().delayedCall(weakSelf, kRevealDelay, [weakSelf] {
-        if (const auto self = weakSelf.lock(); self && self->container_) {
-            self->setVisible(true);
+    GameServices::juggler().delayedCall(weak_from_this(), kRevealDelay, [this] {
+        if (container_) {
+            setVisible(true);
         }
     });
 }
