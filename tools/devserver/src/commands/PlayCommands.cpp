@@ -75,7 +75,7 @@ nlohmann::json PlayCommands::loadMachine(const CommandRequest& request, const Pl
 
 Tournament PlayCommands::sessionTournament(const Player& player, const MachineDefinition& machine) {
     const std::int64_t now = context_.clock.now();
-    const std::int64_t held = context_.progress.load(player.id, machine).tournamentId;
+    const std::int64_t held = context_.progress.tournamentOf(player.id, machine.id);
     if (held != 0) {
         const auto tournament = context_.tournaments.find(held);
         if (tournament && tournament->endedAt(now)) {
@@ -140,9 +140,7 @@ nlohmann::json PlayCommands::pullHandle(const CommandRequest& request, const Pla
 
     const auto levelBefore = LevelProgress::fromExperience(player.experience);
     const auto levelAfter = LevelProgress::fromExperience(player.experience + totalBet);
-    context_.players.addCredits(player.id, winnings - totalBet);
-    context_.players.addWinnings(player.id, winnings);
-    context_.players.addExperience(player.id, totalBet);
+    context_.players.settleSpin(player.id, totalBet, winnings);
     if (multiplierId > 0) {
         context_.players.addPowerups(player.id, multiplierId, -1);
     }

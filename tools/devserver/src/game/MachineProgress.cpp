@@ -55,6 +55,13 @@ MachineStanding MachineProgress::load(std::int64_t playerId, const MachineDefini
     return standing;
 }
 
+std::int64_t MachineProgress::tournamentOf(std::int64_t playerId, int machineId) {
+    return database_
+        .queryInteger("SELECT tournament_id FROM machine_progress WHERE player_id = ? AND machine_id = ?",
+                      playerId, machineId)
+        .value_or(0);
+}
+
 int MachineProgress::totalStars(std::int64_t playerId) {
     int stars = 0;
     for (const auto& machine : catalog_.machines()) {

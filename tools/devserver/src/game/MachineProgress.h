@@ -31,6 +31,8 @@ public:
         : database_(database), catalog_(catalog), random_(random) {}
 
     MachineStanding load(std::int64_t playerId, const MachineDefinition& machine);
+    // The tournament the player plays the machine in (`tournamentId` of `load`), 0 for none yet.
+    std::int64_t tournamentOf(std::int64_t playerId, int machineId);
     int totalStars(std::int64_t playerId);
     bool isUnlocked(std::int64_t playerId, const MachineDefinition& machine);
 

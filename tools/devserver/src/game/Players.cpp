@@ -126,9 +126,11 @@ void Players::addCredits(std::int64_t playerId, std::int64_t amount) {
     database_.run("UPDATE players SET credits = credits + ? WHERE id = ?", amount, playerId);
 }
 
-void Players::addWinnings(std::int64_t playerId, std::int64_t amount) {
-    database_.run("UPDATE players SET alltime_winnings = alltime_winnings + ? WHERE id = ?", amount,
-                  playerId);
+void Players::settleSpin(std::int64_t playerId, std::int64_t totalBet, std::int64_t winnings) {
+    database_.run(
+        "UPDATE players SET credits = credits + ? - ?, alltime_winnings = alltime_winnings + ?, "
+        "experience = experience + ? WHERE id = ?",
+        winnings, totalBet, winnings, totalBet, playerId);
 }
 
 void Players::addExperience(std::int64_t playerId, std::int64_t amount) {

@@ -62,7 +62,8 @@ public:
     void linkSocialId(std::int64_t playerId, const std::string& fbuid);
 
     void addCredits(std::int64_t playerId, std::int64_t amount);
-    void addWinnings(std::int64_t playerId, std::int64_t amount);
+    // A spin's bet taken and winnings paid, counted in the all-time winnings; the bet is experience.
+    void settleSpin(std::int64_t playerId, std::int64_t totalBet, std::int64_t winnings);
     void addExperience(std::int64_t playerId, std::int64_t amount);
     void setField(std::int64_t playerId, const char* column, std::int64_t value);
     void addMedal(std::int64_t playerId, int tier);
