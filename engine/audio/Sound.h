@@ -19,9 +19,11 @@ class Mixer;
 // samples alive, so a sound may go while it plays.
 class Sound {
 public:
-    // The most a sound's samples may take once decoded for the device: about three minutes of
-    // CD-quality stereo, far more than any effect or loop of the game.
-    static constexpr double kMaxDecodedBytes = 32.0 * 1024 * 1024;
+    // The most a sound's samples could take once decoded for the device, as the frame headers
+    // bound it: about six minutes of 44.1 kHz stereo. The bound counts every look-alike header
+    // inside frame data too, a few times a real file's length, so sounds of a minute or more still
+    // load, and no file can make the decoder allocate gigabytes.
+    static constexpr double kMaxDecodedBytes = 64.0 * 1024 * 1024;
 
     // Nullptr, with the reason in `error` when given, for a closed device and for bytes that are
     // no MP3 (every other format is refused before decoding) or would decode past the limit.

@@ -58,7 +58,7 @@ void GeometryBatcher::addQuad(SDL_Texture* texture, BlendMode blend, const Corne
 }
 
 int GeometryBatcher::batchFor(SDL_Texture* texture, BlendMode blend, const BatchPlanner::PixelBox& box) {
-    const int clip = clipStack_.empty() ? 0 : clipStack_.back();
+    const int clip = currentClip();
     if (batching_ == Batching::PaintOrder) {
         if (openBatches_ > 0) {
             const Batch& last = batches_[openBatches_ - 1];
@@ -83,7 +83,7 @@ GeometryBatcher::Batch& GeometryBatcher::openBatch(SDL_Texture* texture, BlendMo
     Batch& batch = batches_[openBatches_++];
     batch.texture = texture;
     batch.blend = blend;
-    batch.clip = clipStack_.empty() ? 0 : clipStack_.back();
+    batch.clip = currentClip();
     return batch;
 }
 
@@ -100,7 +100,7 @@ BatchPlanner::PixelBox GeometryBatcher::drawnBox(const Corners& corners) const {
         return {};  // a corner that is not a number draws nothing anyone can rely on
     }
     // Whole pixels the quad may touch, cut to the clip in force.
-    const SDL_Rect& clip = clipRects_[clipStack_.empty() ? 0 : clipStack_.back()];
+    const SDL_Rect& clip = clipRects_[currentClip()];
     const auto cut = [](float edge, int low, int high) {
         return static_cast<int>(std::clamp(edge, static_cast<float>(low), static_cast<float>(high)));
     };
@@ -110,7 +110,7 @@ BatchPlanner::PixelBox GeometryBatcher::drawnBox(const Corners& corners) const {
 
 void GeometryBatcher::pushClip(const SDL_Rect& rect) {
     SDL_Rect clip = rect;
-    const SDL_Rect& outer = clipRects_[clipStack_.empty() ? 0 : clipStack_.back()];
+    const SDL_Rect& outer = clipRects_[currentClip()];
     if (!SDL_IntersectRect(&outer, &rect, &clip)) {
         clip = {rect.x, rect.y, 0, 0};
     }
@@ -121,6 +121,10 @@ void GeometryBatcher::popClip() {
     if (!clipStack_.empty()) {
         clipStack_.pop_back();
     }
+}
+
+int GeometryBatcher::currentClip() const {
+    return clipStack_.empty() ? 0 : clipStack_.back();
 }
 
 int GeometryBatcher::clipId(const SDL_Rect& rect) {

@@ -51,6 +51,8 @@ private:
 
     int batchFor(SDL_Texture* texture, BlendMode blend, const BatchPlanner::PixelBox& box);
     Batch& openBatch(SDL_Texture* texture, BlendMode blend);
+    // The id of the clip in force (0: none).
+    int currentClip() const;
     // The id of that clip rectangle in this frame, equal rectangles sharing one.
     int clipId(const SDL_Rect& rect);
     BatchPlanner::PixelBox drawnBox(const Corners& corners) const;

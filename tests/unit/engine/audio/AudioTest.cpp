@@ -91,10 +91,10 @@ std::string hugeWavClaim() {
 
 TEST_F(AudioTest, OnlyMp3sWithinTheDecodedLimitReachTheDecoder) {
     ASSERT_TRUE(device.isOpen()) << device.error();
-    // Four minutes of the smallest frames there are (24 ms of MPEG-2 at 8 kbit/s in 24 bytes).
-    std::string fourMinutes;
-    for (int i = 0; i < 10000; ++i) {
-        fourMinutes += std::string("\xFF\xF3\x14\xC0", 4) + std::string(20, '\0');
+    // Eight minutes of the smallest frames there are (24 ms of MPEG-2 at 8 kbit/s in 24 bytes).
+    std::string eightMinutes;
+    for (int i = 0; i < 20000; ++i) {
+        eightMinutes += std::string("\xFF\xF3\x14\xC0", 4) + std::string(20, '\0');
     }
     const struct {
         std::string bytes;
@@ -109,7 +109,7 @@ TEST_F(AudioTest, OnlyMp3sWithinTheDecodedLimitReachTheDecoder) {
         {std::string("ID3\x04\x00\x00\x00\x00\x00\x7f", 10), "an ID3 tag of 137 bytes in 10"},
         {std::string("ID3\x04\x00\x00\x00\x00\x00\x00", 10) + wavBytes(0.05),
          "no MP3 frame header at byte 10"},
-        {fourMinutes, "an MP3 that could decode to 40 MB, more than the 32 MB a sound may take"},
+        {eightMinutes, "an MP3 that could decode to 80 MB, more than the 64 MB a sound may take"},
     };
     for (const auto& [bytes, reason] : refused) {
         std::string error;
