@@ -75,10 +75,10 @@ void refuseMissingSettings(const engine::Settings& settings) {
     for (const auto& name : missing) {
         names += (names.empty() ? "" : ", ") + name;
     }
-    throw std::runtime_error("cannot start without the setting" +
-                             std::string(missing.size() > 1 ? "s " : " ") + names +
-                             ": give it in a settings file (--settings FILE), as VANTORRA_" +
-                             missing.front() + "=VALUE or with --set " + missing.front() + "=VALUE");
+    throw std::runtime_error(
+        "cannot start without the setting" + std::string(missing.size() > 1 ? "s " : " ") + names +
+        ": give it in a settings file (--settings FILE), as " + Main::identity().settingsPrefix +
+        missing.front() + "=VALUE or with --set " + missing.front() + "=VALUE");
 }
 
 // A request not done within REQUEST_DEADLINE_SECONDS fails as a lost connection, however slowly
