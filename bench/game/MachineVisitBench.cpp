@@ -56,6 +56,9 @@ double msSince(Clock::time_point start) {
 class LoopbackContent {
 public:
     explicit LoopbackContent(const std::filesystem::path& folder) {
+        // As the development server and a content server do: with Nagle's algorithm on, a reply's
+        // body waits behind its header for the client's delayed acknowledgement (about 40 ms).
+        server_.set_tcp_nodelay(true);
         server_.set_mount_point("/1", folder.string());
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
