@@ -13,10 +13,10 @@ class Texture;
 
 // The two clouds that close over the screen while one game state gives way to the next, with the
 // title logo riding on the right cloud. Open, each cloud lies wholly off screen with 20 points to
-// spare; closed, their outer edges lie 340 points from the screen's centre, or 20 points beyond the
-// screen's sides on a stage wider than 640. The clouds grow as much as a wide stage needs for their
-// unbroken parts to overlap across the centre, and the closed curtain shows the logo centred. The
-// clouds take the touches that land on them, so a closed curtain lets no tap through; the logo takes none.
+// spare; closed, their pictures' outer edges lie 340 points from the screen's centre, their unbroken
+// parts overlapping across it. On a stage wider than 640 each cloud is lengthened outwards by a band of
+// cloud to 20 points beyond the screen's side. The closed curtain shows the logo centred. The clouds take the
+// touches that land on them, so a closed curtain lets no tap through; the logo takes none.
 class CloudCurtain {
 public:
     // The share of a cloud picture's width, from its outer edge, that is unbroken cloud (the generator's
@@ -44,17 +44,13 @@ public:
     float leftClosedX() const;
     float rightOpenX() const;
     float rightClosedX() const;
-    // How much both clouds are enlarged (1 up to a 640-wide stage).
-    float cloudScale() const { return cloudScale_; }
 
 private:
-    float closedDistance() const;
     void placeLogo(float pictureWidth, float pictureHeight, float screenWidth);
 
     std::shared_ptr<engine::Sprite> left_;
     std::shared_ptr<engine::Sprite> right_;
     std::shared_ptr<engine::Image> logo_;
     float screenWidth_;
-    float cloudScale_ = 1.0f;
     engine::Juggler& juggler_;
 };

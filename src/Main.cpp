@@ -75,14 +75,24 @@ void refuseMissingSettings(const engine::Settings& settings) {
     for (const auto& name : missing) {
         names += (names.empty() ? "" : ", ") + name;
     }
-    throw std::runtime_error("cannot start without the setting" +
-                             std::string(missing.size() > 1 ? "s " : " ") + names +
-                             ": give it in a settings file (--settings FILE), as VANTORRA_" +
-                             missing.front() + "=VALUE or with --set " + missing.front() + "=VALUE");
+    throw std::runtime_error(
+        "cannot start without the setting" + std::string(missing.size() > 1 ? "s " : " ") + names +
+        ": give it in a settings file (--settings FILE), as " + Main::identity().settingsPrefix +
+        missing.front() + "=VALUE or with --set " + missing.front() + "=VALUE");
 }
 
 // A request not done within REQUEST_DEADLINE_SECONDS fails as a lost connection, however slowly
 // its bytes still trickle in.
+// No one hears a headless run: its device mixes in short buffers, because closing a device waits
+// for two of them to drain and a headless run is often a test that starts and ends many times.
+engine::AudioDevice::Options audioOptions(bool headless) {
+    engine::AudioDevice::Options options;
+    if (headless) {
+        options.bufferFrames = 256;
+    }
+    return options;
+}
+
 engine::CurlHttpClient::Timeouts requestTimeouts(const engine::Settings& settings) {
     engine::CurlHttpClient::Timeouts timeouts;
     if (const auto deadline = settings.integer("REQUEST_DEADLINE_SECONDS", timeouts.whole.count());
@@ -161,7 +171,7 @@ int Main::run() {
         options.windowWidth = launch.windowWidth.value_or(options.windowWidth);
         options.windowHeight = launch.windowHeight.value_or(options.windowHeight);
         engine::Application app(options);
-        engine::AudioDevice audio(app.mainQueue());
+        engine::AudioDevice audio(app.mainQueue(), audioOptions(options.headless));
         engine::CurlHttpClient http(app.mainQueue(), identity().name, requestTimeouts(*settings));
 
         const engine::StageMetrics& metrics = app.metrics();

@@ -69,6 +69,7 @@ public:
     // decimal number (blanks around it allowed); none for anything else.
     static std::optional<double> numberOf(const nlohmann::json* value);
 
+    // A 64-bit reading put into a narrower field: the nearest value the field holds.
     template <std::integral Field>
     static Field clampedTo(std::int64_t value) {
         if constexpr (sizeof(Field) == sizeof(std::int64_t) && std::is_signed_v<Field>) {

@@ -144,7 +144,9 @@ bool Application::holdsForOutstandingWork() {
     if (std::chrono::duration<double>(now - *holdingSince_).count() > maxHoldSeconds_) {
         return false;  // waited long enough: let time run on, whatever is still out there
     }
-    SDL_Delay(1);
+    // The work held for answers through the main queue; a few milliseconds at most, so a hold
+    // that ends without a task (a request cancelled) is noticed too.
+    mainQueue_.waitForTask(std::chrono::milliseconds(5));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/audio/Sound.h"
 #include "engine/image/PngEncoder.h"
 #include "engine/storage/FileSystem.h"
+#include "engine/textures/PictureHeader.h"
 
 namespace engine {
 namespace {
@@ -34,7 +35,10 @@ void keep(const std::optional<AssetCacheFile>& cache, std::string_view bytes, De
 void decodePicture(const DecodeRequest& request, DecodedAsset& result) {
     try {
         DecodedImage image = DecodedImage::fromBytes(asBytes(request.bytes));
-        if (wantsCopy(request.cache)) {
+        // A PNG that decoded is kept as it came; only other formats are written out as PNG.
+        if (readPictureHeader(asBytes(request.bytes)).format == PictureHeader::Format::Png) {
+            keep(request.cache, request.bytes, result);
+        } else if (wantsCopy(request.cache)) {
             std::string error;
             if (const auto png = encodePng(image.surface(), &error)) {
                 keep(request.cache, *png, result);

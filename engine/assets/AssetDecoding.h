@@ -57,7 +57,8 @@ struct DecodedAsset {
 };
 
 // Runs on any thread: touches nothing but the bytes, the audio device's decoder and the cache
-// file. A picture is kept as PNG, a sound as the bytes fetched, a description as its document
+// file. A picture is kept as PNG (a PNG as the bytes fetched), a sound as the bytes fetched, a
+// description as its document
 // serialised again (so comments and declarations are not kept).
 DecodedAsset decodeAsset(DecodeRequest request);
 

@@ -163,7 +163,7 @@ private:
     std::map<std::string, std::shared_ptr<Sound>, std::less<>> sounds_;
 
     Lifetime lifetime_;
-    BackgroundWorker worker_;
+    BackgroundWorker worker_{BackgroundWorker::defaultThreadCount()};
 };
 
 }  // namespace engine

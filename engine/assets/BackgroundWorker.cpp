@@ -2,9 +2,16 @@
 
 #include <SDL_thread.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
+
+unsigned BackgroundWorker::defaultThreadCount() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
+
+BackgroundWorker::BackgroundWorker(unsigned threadCount) : threadCount_(std::max(threadCount, 1u)) {}
 
 BackgroundWorker::~BackgroundWorker() {
     {
@@ -13,8 +20,8 @@ BackgroundWorker::~BackgroundWorker() {
         jobs_.clear();
     }
     wake_.notify_all();
-    if (thread_.joinable()) {
-        thread_.join();
+    for (std::thread& thread : threads_) {
+        thread.join();
     }
 }
 
@@ -22,8 +29,8 @@ void BackgroundWorker::post(Job job) {
     {
         const std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
-        if (!thread_.joinable()) {
-            thread_ = std::thread([this] { run(); });
+        if (threads_.size() < threadCount_) {
+            threads_.emplace_back([this] { run(); });
         }
     }
     wake_.notify_one();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -13,6 +14,14 @@
 
 namespace engine {
 namespace {
+
+// Pictures decode on several threads at once, sounds one at a time: the mixer's decoders keep
+// state of their own between calls and promise nothing about being called side by side.
+Mix_Chunk* loadChunk(SDL_RWops* stream) {
+    static std::mutex decoderInUse;
+    const std::lock_guard lock(decoderInUse);
+    return Mix_LoadWAV_RW(stream, 0);
+}
 
 // What a second of samples takes in the device's format, which is what decoding makes of it.
 double deviceBytesPerSecond() {
@@ -72,7 +81,7 @@ std::shared_ptr<Sound> Sound::fromBytes(const AudioDevice& device, std::string_v
     // Closed here rather than by the loader, which forgets to on some of its error roads.
     const std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> stream(
         SDL_RWFromConstMem(audio.data(), static_cast<int>(audio.size())), SDL_RWclose);
-    std::shared_ptr<Mix_Chunk> chunk(Mix_LoadWAV_RW(stream.get(), 0), [](Mix_Chunk* loaded) {
+    std::shared_ptr<Mix_Chunk> chunk(loadChunk(stream.get()), [](Mix_Chunk* loaded) {
         if (loaded != nullptr) {
             Mix_FreeChunk(loaded);
         }

@@ -14,10 +14,43 @@ bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SDL_Vertex mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    const auto channel = [t](Uint8 from, Uint8 to) {
+        return static_cast<Uint8>(std::lround(from + (to - from) * t));
+    };
+    return {
+        {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
+        {channel(a.color.r, b.color.r), channel(a.color.g, b.color.g), channel(a.color.b, b.color.b),
+         channel(a.color.a, b.color.a)},
+        {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t,
+         a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
+}
+
+// How many tiles the quad needs along the edges a→b and c→d so that no tile is longer than the
+// largest the software rasteriser draws right; a quad reaching far off the target stops at a few.
+int tilesAlong(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const SDL_Vertex& d) {
+    constexpr float kLargestTile = 256.0f;
+    constexpr float kMostTiles = 16.0f;
+    const float longest = std::max(std::hypot(b.position.x - a.position.x, b.position.y - a.position.y),
+                                   std::hypot(d.position.x - c.position.x, d.position.y - c.position.y));
+    return static_cast<int>(std::clamp(std::ceil(longest / kLargestTile), 1.0f, kMostTiles));
+}
+
+// The point at (u, v) of the quad, u across from its left edge and v down from its top.
+SDL_Vertex pointOf(const GeometryBatcher::Corners& corners, float u, float v) {
+    return mix(mix(corners[0], corners[1], u), mix(corners[3], corners[2], u), v);
+}
+
 }  // namespace
 
 GeometryBatcher::GeometryBatcher(SDL_Renderer* renderer, Batching batching)
-    : renderer_(renderer), batching_(batching) {
+    : renderer_(renderer), batching_(batching), tileLargeQuads_(isSoftware(renderer)) {
     begin();
 }
 
@@ -47,6 +80,26 @@ void GeometryBatcher::addQuad(SDL_Texture* texture, BlendMode blend, const Corne
         return;  // clipped away entirely, or off the target
     }
     Batch& batch = batches_[batchFor(texture, blend, box)];
+    // SDL's software rasteriser draws a triangle spanning many hundreds of pixels wrongly and can
+    // read past its buffers doing it (a small picture stretched over the screen, such as the
+    // modal dim): there such a quad goes in tiles, which draw the same pixels.
+    const int across = tileLargeQuads_ ? tilesAlong(corners[0], corners[1], corners[3], corners[2]) : 1;
+    const int down = tileLargeQuads_ ? tilesAlong(corners[0], corners[3], corners[1], corners[2]) : 1;
+    for (int row = 0; row < down; ++row) {
+        for (int column = 0; column < across; ++column) {
+            const float u0 = static_cast<float>(column) / across,
+                        u1 = static_cast<float>(column + 1) / across;
+            const float v0 = static_cast<float>(row) / down, v1 = static_cast<float>(row + 1) / down;
+            addTriangles(batch, across == 1 && down == 1
+                                    ? corners
+                                    : Corners{pointOf(corners, u0, v0), pointOf(corners, u1, v0),
+                                              pointOf(corners, u1, v1), pointOf(corners, u0, v1)});
+        }
+    }
+    ++stats_.quads;
+}
+
+void GeometryBatcher::addTriangles(Batch& batch, const Corners& corners) {
     const int first = static_cast<int>(batch.vertices.size());
     batch.vertices.insert(batch.vertices.end(), corners.begin(), corners.end());
     // Split along the top-right to bottom-left diagonal: with the other diagonal SDL's software
@@ -54,11 +107,10 @@ void GeometryBatcher::addQuad(SDL_Texture* texture, BlendMode blend, const Corne
     for (const int corner : {0, 1, 3, 1, 2, 3}) {
         batch.indices.push_back(first + corner);
     }
-    ++stats_.quads;
 }
 
 int GeometryBatcher::batchFor(SDL_Texture* texture, BlendMode blend, const BatchPlanner::PixelBox& box) {
-    const int clip = clipStack_.empty() ? 0 : clipStack_.back();
+    const int clip = currentClip();
     if (batching_ == Batching::PaintOrder) {
         if (openBatches_ > 0) {
             const Batch& last = batches_[openBatches_ - 1];
@@ -83,7 +135,7 @@ GeometryBatcher::Batch& GeometryBatcher::openBatch(SDL_Texture* texture, BlendMo
     Batch& batch = batches_[openBatches_++];
     batch.texture = texture;
     batch.blend = blend;
-    batch.clip = clipStack_.empty() ? 0 : clipStack_.back();
+    batch.clip = currentClip();
     return batch;
 }
 
@@ -100,7 +152,7 @@ BatchPlanner::PixelBox GeometryBatcher::drawnBox(const Corners& corners) const {
         return {};  // a corner that is not a number draws nothing anyone can rely on
     }
     // Whole pixels the quad may touch, cut to the clip in force.
-    const SDL_Rect& clip = clipRects_[clipStack_.empty() ? 0 : clipStack_.back()];
+    const SDL_Rect& clip = clipRects_[currentClip()];
     const auto cut = [](float edge, int low, int high) {
         return static_cast<int>(std::clamp(edge, static_cast<float>(low), static_cast<float>(high)));
     };
@@ -110,7 +162,7 @@ BatchPlanner::PixelBox GeometryBatcher::drawnBox(const Corners& corners) const {
 
 void GeometryBatcher::pushClip(const SDL_Rect& rect) {
     SDL_Rect clip = rect;
-    const SDL_Rect& outer = clipRects_[clipStack_.empty() ? 0 : clipStack_.back()];
+    const SDL_Rect& outer = clipRects_[currentClip()];
     if (!SDL_IntersectRect(&outer, &rect, &clip)) {
         clip = {rect.x, rect.y, 0, 0};
     }
@@ -121,6 +173,10 @@ void GeometryBatcher::popClip() {
     if (!clipStack_.empty()) {
         clipStack_.pop_back();
     }
+}
+
+int GeometryBatcher::currentClip() const {
+    return clipStack_.empty() ? 0 : clipStack_.back();
 }
 
 int GeometryBatcher::clipId(const SDL_Rect& rect) {

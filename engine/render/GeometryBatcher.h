@@ -49,8 +49,11 @@ private:
         std::vector<int> indices;
     };
 
+    void addTriangles(Batch& batch, const Corners& corners);
     int batchFor(SDL_Texture* texture, BlendMode blend, const BatchPlanner::PixelBox& box);
     Batch& openBatch(SDL_Texture* texture, BlendMode blend);
+    // The id of the clip in force (0: none).
+    int currentClip() const;
     // The id of that clip rectangle in this frame, equal rectangles sharing one.
     int clipId(const SDL_Rect& rect);
     BatchPlanner::PixelBox drawnBox(const Corners& corners) const;
@@ -59,6 +62,7 @@ private:
 
     SDL_Renderer* renderer_;
     Batching batching_;
+    bool tileLargeQuads_;
     BatchPlanner planner_;
     // Batches in drawing order; those past `openBatches_` are kept for their buffers' capacity.
     std::vector<Batch> batches_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -21,8 +23,13 @@ public:
 
     std::size_t pending() const;
 
+    // Blocks until a task is waiting or the timeout has passed, whichever comes first: a loop
+    // that has nothing to do until a worker answers wakes the moment it does.
+    void waitForTask(std::chrono::milliseconds timeout) const;
+
 private:
     mutable std::mutex mutex_;
+    mutable std::condition_variable posted_;
     std::vector<Task> tasks_;
 };
 

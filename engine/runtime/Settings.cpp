@@ -2,18 +2,40 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "engine/runtime/Log.h"
-#include "engine/storage/FileSystem.h"
 
 extern char** environ;
 
 namespace engine {
 namespace {
+
+// The whole settings file. Read here rather than through storage/: the runtime is the ground the
+// other parts of the engine stand on, storage among them.
+std::string fileText(const std::filesystem::path& file) {
+    if (std::error_code unknown; std::filesystem::is_directory(file, unknown)) {
+        throw SettingsError("settings file " + file.string() + " is a folder");
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        const int error = errno;
+        throw SettingsError("settings file cannot open " + file.string() + ": " + std::strerror(error));
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        throw SettingsError("settings file cannot read " + file.string());
+    }
+    return text.str();
+}
 
 std::string lowered(std::string_view text) {
     std::string result(text);
@@ -143,18 +165,13 @@ Settings Settings::fromJsonText(std::string_view text, std::string_view source) 
 }
 
 Settings Settings::fromFile(const std::filesystem::path& file) {
-    std::string error;
-    const auto text = FileSystem::read(file, &error);
-    if (!text) {
-        throw SettingsError("settings file " + error);
-    }
-    return fromJsonText(*text, file.string());
+    return fromJsonText(fileText(file), file.string());
 }
 
 Settings Settings::load(const std::vector<std::string>& arguments, const std::filesystem::path& defaultFile,
                         std::string_view environmentPrefix, const char* const* environment) {
     Settings settings;
-    if (!defaultFile.empty() && FileSystem::exists(defaultFile)) {
+    if (std::error_code absent; !defaultFile.empty() && std::filesystem::exists(defaultFile, absent)) {
         settings.merge(fromFile(defaultFile));
     }
     for (std::size_t i = 0; i < arguments.size(); ++i) {

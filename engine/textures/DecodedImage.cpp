@@ -17,6 +17,10 @@ SdlSurfacePtr toRgba(SdlSurfacePtr decoded, const std::string& what) {
     if (!decoded) {
         throw ImageDecodeError("cannot decode " + what + ": " + IMG_GetError());
     }
+    // A PNG with alpha decodes to this layout already; copying it would only cost time.
+    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32) {
+        return decoded;
+    }
     SdlSurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) {
         throw ImageDecodeError("cannot convert " + what + ": " + SDL_GetError());

@@ -1,5 +1,6 @@
 #include "states/LobbyState.h"
 
+#include <chrono>
 #include <sstream>
 
 #include "Database.h"
@@ -61,7 +62,12 @@ void LobbyState::initialLoad() {
 }
 
 void LobbyState::onLoadLobbyComplete(const LobbyResult& lobby) {
-    engine::Log::debug("LobbyState", "lobby loaded: " + std::to_string(lobby.floors.size()) + " floors");
+    // The wall time lets the start-up benchmark tell the lobby from the process exit.
+    const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    engine::Log::debug("LobbyState", "lobby loaded: " + std::to_string(lobby.floors.size()) +
+                                         " floors, at wall time " + std::to_string(wallMs) + " ms");
     removeLoadingDialog();
     setText(describe(lobby));
     game().moveCloudsOut(0.25, 0.75);

@@ -81,6 +81,9 @@ std::optional<std::string> brokenDirection(const IncludeLine& include, const std
     if (target.empty()) {
         return std::nullopt;
     }
+    if (file.starts_with("engine/runtime/") && !target.starts_with("engine/runtime/")) {
+        return "engine/runtime/ is the ground of the engine and includes " + target + " from above it";
+    }
     const auto targetFolder = srcFolder(target);
     if (file.starts_with("tools/devserver/") && target.starts_with("src/")) {
         return "tools/devserver includes the game's " + target;

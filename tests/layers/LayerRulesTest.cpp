@@ -82,6 +82,8 @@ TEST(LayerRulesTest, EachBadIncludeIsNamedByFileAndLine) {
     const std::vector<Plant> plants = {
         {"engine/display/Image.cpp", "common/DataStore.h", "engine/display/Image.cpp:2: engine/ includes"},
         {"engine/display/Quad.cpp", "src/Game.cpp", "engine/display/Quad.cpp:2: engine/ includes"},
+        {"engine/runtime/Clock.cpp", "engine/display/Sprite.h",
+         "engine/runtime/Clock.cpp:2: engine/runtime/ is"},
         {"tools/devserver/src/game/Rules.cpp", "src/common/DataStore.h",
          "tools/devserver/src/game/Rules.cpp:2: tools/devserver includes"},
         {"src/common/Bus.cpp", "dialogs/DialogError.h", "src/common/Bus.cpp:2: src/common/ includes"},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <lame/lame.h>
 #include <cmath>
 #include <cstdint>
@@ -24,6 +26,20 @@ inline std::string pngBytes(int width, int height, std::uint32_t rgba = 0xFF8000
                        static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)});
     }
     return encodePng(RgbaPixels{width, height, pixels}).value();
+}
+
+// JPEG bytes of a picture of one colour, through the same library that decodes them.
+inline std::string jpegBytes(int width, int height) {
+    const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 0x20, 0x80, 0xE0, 0xFF));
+    std::vector<char> buffer(1 << 16);
+    const std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> stream(
+        SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size())), SDL_RWclose);
+    if (IMG_SaveJPG_RW(surface.get(), stream.get(), 0, 90) != 0) {
+        return {};
+    }
+    return std::string(buffer.data(), static_cast<std::size_t>(SDL_RWtell(stream.get())));
 }
 
 // A quiet tone, 22,050 samples a second.

@@ -12,6 +12,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/runtime/Log.h"
 #include "engine/text/FontRegistry.h"
+#include "engine/textures/DecodedImage.h"
 #include "engine/textures/TextureAtlas.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ namespace {
 using testing::atlasXml;
 using testing::drainUntil;
 using testing::fontXml;
+using testing::jpegBytes;
 using testing::mp3Bytes;
 using testing::pngBytes;
 using testing::writeFile;
@@ -204,12 +206,9 @@ TEST_F(AssetManagerTest, FetchedFilesAreCachedOnlyAfterTheyDecodeAndOnlyOnce) {
     }
     ASSERT_TRUE(assets->loadQueue([this](double ratio) { ratios.push_back(ratio); }));
     const std::map<std::string, std::string> replies = {
-        {"atlas.png", pngBytes(4, 2)},
-        {"atlas.xml", atlasXml("atlas.png", {"a", "b"})},
-        {"kept.png", pngBytes(2, 2)},
-        {"error.png", "<html>502 Bad Gateway</html>"},
-        {"photo.jpg", pngBytes(2, 2, 0x00FF00FF)},
-        {"spin.mp3", mp3Bytes(0.05)},
+        {"atlas.png", pngBytes(4, 2)},  {"atlas.xml", atlasXml("atlas.png", {"a", "b"})},
+        {"kept.png", pngBytes(2, 2)},   {"error.png", "<html>502 Bad Gateway</html>"},
+        {"photo.jpg", jpegBytes(2, 2)}, {"spin.mp3", mp3Bytes(0.05)},
     };
     LogCapture log;
     ASSERT_TRUE(drainUntil(queue, [&] {
@@ -221,8 +220,11 @@ TEST_F(AssetManagerTest, FetchedFilesAreCachedOnlyAfterTheyDecodeAndOnlyOnce) {
 
     EXPECT_EQ(FileSystem::read(cache / "kept.png"), "old copy") << "an existing copy is not written over";
     EXPECT_FALSE(FileSystem::exists(cache / "error.png")) << "an error page is never cached";
-    EXPECT_TRUE(FileSystem::exists(cache / "photo.png")) << "pictures are kept as PNG";
-    EXPECT_EQ(FileSystem::read(cache / "atlas.png").value_or("").substr(1, 3), "PNG");
+    EXPECT_EQ(FileSystem::read(cache / "photo.png").value_or("").substr(1, 3), "PNG")
+        << "a JPEG is kept as PNG";
+    EXPECT_EQ(DecodedImage::fromFile((cache / "photo.png").string()).width(), 2);
+    EXPECT_EQ(FileSystem::read(cache / "atlas.png"), pngBytes(4, 2)) << "a PNG is kept as it was fetched";
+    EXPECT_EQ(DecodedImage::fromFile((cache / "atlas.png").string()).width(), 4);
     const auto xml = FileSystem::read(cache / "atlas.xml").value_or("");
     EXPECT_EQ(xml.find("<?xml"), std::string::npos);
     EXPECT_EQ(xml.find("<!--"), std::string::npos);

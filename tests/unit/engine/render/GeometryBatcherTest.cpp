@@ -129,6 +129,35 @@ TEST_F(GeometryBatcherTest, QuadsSharingEdgesLeaveNoSeamBetweenThem) {
     EXPECT_EQ(uncovered, 0);
 }
 
+TEST_F(GeometryBatcherTest, ASmallPictureStretchedOverAWideTargetCoversItWithoutSeams) {
+    // The modal dim: 16 pixels of a large atlas over the whole of a wide window, faded. The
+    // software renderer draws it in tiles, whose shared edges must not show.
+    RenderTarget wide = RenderTarget::offscreen(1700, 600);
+    GeometryBatcher stretched(wide.renderer());
+    SdlSurfacePtr atlas(SDL_CreateRGBSurfaceWithFormat(0, 2048, 1024, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(atlas.get(), nullptr, SDL_MapRGBA(atlas->format, 0, 0, 0, 255));
+    const SdlTexturePtr picture(SDL_CreateTextureFromSurface(wide.renderer(), atlas.get()));
+    const SDL_Color half{255, 255, 255, 128};
+    const float u0 = 1000.5f / 2048, u1 = 1015.5f / 2048, v0 = 500.5f / 1024, v1 = 515.5f / 1024;
+    const GeometryBatcher::Corners dim{{{{-0.4f, -0.3f}, half, {u0, v0}},
+                                        {{1700.4f, -0.3f}, half, {u1, v0}},
+                                        {{1700.4f, 600.3f}, half, {u1, v1}},
+                                        {{-0.4f, 600.3f}, half, {u0, v1}}}};
+    wide.clear(0xFFFFFF);
+    stretched.begin();
+    stretched.addQuad(picture.get(), BlendMode::Normal, dim);
+    stretched.flush();
+    const FrameCapture frame = wide.capture();
+    int uneven = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 1700; ++x) {
+            uneven += std::abs(frame.pixel(x, y).red - 127) > 2 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(uneven, 0);
+    EXPECT_EQ(stretched.stats().quads, 1);
+}
+
 TEST(DebugOverlayTest, CountsTheFramesOfTheLastWholeSecond) {
     DebugOverlay overlay;
     for (int frame = 0; frame <= 60; ++frame) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -57,6 +58,18 @@ TEST(MainQueueTest, AcceptsPostsFromOtherThreads) {
     }
     queue.drain();
     EXPECT_EQ(ran, 400);
+}
+
+TEST(MainQueueTest, AWaitEndsWithTheFirstPostOrItsTimeout) {
+    MainQueue queue;
+    queue.waitForTask(std::chrono::milliseconds(1));
+    EXPECT_EQ(queue.pending(), 0u) << "an empty queue waits out its timeout";
+
+    // A wait far longer than any test would stand ends as soon as the worker posts.
+    std::thread worker([&] { queue.post([] {}); });
+    queue.waitForTask(std::chrono::hours(1));
+    worker.join();
+    EXPECT_EQ(queue.drain(), 1u);
 }
 
 TEST(LogTest, CaptureSeesPrefixedLinesUntilItGoes) {

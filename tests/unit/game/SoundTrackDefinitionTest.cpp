@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "AssetGameServices.h"
 #include "SlotMachineSingleton.h"
 #include "SoundTrackDefinition.h"
 #include "SoundtrackDefinitions.h"
+#include "support/AssetGameServices.h"
 
 namespace {
 

@@ -32,7 +32,6 @@ TEST_F(CurtainFixture, StartsOpenAndHiddenWithClosedEdges340FromTheCentre) {
     EXPECT_EQ(layer->numChildren(), 2);
     EXPECT_FALSE(left->visible());
     EXPECT_FALSE(curtain.logo()->visible());
-    EXPECT_FLOAT_EQ(curtain.cloudScale(), 1);
     EXPECT_FLOAT_EQ(left->x(), -420 - 20);
     // The centred logo reaches 20 past the right cloud's inner edge, and goes off screen with it.
     EXPECT_FLOAT_EQ(right->x(), 568 + 440 + 20);
@@ -90,17 +89,40 @@ TEST(CurtainCoverTest, TheClosedCurtainCoversEveryStageAndShowsTheWholeLogo) {
                              juggler};
         curtain.moveCloudsIn(0, 0);
         curtain.setLogoVisibility(true);
-        const engine::Rectangle left = curtain.leftCloud()->childAt(0)->getBounds(layer.get());
-        const engine::Rectangle right = curtain.rightCloud()->childAt(0)->getBounds(layer.get());
+        // Whole clouds (pictures and the bands that lengthen them), and the pictures alone.
+        const engine::Rectangle left = curtain.leftCloud()->getBounds(layer.get());
+        const engine::Rectangle right = curtain.rightCloud()->getBounds(layer.get());
+        // A cloud's picture, and the band that lengthens it on a wide stage (empty when it has none).
+        const auto partOf = [&](const std::shared_ptr<engine::Sprite>& cloud, bool band) {
+            for (int i = 0; i < cloud->numChildren(); ++i) {
+                const auto child = cloud->childAt(i);
+                const bool isBand = std::dynamic_pointer_cast<engine::Image>(child) == nullptr;
+                if (isBand == band && child != curtain.logo()) {
+                    return child->getBounds(layer.get());
+                }
+            }
+            return engine::Rectangle{};
+        };
         const std::string size = std::to_string(windowWidth) + "x" + std::to_string(windowHeight);
+        const engine::Rectangle leftPicture = partOf(curtain.leftCloud(), false);
+        const engine::Rectangle rightPicture = partOf(curtain.rightCloud(), false);
         EXPECT_LE(left.left(), 0) << size;
         EXPECT_GE(right.right(), width) << size;
         for (const engine::Rectangle& cloud : {left, right}) {
             EXPECT_LE(cloud.top(), 0) << size;
             EXPECT_GE(cloud.bottom(), 320) << size;
         }
-        const float leftSolidEnd = left.left() + CloudCurtain::kSolidShare * left.width;
-        const float rightSolidStart = right.right() - CloudCurtain::kSolidShare * right.width;
+        // Nothing but cloud from the screen's edge to the picture: a band, when there is one, reaches into
+        // it.
+        const engine::Rectangle leftBand = partOf(curtain.leftCloud(), true);
+        const engine::Rectangle rightBand = partOf(curtain.rightCloud(), true);
+        EXPECT_EQ(leftBand.isEmpty(), width <= 640) << size;
+        if (!leftBand.isEmpty()) {
+            EXPECT_GT(leftBand.right(), leftPicture.left()) << size;
+            EXPECT_LT(rightBand.left(), rightPicture.right()) << size;
+        }
+        const float leftSolidEnd = leftPicture.left() + CloudCurtain::kSolidShare * leftPicture.width;
+        const float rightSolidStart = rightPicture.right() - CloudCurtain::kSolidShare * rightPicture.width;
         EXPECT_GT(leftSolidEnd - rightSolidStart, 20.0f) << size << ": a gap between the clouds";
         const engine::Rectangle logo = curtain.logo()->getBounds(layer.get());
         EXPECT_GE(logo.left(), 0) << size;

@@ -1,7 +1,7 @@
 // What each command hands its completion, and the reading rules of the shared reply steps.
 #include <gtest/gtest.h>
 
-#include "DatabaseFixture.h"
+#include "support/DatabaseFixture.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "AssetGameServices.h"
 #include "Assets.h"
 #include "GameConstants.h"
 #include "SlotMachineSingleton.h"
@@ -15,6 +14,7 @@
 #include "engine/audio/Sound.h"
 #include "engine/runtime/Log.h"
 #include "engine/storage/FileSystem.h"
+#include "support/AssetGameServices.h"
 #include "support/TestTexture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "DatabaseFixture.h"
 #include "engine/runtime/Log.h"
+#include "support/DatabaseFixture.h"
 
 namespace {
 

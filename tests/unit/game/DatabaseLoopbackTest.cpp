@@ -8,10 +8,10 @@
 #include <mutex>
 #include <thread>
 
-#include "DatabaseFixture.h"
 #include "Main.h"
 #include "ProtocolSignature.h"
 #include "engine/net/CurlHttpClient.h"
+#include "support/DatabaseFixture.h"
 
 namespace {
 

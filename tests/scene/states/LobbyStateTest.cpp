@@ -13,8 +13,8 @@
 #include "engine/ext/Analytics.h"
 #include "engine/text/TextField.h"
 #include "states/GameStateTable.h"
+#include "support/DatabaseFixture.h"
 #include "support/TestTexture.h"
-#include "unit/game/database/DatabaseFixture.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <limits>
 #include <string>
 
-#include "DatabaseFixture.h"
 #include "ReplyCheck.h"
 #include "common/ErrorCodes.h"
+#include "support/DatabaseFixture.h"
 
 namespace {
 

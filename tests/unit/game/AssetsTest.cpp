@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "AssetGameServices.h"
 #include "Assets.h"
 #include "QuillmoorFontFix.h"
 #include "common/GameServices.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/runtime/Log.h"
+#include "support/AssetGameServices.h"
 #include "support/TestTexture.h"
 
 namespace {

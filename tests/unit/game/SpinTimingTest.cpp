@@ -2,7 +2,7 @@
 // counted on the engine clock, while its model writes land the moment the reply arrives.
 #include <gtest/gtest.h>
 
-#include "DatabaseFixture.h"
+#include "support/DatabaseFixture.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "AssetGameServices.h"
 #include "Assets.h"
 #include "SlotMachineSingleton.h"
 #include "SoundPlayer.h"
@@ -9,6 +8,7 @@
 #include "common/QuillmoorEventDispatcher.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/audio/Sound.h"
+#include "support/AssetGameServices.h"
 
 namespace {
 

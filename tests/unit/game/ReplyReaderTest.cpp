@@ -48,6 +48,44 @@ TEST(ReplyReaderTest, IntegerCutsTheFractionAndGivesZeroForNonNumbers) {
     EXPECT_EQ(ReplyReader(holding(1)).integer("missing"), 0);
 }
 
+TEST(ReplyReaderTest, NarrowFieldsSaturateAndIdsOutOfRangeAreRefused) {
+    const struct {
+        json value;
+        int asInt;
+        std::optional<std::int64_t> asId;
+    } cases[] = {
+        {4294967301, std::numeric_limits<int>::max(), 4294967301},
+        {-4294967301, std::numeric_limits<int>::min(), std::nullopt},
+        {1e308, std::numeric_limits<int>::max(), std::nullopt},
+        {-1e308, std::numeric_limits<int>::min(), std::nullopt},
+        {std::numeric_limits<std::uint64_t>::max(), std::numeric_limits<int>::max(), std::nullopt},
+        {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<int>::max(),
+         std::numeric_limits<std::int64_t>::max()},
+        {"9007199254740993", std::numeric_limits<int>::max(), 9007199254740992},
+        {-0.5, 0, std::nullopt},
+        {12.9, 12, 12},
+        {"soon", 0, 0},
+        {nullptr, 0, 0},
+    };
+    for (const auto& testCase : cases) {
+        const json reply = holding(testCase.value);
+        const ReplyReader reader(reply);
+        EXPECT_EQ(reader.integer<int>("v"), testCase.asInt) << testCase.value;
+        EXPECT_EQ(reader.id("v"), testCase.asId) << testCase.value;
+    }
+    const json empty = json::object();
+    EXPECT_EQ(ReplyReader(empty).id("missing"), 0);
+}
+
+TEST(ReplyReaderTest, RecordTakesNullAsAbsent) {
+    const json reply = {{"none", nullptr}, {"some", json::object()}, {"odd", 5}};
+    const ReplyReader reader(reply);
+    EXPECT_EQ(reader.record("none"), nullptr);
+    EXPECT_EQ(reader.record("missing"), nullptr);
+    EXPECT_NE(reader.record("some"), nullptr);
+    EXPECT_NE(reader.record("odd"), nullptr);
+}
+
 TEST(ReplyReaderTest, RealReadsNumbersAndNumericTextsOnly) {
     EXPECT_EQ(ReplyReader(holding(1500.5)).real("v"), 1500.5);
     EXPECT_EQ(ReplyReader(holding("0.25")).real("v"), 0.25);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "DatabaseFixture.h"
 #include "GameConstants.h"
 #include "common/ErrorCodes.h"
 #include "engine/runtime/Log.h"
+#include "support/DatabaseFixture.h"
 
 namespace {
 
