@@ -7,7 +7,7 @@
 
 #include "DatabaseError.h"
 
-class QuillmoorFBAppRequestData;
+struct QuillmoorFBAppRequestData;
 
 // The game's entry to the social network. Until the network is wired in, nobody is logged in:
 // the mailbox read fails as a refused token would, and deletions do nothing.

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -145,8 +146,10 @@ TEST(MachineFilesTest, AnUnsafeSoundNameIsRefusedBeforeAnythingIsWritten) {
     FontLibrary fonts;
     TextPainter text(fonts);
     MachineContent content(MachineList::parse(list), nlohmann::json::parse(art), manifest().palette, text);
-    const fs::path root = fs::temp_directory_path() / "assetgen-unsafe-test" / "content";
-    fs::remove_all(root.parent_path());
+    // A folder of this run's own: builds side by side would otherwise share one.
+    std::string folder = (fs::temp_directory_path() / "assetgen-unsafe-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const fs::path root = fs::path(folder) / "content";
     EXPECT_THROW(content.writeMachine(content.machines()[0], root / "77", std::nullopt), std::runtime_error);
     EXPECT_FALSE(fs::exists(root.parent_path() / "escaped.mp3"));
     EXPECT_FALSE(fs::exists(root / "escaped.mp3"));
