@@ -1,5 +1,6 @@
 #include "Color.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -33,6 +34,13 @@ Color Color::shade(float amount) const {
 
 Color Color::mix(const Color& other, float t) const {
     return {r + (other.r - r) * t, g + (other.g - g) * t, b + (other.b - b) * t, a + (other.a - a) * t};
+}
+
+std::string Color::hex() const {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<int>(r * 255 + 0.5f),
+                  static_cast<int>(g * 255 + 0.5f), static_cast<int>(b * 255 + 0.5f));
+    return text;
 }
 
 }  // namespace assetgen

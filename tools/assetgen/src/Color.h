@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace assetgen {
@@ -14,6 +15,8 @@ struct Color {
     }
     // "#rrggbb" or "#rrggbbaa"; throws std::invalid_argument on anything else.
     static Color parse(std::string_view text);
+    // "#rrggbb": how a reader is shown the colour (alpha left out).
+    std::string hex() const;
 
     Color withAlpha(float alpha) const { return {r, g, b, alpha}; }
     // Towards white (amount > 0) or black (amount < 0).

@@ -16,22 +16,6 @@ namespace {
 
 constexpr float kScale = 2;
 
-const FontSpec& fontNamed(const Manifest& manifest, const std::string& face) {
-    for (const FontSpec& font : manifest.fonts) {
-        if (font.face == face) {
-            return font;
-        }
-    }
-    throw std::invalid_argument("contrast table names no bitmap font: " + face);
-}
-
-std::string hex(Color c) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<int>(c.r * 255 + 0.5f),
-                  static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f));
-    return text;
-}
-
 Canvas tinted(const Canvas& face, Color tint) {
     std::vector<uint8_t> rgba = face.toRgba();
     for (size_t i = 0; i < rgba.size(); i += 4) {
@@ -57,7 +41,7 @@ void writeSamples(Canvas& canvas, const std::vector<const ContrastText*>& texts,
     const float line = box[3] / static_cast<float>(texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {
         const ContrastText& text = *texts[i];
-        const FontSpec& font = fontNamed(manifest, text.font);
+        const FontSpec& font = manifest.font(text.font);
         const Letter letter = letterOf(font, text.color);
         char ratio[16];
         std::snprintf(ratio, sizeof ratio, "%.1f:1", worstContrast(area, {1, 1, 1, 1}, letter.edge()).ratio);
@@ -69,7 +53,7 @@ void writeSamples(Canvas& canvas, const std::vector<const ContrastText*>& texts,
         style.outlineColor = letter.rim.value_or(Color{});
         style.shadowDy = font.style == "plain" ? 0 : 1;
         const std::string measuredOn = letter.rim ? " on its rim" : "";
-        painter.drawCentered(canvas, text.sample + "  " + hex(text.color) + "  " + ratio + measuredOn, style,
+        painter.drawCentered(canvas, text.sample + "  " + text.color.hex() + "  " + ratio + measuredOn, style,
                              box[0] + box[2] / 2, box[1] + line * (static_cast<float>(i) + 0.5f), box[2]);
     }
 }
@@ -99,7 +83,7 @@ Canvas legibilitySheet(const std::vector<ContrastFace>& faces, const Manifest& m
                 }
             }
             drawn.push_back(std::move(canvas));
-            names.push_back(face.picture + (tint.r + tint.g + tint.b < 3 ? " tinted " + hex(tint) : ""));
+            names.push_back(face.picture + (tint.r + tint.g + tint.b < 3 ? " tinted " + tint.hex() : ""));
         }
     }
     std::vector<SheetItem> items;

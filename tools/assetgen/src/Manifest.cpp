@@ -140,6 +140,15 @@ const PictureSpec* Manifest::findPicture(const std::string& name) const {
     return nullptr;
 }
 
+const FontSpec& Manifest::font(const std::string& face) const {
+    const auto found =
+        std::find_if(fonts.begin(), fonts.end(), [&face](const FontSpec& f) { return f.face == face; });
+    if (found == fonts.end()) {
+        throw std::invalid_argument("no bitmap font " + face);
+    }
+    return *found;
+}
+
 std::vector<FontSpec> Manifest::fontsOf(const std::string& atlas) const {
     std::vector<FontSpec> out;
     std::copy_if(fonts.begin(), fonts.end(), std::back_inserter(out),

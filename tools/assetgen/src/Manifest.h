@@ -53,6 +53,8 @@ struct Manifest {
     static Manifest load(const std::string& path);
 
     const PictureSpec* findPicture(const std::string& name) const;
+    // The bitmap font of that face; throws std::invalid_argument when there is none.
+    const FontSpec& font(const std::string& face) const;
     // The fonts whose pages go into that atlas ("" for those with pages of their own).
     std::vector<FontSpec> fontsOf(const std::string& atlas) const;
 };

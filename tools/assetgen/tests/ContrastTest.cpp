@@ -17,22 +17,6 @@ const std::vector<ContrastFace>& table() {
     return loaded;
 }
 
-const FontSpec& fontNamed(const std::string& face) {
-    for (const FontSpec& font : manifest().fonts) {
-        if (font.face == face) {
-            return font;
-        }
-    }
-    throw std::invalid_argument("no bitmap font " + face);
-}
-
-std::string hex(Color c) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<int>(c.r * 255 + 0.5f),
-                  static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f));
-    return text;
-}
-
 TEST(ContrastTest, RatiosMatchKnownPairs) {
     struct Pair {
         uint32_t a, b;
@@ -83,14 +67,14 @@ TEST(ContrastTest, EveryTextColourReadsOnItsFaceAtBothResolutions) {
                                      picture.y + static_cast<int>(y * scale),
                                      static_cast<int>(w * scale),
                                      static_cast<int>(h * scale)};
-                const Letter letter = letterOf(fontNamed(text.font), text.color);
+                const Letter letter = letterOf(manifest().font(text.font), text.color);
                 if (letter.rim) {
                     EXPECT_GE(contrastRatio(letter.fill, *letter.rim), kMinimumContrast) << text.font;
                 }
                 for (const Color& tint : face.tints) {
                     const AreaContrast measured = worstContrast(area, tint, letter.edge());
-                    const std::string what = set + " " + face.picture + " tinted " + hex(tint) + ": " +
-                                             hex(text.color) + " " + text.font + " in the " + text.area;
+                    const std::string what = set + " " + face.picture + " tinted " + tint.hex() + ": " +
+                                             text.color.hex() + " " + text.font + " in the " + text.area;
                     EXPECT_EQ(measured.minimumAlpha, 255) << what << " lies over a see-through face";
                     EXPECT_GE(measured.ratio, kMinimumContrast) << what;
                 }
