@@ -5,7 +5,6 @@
 
 #include "Assets.h"
 #include "GameConstants.h"
-#include "Tower/TowerFloor.h"
 #include "UserInfo.h"
 #include "common/GameServices.h"
 #include "common/QuillmoorEvent.h"
@@ -115,8 +114,7 @@ void ConstructionMan::normalState() {
 std::string ConstructionMan::encouragingLine() const {
     std::vector<std::string> lines = ENCOURAGING_LINES;
     const int stars = UserInfo::getInstance().starCount;
-    const auto floor = towerFloor.lock();
-    const int required = floor ? floor->floorInfo().starsRequiredToUnlock() : 0;
+    const int required = towerFloorStarsRequired;
     if (stars > 0 && required > 0 && stars < required) {
         const int left = required - stars;
         const std::string count = std::to_string(left) + (left == 1 ? " star" : " stars");

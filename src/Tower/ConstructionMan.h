@@ -12,7 +12,6 @@ namespace engine {
 class Image;
 class TextField;
 }  // namespace engine
-class TowerFloor;
 
 // The builder standing on a tower floor, owned by that floor: his picture and one speech line at
 // a time. This is the tower's own cast of him (the coming-soon line, the seated hint, the
@@ -31,8 +30,10 @@ public:
     void setPicture(const std::string& pictureName);
     const std::string& pictureName() const { return pictureName_; }
 
-    // The floor he stands on; set by that floor before it asks him for a line.
-    std::weak_ptr<TowerFloor> towerFloor;
+    // The floor he stands on and the stars it asks for; set by that floor before it asks him
+    // for a line.
+    std::weak_ptr<engine::Sprite> towerFloor;
+    int towerFloorStarsRequired = 0;
     // Where the construction floor should put him, as `normalState` chose.
     engine::Point recommendedPoint;
 

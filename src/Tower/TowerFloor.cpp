@@ -140,7 +140,8 @@ void TowerFloor::displayStarsRequiredHint(bool hasUnlockedNewFloor) {
         removeBuilder();
     } else if (!constructionMan_) {
         auto builder = ConstructionMan::create();
-        builder->towerFloor = std::static_pointer_cast<TowerFloor>(shared_from_this());
+        builder->towerFloor = std::static_pointer_cast<engine::Sprite>(shared_from_this());
+        builder->towerFloorStarsRequired = floorInfo_.starsRequiredToUnlock();
         builder->normalState();
         placeBuilder(builder, builder->recommendedPoint);
     }
@@ -245,7 +246,7 @@ void TowerFloor::showWelcomeConstruction() {
     floorImage_->setVisible(false);
     removeBuilder();
     auto builder = ConstructionMan::create("man_plans_rolled");
-    builder->towerFloor = std::static_pointer_cast<TowerFloor>(shared_from_this());
+    builder->towerFloor = std::static_pointer_cast<engine::Sprite>(shared_from_this());
     builder->welcomeMessage();
     placeBuilder(builder, {291, 70});
 }
