@@ -28,25 +28,21 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
+std::vector<std::string> settingArguments(const DevServer& server, const fs::path& folder) {
+    return {"--storage",  (folder / "storage").string(),
+            "--settings", (fs::path(VANTORRA_SOURCE_DIR) / "config" / "dev.json").string(),
+            "--set",      "ASSETS_FOLDER=" + (fs::path(VANTORRA_BINARY_DIR) / "app").string(),
+            "--set",      "API_DEV_ENDPOINT=" + server.url("/api/"),
+            "--set",      "API_PRODUCTION_ENDPOINT=" + server.url("/api/"),
+            "--set",      "STATIC_ROOT=" + server.url("/content/ios-tessolin/"),
+            "--set",      "GRAPH_ROOT=" + server.url("/graph/")};
+}
+
 std::vector<std::string> gameArguments(const DevServer& server, const fs::path& folder,
                                        const std::vector<std::string>& extra) {
-    std::vector<std::string> arguments = {VANTORRA_GAME_BINARY,
-                                          "--window",
-                                          "960x540",
-                                          "--storage",
-                                          (folder / "storage").string(),
-                                          "--settings",
-                                          (fs::path(VANTORRA_SOURCE_DIR) / "config" / "dev.json").string(),
-                                          "--set",
-                                          "ASSETS_FOLDER=" + (fs::path(VANTORRA_BINARY_DIR) / "app").string(),
-                                          "--set",
-                                          "API_DEV_ENDPOINT=" + server.url("/api/"),
-                                          "--set",
-                                          "API_PRODUCTION_ENDPOINT=" + server.url("/api/"),
-                                          "--set",
-                                          "STATIC_ROOT=" + server.url("/content/ios-tessolin/"),
-                                          "--set",
-                                          "GRAPH_ROOT=" + server.url("/graph/")};
+    std::vector<std::string> arguments = {VANTORRA_GAME_BINARY, "--window", "960x540"};
+    const std::vector<std::string> settings = settingArguments(server, folder);
+    arguments.insert(arguments.end(), settings.begin(), settings.end());
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return arguments;
 }

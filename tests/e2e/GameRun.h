@@ -16,7 +16,11 @@ namespace game_run {
 std::filesystem::path makeTemporaryFolder();
 std::string readFile(const std::filesystem::path& path);
 
-// The flags that point a game at the folder's storage and the server, before `extra`.
+// The settings flags that point the game (or the development account tool, which reads settings
+// as the game does) at the folder's storage and the server.
+std::vector<std::string> settingArguments(const DevServer& server, const std::filesystem::path& folder);
+
+// The game's command line: a headless-size window, the settings flags above, then `extra`.
 std::vector<std::string> gameArguments(const DevServer& server, const std::filesystem::path& folder,
                                        const std::vector<std::string>& extra);
 
