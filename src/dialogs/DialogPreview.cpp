@@ -5,11 +5,12 @@
 #include "dialogs/DialogConfirmation.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
+#include "minigames/MinigamePreview.h"
 #include "widgets/FBConnectingIndicator.h"
 
 bool DialogPreview::knows(const std::string& name) {
     return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting" ||
-           name == "hud";
+           name == "hud" || MinigamePreview::knows(name);
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -25,6 +26,8 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(FBConnectingIndicator::create());
     } else if (name == "hud") {
         game.addItemToModalLayer(HudPreview::create());
+    } else if (MinigamePreview::knows(name)) {
+        game.addItemToModalLayer(MinigamePreview::create(name));
     } else {
         return false;
     }
