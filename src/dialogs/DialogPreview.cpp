@@ -4,10 +4,12 @@
 #include "dialogs/DialogConfirmation.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
+#include "quests/QuestsPreview.h"
 #include "widgets/FBConnectingIndicator.h"
 
 bool DialogPreview::knows(const std::string& name) {
-    return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting";
+    return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting" ||
+           QuestsPreview::knows(name);
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -21,6 +23,8 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(DialogLoading::create());
     } else if (name == "facebook-connecting") {
         game.addItemToModalLayer(FBConnectingIndicator::create());
+    } else if (QuestsPreview::knows(name)) {
+        game.addItemToModalLayer(QuestsPreview::create(name));
     } else {
         return false;
     }
