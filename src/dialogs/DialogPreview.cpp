@@ -1,6 +1,7 @@
 #include "dialogs/DialogPreview.h"
 
 #include "Game.h"
+#include "Lobby/HudPreview.h"
 #include "dialogs/DialogConfirmation.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
@@ -9,7 +10,7 @@
 
 bool DialogPreview::knows(const std::string& name) {
     return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting" ||
-           QuestsPreview::knows(name);
+           name == "hud" || QuestsPreview::knows(name);
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -23,6 +24,8 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(DialogLoading::create());
     } else if (name == "facebook-connecting") {
         game.addItemToModalLayer(FBConnectingIndicator::create());
+    } else if (name == "hud") {
+        game.addItemToModalLayer(HudPreview::create());
     } else if (QuestsPreview::knows(name)) {
         game.addItemToModalLayer(QuestsPreview::create(name));
     } else {
