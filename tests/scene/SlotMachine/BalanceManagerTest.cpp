@@ -125,8 +125,11 @@ TEST_F(BalanceManagerTest, TheCollectButtonPulsesTwiceEveryOnePointFourSeconds) 
     UserInfo::getInstance().setSecondsUntilNextCreditBonus(0);
     bar = showBar();
     const auto& button = bar->creditCollectButton();
-    const std::vector<std::pair<double, float>> samples = {{0.1, 1.1f}, {0.2, 1.0f}, {0.5, 1.1f}, {0.6, 1.0f},
-                                                           {1.3, 1.0f}, {1.5, 1.1f}, {1.6, 1.0f}};
+    // Relative to the button's resting scale: the pulse grows it by a tenth and back.
+    const float rest = button->scaleX();
+    const float big = rest * 1.1f;
+    const std::vector<std::pair<double, float>> samples = {{0.1, big},  {0.2, rest}, {0.5, big}, {0.6, rest},
+                                                           {1.3, rest}, {1.5, big},  {1.6, rest}};
     double now = 0.0;
     for (const auto& [at, scale] : samples) {
         advance(at - now);
