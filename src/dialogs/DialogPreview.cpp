@@ -6,11 +6,12 @@
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
 #include "minigames/MinigamePreview.h"
+#include "quests/QuestsPreview.h"
 #include "widgets/FBConnectingIndicator.h"
 
 bool DialogPreview::knows(const std::string& name) {
     return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting" ||
-           name == "hud" || MinigamePreview::knows(name);
+           name == "hud" || QuestsPreview::knows(name) || MinigamePreview::knows(name);
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -26,6 +27,8 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(FBConnectingIndicator::create());
     } else if (name == "hud") {
         game.addItemToModalLayer(HudPreview::create());
+    } else if (QuestsPreview::knows(name)) {
+        game.addItemToModalLayer(QuestsPreview::create(name));
     } else if (MinigamePreview::knows(name)) {
         game.addItemToModalLayer(MinigamePreview::create(name));
     } else {
