@@ -15,6 +15,7 @@
 #include "common/GameServices.h"
 #include "engine/text/FontRegistry.h"
 #include "payments/PaymentHelper.h"
+#include "social/FacebookHelper.h"
 
 void resetGameForTests() {
     Database::setHttpClient(nullptr);
@@ -25,6 +26,7 @@ void resetGameForTests() {
     Assets::resetForTests();
     UserInfo::resetForTests();
     UserInfo::setSocialMailbox({});
+    FacebookHelper::setLoginService({});
     PaymentHelper::resetForTests();
     engine::FontRegistry::shared().clear();
     QuillmoorFontFix::INITIALIZED = false;
