@@ -12,8 +12,8 @@
 //   drag X1 Y1 X2 Y2      a touch that moves from one point to another
 //   screenshot FILE       write the current frame as PNG
 //   expect-state N        fail unless game state N is current
-//   show-dialog NAME [N]  put a common dialog on the modal layer: error N, confirmation, loading or
-//                         facebook-connecting (to look at it with the next screenshot)
+//   show-dialog NAME [N]  put a common dialog on the modal layer: error N, confirmation, loading,
+//                         facebook-connecting or hud (to look at it with the next screenshot)
 //   quit                  end the run (also the end of the script)
 // Blank lines and lines starting with '#' are skipped.
 struct HeadlessStep {

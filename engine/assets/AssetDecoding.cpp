@@ -27,7 +27,9 @@ void keep(const std::optional<AssetCacheFile>& cache, std::string_view bytes, De
         return;
     }
     result.notes.push_back("saving file to: " + cache->path.string());
-    if (const StorageStatus status = FileSystem::write(cache->path, bytes); !status) {
+    if (const StorageStatus status =
+            FileSystem::write(cache->path, bytes, 0644, FileSystem::Durability::Copy);
+        !status) {
         result.notes.push_back("could not save " + cache->path.string() + ": " + status.error);
     }
 }

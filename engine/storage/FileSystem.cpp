@@ -189,7 +189,8 @@ std::size_t FileSystem::removeStaleTemporaries(const fs::path& path) {
     return removed;
 }
 
-StorageStatus FileSystem::write(const fs::path& path, std::string_view bytes, mode_t mode) {
+StorageStatus FileSystem::write(const fs::path& path, std::string_view bytes, mode_t mode,
+                                Durability durability) {
     const fs::path folder = path.parent_path();
     if (auto status = createFolders(folder); !status.ok()) {
         return status;
@@ -216,7 +217,9 @@ StorageStatus FileSystem::write(const fs::path& path, std::string_view bytes, mo
         ::unlink(temporary.c_str());
         return StorageStatus::failure(describe("cannot write", path, failure));
     }
-    syncFolder(folder.empty() ? fs::path(".") : folder);
+    if (durability == Durability::Kept) {
+        syncFolder(folder.empty() ? fs::path(".") : folder);
+    }
     return StorageStatus::success();
 }
 

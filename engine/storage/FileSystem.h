@@ -43,9 +43,16 @@ public:
     // The whole file, or nullopt (with the reason in `error` when given).
     static std::optional<std::string> read(const std::filesystem::path& path, std::string* error = nullptr);
 
+    // How long a finished write must last. Both flush the bytes before the rename, so a crash never
+    // leaves half a file under the real name. `Kept` also flushes the folder, so the new name
+    // survives a power cut; a `Copy` of something that can be fetched again skips that flush and
+    // may, after a power cut, be missing (and is fetched again) but never torn.
+    enum class Durability { Kept, Copy };
+
     // Replaces the file atomically with `bytes`, creating missing folders first. The bytes go to a
     // temporary file beside it (mode 0600 from its creation) that is renamed over the file.
-    static StorageStatus write(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0644);
+    static StorageStatus write(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0644,
+                               Durability durability = Durability::Kept);
     // Removes the temporary files that writes of `path` left behind when the program was killed
     // in the middle; only names of that pattern go. Returns how many went.
     static std::size_t removeStaleTemporaries(const std::filesystem::path& path);

@@ -101,7 +101,7 @@ TEST(Rejection, AForgedMinigameRewardPaysNothing) {
         1000);
 }
 
-TEST(Rejection, AReceiptPaysOnceWhicheverStoreItComesThrough) {
+TEST(Rejection, AReceiptPaysOnceWhicheverStoreItComesThroughAndWhoeverAsksAgain) {
     RunningServer server;
     GameClient client(server);
     client.createGuest("Buyer");
@@ -112,9 +112,18 @@ TEST(Rejection, AReceiptPaysOnceWhicheverStoreItComesThrough) {
     EXPECT_TRUE(first["success"].get<bool>());
     EXPECT_EQ(first["product_type"], "CREDITS");
     EXPECT_EQ(first["credit_balance"], before + 10000);
-    EXPECT_EQ(
-        errorCode(client.call("VERIFY_GOOGLE_PLAY_RECEIPT", {{"data", receipt}, {"signature", "c2ln"}})),
-        1011);
+    // The buyer asking again (its reply was lost) hears the same verdict and pays once; the same
+    // order naming another product is a replay.
+    const auto again = client.call("VERIFY_GOOGLE_PLAY_RECEIPT", {{"data", receipt}, {"signature", "c2ln"}});
+    ASSERT_EQ(errorCode(again), 0) << again.dump();
+    EXPECT_TRUE(again["success"].get<bool>());
+    EXPECT_EQ(again["product_id"], "com.vantorra.tower.credits.10000");
+    EXPECT_EQ(again["credit_balance"], before + 10000);
+    EXPECT_EQ(errorCode(client.call(
+                  "VERIFY_GOOGLE_PLAY_RECEIPT",
+                  {{"data", R"({"productId":"com.vantorra.tower.bundle.sale","orderId":"GPA.0001"})"},
+                   {"signature", "c2ln"}})),
+              1011);
 
     // The same order once more, base64-encoded and from a second account.
     GameClient other(server);

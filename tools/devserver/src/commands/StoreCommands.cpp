@@ -1,43 +1,15 @@
 #include "commands/StoreCommands.h"
 
+#include "engine/crypto/Base64.h"
 #include "game/StoreCatalog.h"
 #include "protocol/ApiError.h"
 
-#include <array>
-
 namespace devserver {
-
-namespace {
-
-std::optional<std::string> decodeBase64(const std::string& text) {
-    static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::uint32_t buffer = 0;
-    int bits = 0;
-    for (const char c : text) {
-        if (c == '=') {
-            break;
-        }
-        const auto value = kAlphabet.find(c);
-        if (value == std::string::npos) {
-            return std::nullopt;
-        }
-        buffer = (buffer << 6) | static_cast<std::uint32_t>(value);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((buffer >> bits) & 0xFF));
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 std::optional<StoreCommands::Receipt> StoreCommands::readReceipt(const std::string& text) {
     std::string json = text;
     if (!json.empty() && json.front() != '{') {
-        const auto decoded = decodeBase64(json);
+        const auto decoded = engine::base64Decode(json);
         if (!decoded) {
             return std::nullopt;
         }
@@ -115,7 +87,14 @@ nlohmann::json StoreCommands::verify(const std::string& store, const std::string
     }
     const std::string key = store + ":" + receipt->orderKey;
     if (context_.database.queryInteger("SELECT 1 FROM receipts WHERE receipt_key = ?", key)) {
-        throw ApiError(ErrorCode::InvalidPurchase, "the receipt was used before");
+        // A client whose reply got lost asks again: it hears the verdict again, paid once. The
+        // same order from anyone else, or naming another product, is a replay.
+        if (!context_.database.queryInteger(
+                "SELECT 1 FROM receipts WHERE receipt_key = ? AND player_id = ? AND product_id = ?", key,
+                player.id, product->sku)) {
+            throw ApiError(ErrorCode::InvalidPurchase, "the receipt was used before");
+        }
+        return verdict(*product, player);
     }
     context_.database.run(
         "INSERT INTO receipts (receipt_key, player_id, product_id, accepted_at) VALUES (?, ?, ?, ?)", key,
@@ -128,10 +107,14 @@ nlohmann::json StoreCommands::verify(const std::string& store, const std::string
     } else {
         deliver(product->productType, product->amount, player);
     }
+    return verdict(*product, player);
+}
+
+nlohmann::json StoreCommands::verdict(const StoreProduct& product, const Player& player) {
     const Player after = *context_.players.find(player.id);
     return {{"success", true},
-            {"product_id", product->sku},
-            {"product_type", product->productType},
+            {"product_id", product.sku},
+            {"product_type", product.productType},
             {"credit_balance", after.credits},
             {"multipliers", context_.players.powerupList(player.id)}};
 }

@@ -3,10 +3,12 @@
 #include "game/CommandTable.h"
 #include "game/GameContext.h"
 #include "game/ReplyParts.h"
+#include "game/StoreCatalog.h"
 
 namespace devserver {
 
-// Product lists, receipt checks (each receipt pays once) and the balance reload.
+// Product lists, receipt checks (each receipt pays once; its buyer may ask again) and the balance
+// reload.
 class StoreCommands {
 public:
     explicit StoreCommands(GameContext& context) : context_(context), parts_(context) {}
@@ -24,6 +26,8 @@ private:
     nlohmann::json productList(const std::string& productType);
     nlohmann::json verify(const std::string& store, const std::string& receiptText, const std::string& proof,
                           const Player& player);
+    // The reply to an accepted receipt: the product and the player's balances now.
+    nlohmann::json verdict(const StoreProduct& product, const Player& player);
     void deliver(const std::string& productType, std::int64_t amount, const Player& player);
 
     GameContext& context_;

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Tower/FloorInfo.h"
+#include "engine/display/Sprite.h"
+
+namespace engine {
+class Image;
+class TextField;
+}  // namespace engine
+class ConstructionMan;
+class TowerMachine;
+
+// One floor of the tower, owned by the map's building layer: its floor picture with its number
+// and its machines, or one of the tower's own floors: the ground floor, and the construction
+// floor on top that tells the stars the next floor needs or that one is coming soon.
+class TowerFloor : public engine::Sprite {
+public:
+    static constexpr int FLOOR_IMAGE_COUNT = 15;
+    static constexpr std::int64_t GROUND_FLOOR = 0;
+    static constexpr std::int64_t TOP_FLOOR = -1;
+    // The none-value of a star requirement.
+    static constexpr int NO_REQUIREMENT = 2147483647;
+
+    static constexpr float kFloorScale = 0.6f;
+    static constexpr float kMachineSpacingEven = 150.0f;
+    static constexpr float kMachineSpacingOdd = 120.0f;
+    static constexpr double kArrowSwingSeconds = 0.8;
+    static constexpr double kStarBobSeconds = 3.0;
+    static constexpr double kStarFadeInSeconds = 2.0;
+    static constexpr int kSparkleCount = 10;
+
+    explicit TowerFloor(FloorInfo floorInfo);
+    static std::shared_ptr<TowerFloor> create(FloorInfo floorInfo);
+
+    std::int64_t floorNumber() const { return floorInfo_.floorNumber(); }
+    const std::vector<std::shared_ptr<TowerMachine>>& machines() const { return machines_; }
+    const FloorInfo& floorInfo() const { return floorInfo_; }
+    // The floor picture's height in the building layer's units.
+    float floorHeight() const;
+    const std::shared_ptr<engine::Image>& floorImage() const { return floorImage_; }
+    const std::shared_ptr<ConstructionMan>& constructionMan() const { return constructionMan_; }
+    const std::shared_ptr<engine::Image>& arrow() const { return arrow_; }
+    const std::shared_ptr<engine::Sprite>& starLayer() const { return starLayer_; }
+    const std::shared_ptr<engine::TextField>& starCountText() const { return txtCount_; }
+    const std::shared_ptr<engine::TextField>& starLabel() const { return txtLabel_; }
+
+    void displayComingSoon();
+    void displayStarsRequiredHint(bool hasUnlockedNewFloor = false);
+    void onlyDisplayStarRequirement();
+    void spawnStar(double delay = 0, double speedMultiple = 1);
+    void showWelcomeConstruction();
+
+    void destroy() override;
+
+private:
+    void setFloorPicture(const char* name, bool touchable);
+    void addLabel();
+    void addMachines();
+    void addArrowBeside(const TowerMachine& machine);
+    void buildStarRequirement();
+    void placeBuilder(std::shared_ptr<ConstructionMan> builder, engine::Point at);
+    void removeBuilder();
+
+    FloorInfo floorInfo_;
+    std::shared_ptr<engine::Image> floorImage_;
+    std::vector<std::shared_ptr<TowerMachine>> machines_;
+    std::shared_ptr<ConstructionMan> constructionMan_;
+    std::shared_ptr<engine::Image> arrow_;
+    std::shared_ptr<engine::Sprite> starLayer_;
+    std::shared_ptr<engine::Image> starImage_;
+    std::shared_ptr<engine::TextField> txtCount_;
+    std::shared_ptr<engine::TextField> txtLabel_;
+    bool hasRenderedStars_ = false;
+    bool shouldSpawnStars_ = true;
+};

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Tower/Fountain.h"
+#include "Tower/TowerFloor.h"
+#include "Tower/TowerMachine.h"
+#include "engine/display/Image.h"
+#include "engine/display/Stage.h"
+#include "scene/Tower/TowerFixture.h"
+
+namespace {
+
+using MapStateTest = TowerFixture;
+
+constexpr float kFloorHeight = 150 * TowerFloor::kFloorScale;  // 90 units in the building layer
+
+TEST_F(MapStateTest, FloorsStackAtTheirPitchAndTheConstructionFloorAsksForTheNextRequirement) {
+    struct Case {
+        int unlocked;
+        std::vector<int> lockedRequirements;
+        std::int64_t topFloorReached;
+        int requirement;
+    };
+    const Case cases[] = {
+        {0, {5}, 1000, 5}, {2, {12, 9}, 1000, 9}, {3, {}, 1000, TowerFloor::NO_REQUIREMENT},
+        {1, {9}, 0, 9},  // a delivery of the only unlocked floor keeps the next requirement
+        {2, {9}, 1, 6},  // with two or more it shows the one just met: floor 2's own
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.unlocked << " unlocked, top reached " << c.topFloorReached);
+        UserInfo::getInstance().setTopFloorReached(c.topFloorReached);
+        auto floors = tower(c.unlocked);
+        for (std::size_t i = 0; i < c.lockedRequirements.size(); ++i) {
+            floors.push_back(
+                floor(c.unlocked + 1 + static_cast<int>(i), {machine(900)}, true, c.lockedRequirements[i]));
+        }
+        if (map) {
+            map->destroy();
+        }
+        build(floors);
+        ASSERT_EQ(map->floors().size(), static_cast<std::size_t>(c.unlocked + 2));
+        EXPECT_EQ(map->constructionFloor()->floorInfo().starsRequiredToUnlock(), c.requirement);
+        EXPECT_FLOAT_EQ(map->groundFloor()->y(), -kFloorHeight - 115);
+        for (int n = 1; n <= c.unlocked; ++n) {
+            EXPECT_FLOAT_EQ(map->floors()[n]->y(),
+                            -(kFloorHeight - 24) * n - kFloorHeight - kFloorHeight + 34);
+        }
+        EXPECT_EQ(map->floors().back(), map->constructionFloor());
+    }
+}
+
+TEST_F(MapStateTest, TheConstructionFloorGoesOnTopAndSaysComingSoonWhenNothingIsLocked) {
+    buildLive(tower(3));
+    const auto& top = map->floors()[3];
+    const auto& construction = map->constructionFloor();
+    // Its picture overlaps the top floor's by 26 units.
+    EXPECT_NEAR(construction->y() + construction->floorHeight(), top->y() + 26, 0.01);
+    ASSERT_NE(construction->constructionMan(), nullptr);
+    EXPECT_FALSE(construction->floorImage()->visible()) << "the coming-soon look hides the picture";
+}
+
+TEST_F(MapStateTest, TheMapIsReadyWithoutMachinesAndWhenPicturesFail) {
+    for (int perFloor : {0, 3}) {
+        SCOPED_TRACE(perFloor);
+        if (map) {
+            map->destroy();
+        }
+        build(tower(2, perFloor));
+        EXPECT_TRUE(map->isMapReady());
+        EXPECT_EQ(owner->readyCount, 1);
+        EXPECT_EQ(map->machineImagesLoaded(), perFloor * 2);
+        EXPECT_TRUE(map->mapLayer()->visible());
+    }
+}
+
+TEST_F(MapStateTest, TheFirstZoomComesDownToTheTopFloorOrTheLastMachinePlayedAndThenUnlocks) {
+    UserInfo::getInstance().lastMachinePlayed = 20;  // on floor 2 of 4
+    build(tower(4));
+    EXPECT_TRUE(map->touchLocked());
+    EXPECT_FLOAT_EQ(map->scaleX(), MapState::kReadyScale);
+    map->initialTowerZoom(1.5);
+    advance(1.55);
+    EXPECT_FLOAT_EQ(map->scaleX(), 1.25f);
+    const auto& floor2 = map->floors()[2];
+    EXPECT_NEAR(map->y(), -(floor2->y() - 80) * 1.25f, 0.01) << "80 units above floor 2 at the screen top";
+    EXPECT_TRUE(map->touchLocked()) << "the unlock waits 0.1 s";
+    advance(0.1);
+    EXPECT_FALSE(map->touchLocked());
+}
+
+TEST_F(MapStateTest, PinchesStopAtTheScaleLimitsAndKeepThePointBetweenTheFingers) {
+    buildLive(tower(6));
+    EXPECT_FLOAT_EQ(MapState::SCALE_MIN, 480.0f / 560.0f);
+    const auto pinch = [this](float centreX, float centreY, float from, float to) {
+        const engine::TouchReport down[] = {{5, engine::TouchPhase::Began, {centreX - from, centreY}},
+                                            {6, engine::TouchPhase::Began, {centreX + from, centreY}}};
+        stage->injectTouches(down);
+        advance(1.0 / 60);
+        const engine::TouchReport apart[] = {{5, engine::TouchPhase::Moved, {centreX - to, centreY}},
+                                             {6, engine::TouchPhase::Moved, {centreX + to, centreY}}};
+        stage->injectTouches(apart);
+        advance(1.0 / 60);
+    };
+    const auto lift = [this] {
+        stage->injectTouch(6, engine::TouchPhase::Ended, 0, 0);
+        stage->injectTouch(5, engine::TouchPhase::Ended, 0, 0);
+        advance(1.0);
+    };
+    const float before = map->scaleX();
+    const engine::Point under = map->globalToLocal({240, 160});
+    pinch(240, 160, 40, 48);
+    EXPECT_NEAR(map->scaleX(), before * 1.2f, 1e-4);
+    EXPECT_NEAR(map->localToGlobal(under).y, 160, 0.01) << "the point between the fingers stays there";
+    EXPECT_NEAR(map->localToGlobal(under).x, 240, 0.01);
+    lift();
+    pinch(240, 160, 20, 200);
+    EXPECT_FLOAT_EQ(map->scaleX(), MapState::MAX_SCALE);
+    lift();
+    pinch(240, 160, 200, 10);
+    EXPECT_FLOAT_EQ(map->scaleX(), MapState::SCALE_MIN);
+    EXPECT_NEAR(map->x() - map->pivotX() * map->scaleX(), 0, 0.01) << "centred: the ground fills the width";
+    lift();
+    EXPECT_TRUE(owner->selected.empty()) << "a pinch is never a tap";
+}
+
+TEST_F(MapStateTest, CullingHidesExactlyTheFloorsOffTheScreen) {
+    buildLive(tower(20));
+    for (float drag : {0.0f, -900.0f, -2000.0f}) {
+        SCOPED_TRACE(drag);
+        drag == 0.0f ? void() : this->drag(240, 100, 240, 100 - drag / 10);
+        advance(1.0);
+        map->updateFloorVisibility();
+        const float margin = MapState::CULL_MARGIN / map->scaleX();
+        int shown = 0;
+        for (const auto& floor : map->floors()) {
+            const engine::Rectangle bounds = floor->getBounds(nullptr);
+            const bool onScreen = bounds.y < 320 + margin && bounds.y + bounds.height > -margin;
+            EXPECT_EQ(floor->visible(), onScreen) << "floor " << floor->floorNumber();
+            shown += floor->visible() ? 1 : 0;
+        }
+        EXPECT_GT(shown, 0);
+        EXPECT_LT(shown, 8);
+        EXPECT_EQ(map->fountain()->visible(), map->groundFloor()->visible());
+    }
+}
+
+TEST_F(MapStateTest, ATapPicksTheMachineUnderTheFingerAndNothingBetweenOrAboveMachines) {
+    buildLive(tower(3, 4));  // four machines stand 150 apart, with room between them
+    const auto centre = map->machineCenterOnStage(31);
+    ASSERT_TRUE(centre.has_value());
+    const auto neighbour = map->machineCenterOnStage(32);
+    // Between two machines, and on the stars above one: the floor, but no machine picture.
+    tap((centre->x + neighbour->x) / 2, centre->y);
+    const auto machine = map->getMachineById(31);
+    const engine::Rectangle frame = machine->machineLayer()->getBounds(nullptr);
+    tap(centre->x, frame.y - 4);
+    EXPECT_TRUE(owner->selected.empty());
+
+    tap(centre->x, centre->y);
+    ASSERT_EQ(owner->selected, std::vector<std::int64_t>{31});
+    EXPECT_NE(owner->picture, nullptr);
+    EXPECT_EQ(machine->machineLayer(), nullptr) << "the picture layer now belongs to the owner";
+}
+
+TEST_F(MapStateTest, ADragMovesTheMapAndAQuickReleaseFlingsIt) {
+    buildLive(tower(10));
+    map->zoomToLocation(8, 0, 1.0f);  // high up, clear of both limits
+    const float start = map->y() - map->pivotY() * map->scaleX();
+    drag(240, 200, 240, 100);  // ten moves of 10 points up, towards the ground, released at once
+    advance(1.0);
+    const float glided = map->y() - map->pivotY() * map->scaleX();
+    EXPECT_NEAR(glided - start, -100 - 10 * MapState::kFlingDistanceFactor, 0.5)
+        << "the finger's 100 points, then the fling of its last moves";
+    EXPECT_TRUE(owner->selected.empty());
+
+    // Resting longer than the gap before lifting: no fling.
+    stage->injectTouch(1, engine::TouchPhase::Began, 240, 200);
+    for (int i = 1; i <= 5; ++i) {
+        advance(1.0 / 60);
+        stage->injectTouch(1, engine::TouchPhase::Moved, 240, 200 - 10.0f * i);
+    }
+    advance(0.05);
+    stage->injectTouch(1, engine::TouchPhase::Moved, 240, 150);
+    const float beforeLift = map->y() - map->pivotY() * map->scaleX();
+    stage->injectTouch(1, engine::TouchPhase::Ended, 240, 150);
+    advance(1.0);
+    EXPECT_NEAR(map->y() - map->pivotY() * map->scaleX(), beforeLift, 0.01);
+}
+
+TEST_F(MapStateTest, ATapOnAGlidingMapStopsItAndPicksNothing) {
+    buildLive(tower(3));
+    map->zoomToLocation(1, 2.0, 1.0f);
+    advance(0.2);
+    const auto centre = map->machineCenterOnStage(11);
+    ASSERT_TRUE(centre.has_value());
+    tap(centre->x, centre->y);
+    EXPECT_TRUE(owner->selected.empty());
+    const float stopped = map->scaleX();
+    advance(1.0);
+    EXPECT_FLOAT_EQ(map->scaleX(), stopped) << "the zoom was stopped by the touch";
+}
+
+TEST_F(MapStateTest, ALockedMapTakesNoTouchAndLeavesNothingRunningWhenDestroyed) {
+    build(tower(2));
+    const float y = map->y();
+    drag(240, 100, 240, 200);
+    EXPECT_FLOAT_EQ(map->y(), y) << "locked from construction";
+    map->initialTowerZoom(1.5);
+    advance(0.5);
+    map->destroy();
+    map->destroy();  // twice is harmless
+    advance(3.0);
+    EXPECT_EQ(owner->lockChanges, 0) << "the pending unlock died with the map";
+    map.reset();
+}
+
+}  // namespace
