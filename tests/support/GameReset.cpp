@@ -16,6 +16,7 @@
 #include "engine/text/FontRegistry.h"
 #include "payments/PaymentHelper.h"
 #include "social/FacebookHelper.h"
+#include "social/QMReview.h"
 
 void resetGameForTests() {
     Database::setHttpClient(nullptr);
@@ -28,6 +29,7 @@ void resetGameForTests() {
     UserInfo::setSocialMailbox({});
     FacebookHelper::setLoginService({});
     PaymentHelper::resetForTests();
+    QMReview::resetForTests();
     engine::FontRegistry::shared().clear();
     QuillmoorFontFix::INITIALIZED = false;
     GameConstants::USE_CACHED_ASSETS = true;
