@@ -56,7 +56,8 @@ HeadlessStep dialogStep(const std::vector<std::string>& parts, const std::string
     const bool error = parts.size() > 1 && parts[1] == "error";
     if (parts.size() != (error ? 3u : 2u) || !DialogPreview::knows(parts[1])) {
         throw HeadlessScriptError(
-            where + ": 'show-dialog' takes error CODE, confirmation, loading, facebook-connecting or hud");
+            where +
+            ": 'show-dialog' takes error CODE, confirmation, loading, facebook-connecting, hud or reels");
     }
     step.file = parts[1];
     step.state = error ? wholeNumber(parts[2], where) : 0;

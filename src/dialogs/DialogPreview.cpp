@@ -2,6 +2,7 @@
 
 #include "Game.h"
 #include "Lobby/HudPreview.h"
+#include "SlotMachine/ReelPreview.h"
 #include "dialogs/DialogConfirmation.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
@@ -9,7 +10,7 @@
 
 bool DialogPreview::knows(const std::string& name) {
     return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting" ||
-           name == "hud";
+           name == "hud" || name == "reels";
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -25,6 +26,8 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(FBConnectingIndicator::create());
     } else if (name == "hud") {
         game.addItemToModalLayer(HudPreview::create());
+    } else if (name == "reels") {
+        game.addItemToModalLayer(ReelPreview::create());
     } else {
         return false;
     }
