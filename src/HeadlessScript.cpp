@@ -57,7 +57,8 @@ HeadlessStep dialogStep(const std::vector<std::string>& parts, const std::string
     if (parts.size() != (error ? 3u : 2u) || !DialogPreview::knows(parts[1])) {
         throw HeadlessScriptError(
             where +
-            ": 'show-dialog' takes error CODE, confirmation, loading, facebook-connecting, hud or reels");
+            ": 'show-dialog' takes error CODE, confirmation, loading, facebook-connecting, hud, "
+            "quests, quest-piece, quest-popups or reels");
     }
     step.file = parts[1];
     step.state = error ? wholeNumber(parts[2], where) : 0;

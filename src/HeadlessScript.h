@@ -13,7 +13,8 @@
 //   screenshot FILE       write the current frame as PNG
 //   expect-state N        fail unless game state N is current
 //   show-dialog NAME [N]  put a common dialog on the modal layer: error N, confirmation, loading,
-//                         facebook-connecting, hud or reels (to look at it with the next screenshot)
+//                         facebook-connecting, hud, or an objectives screen: quests, quest-piece,
+//                         quest-popups, or reels (to look at it with the next screenshot)
 //   quit                  end the run (also the end of the script)
 // Blank lines and lines starting with '#' are skipped.
 struct HeadlessStep {

@@ -6,11 +6,12 @@
 #include "dialogs/DialogConfirmation.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
+#include "quests/QuestsPreview.h"
 #include "widgets/FBConnectingIndicator.h"
 
 bool DialogPreview::knows(const std::string& name) {
     return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting" ||
-           name == "hud" || name == "reels";
+           name == "hud" || name == "reels" || QuestsPreview::knows(name);
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -28,6 +29,8 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(HudPreview::create());
     } else if (name == "reels") {
         game.addItemToModalLayer(ReelPreview::create());
+    } else if (QuestsPreview::knows(name)) {
+        game.addItemToModalLayer(QuestsPreview::create(name));
     } else {
         return false;
     }

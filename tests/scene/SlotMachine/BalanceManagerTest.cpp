@@ -12,6 +12,7 @@
 #include "dialogs/DialogError.h"
 #include "dialogs/TimedDialog.h"
 #include "engine/controls/Button.h"
+#include "engine/display/Image.h"
 #include "engine/text/TextField.h"
 #include "support/GameTest.h"
 #include "support/HudPictures.h"
@@ -223,6 +224,15 @@ TEST_F(BalanceManagerTest, ASpinsCostShowsAsSpentWithAFallingTagUntilTheSpinStop
     EXPECT_FALSE(bar->deductionSimulated());
     EXPECT_EQ(label(), "750") << "the stop leaves the label to the coins";
     EXPECT_EQ(bar->getUserInfoCreditBalanceAdjForDeduction(), 1500);
+}
+
+TEST_F(BalanceManagerTest, CoinsLandOnTheIconInStageCoordinatesAtItsScale) {
+    bar = showBar();  // at (200, 100); the icon sits 5 points inside the strip's left end
+    const engine::Point landing = bar->getCoinLocation();
+    EXPECT_FLOAT_EQ(landing.x, 200.0f + 5.0f - 91.0f / 2.0f);
+    EXPECT_FLOAT_EQ(landing.y, 110.0f);
+    EXPECT_FLOAT_EQ(bar->getCoinScale(), 0.8f);
+    EXPECT_FLOAT_EQ(bar->coinIcon()->scaleX(), bar->getCoinScale());
 }
 
 TEST_F(BalanceManagerTest, FortyCoinsOfAGroupLandOneByOneAndTheRollUpComesAtTwoPointNineFive) {
