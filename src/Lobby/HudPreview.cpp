@@ -5,7 +5,7 @@
 #include "GameConstants.h"
 #include "GameDisplayHelpers.h"
 #include "Lobby/MailboxIndicator.h"
-#include "Lobby/SpecialChest.h"
+#include "Lobby/OfferChest.h"
 #include "Lobby/StarCounter.h"
 #include "PurchaseBundle/BundleInfo.h"
 #include "SlotMachine/BalanceManager.h"

@@ -6,7 +6,7 @@
 
 #include "Lobby/HudPreview.h"
 #include "Lobby/MailboxIndicator.h"
-#include "Lobby/SpecialChest.h"
+#include "Lobby/OfferChest.h"
 #include "Lobby/StarCounter.h"
 #include "PurchaseBundle/BundleInfo.h"
 #include "QuillmoorFBAppRequestData.h"

@@ -16,7 +16,7 @@ class Image;
 class MovieClip;
 }  // namespace engine
 
-// The animated treasure chest that stands for the limited-time bundle sale ("Special Offer") or a
+// The animated treasure chest that offers the limited-time bundle sale ("Special Offer") or a
 // limited-time credit bonus ("Special Bonus"), in the lobby and in play. Its owner places it and
 // makes a new one when it wants one: a tap runs `onClick` and the chest destroys itself, and so
 // does a chest whose offer has run out, after shrinking away. A destroyed chest is empty and stays

@@ -1,4 +1,4 @@
-#include "Lobby/SpecialChest.h"
+#include "Lobby/OfferChest.h"
 
 #include <array>
 #include <vector>
