@@ -15,6 +15,7 @@
 #include "common/GameServices.h"
 #include "engine/text/FontRegistry.h"
 #include "payments/PaymentHelper.h"
+#include "social/QMReview.h"
 
 void resetGameForTests() {
     Database::setHttpClient(nullptr);
@@ -26,6 +27,7 @@ void resetGameForTests() {
     UserInfo::resetForTests();
     UserInfo::setSocialMailbox({});
     PaymentHelper::resetForTests();
+    QMReview::resetForTests();
     engine::FontRegistry::shared().clear();
     QuillmoorFontFix::INITIALIZED = false;
     GameConstants::USE_CACHED_ASSETS = true;
