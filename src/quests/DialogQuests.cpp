@@ -191,13 +191,8 @@ void DialogQuests::buildCollectionColumn(const ObjectiveInfo& info) {
     count->setTouchable(false);
     addChild(count);
     if (target > 0 && shown == target) {
-        auto check = engine::Image::create(Assets::GetTexture("checkbox_check"));
-        GameDisplayHelpers::SetPivotPointToCenter(*check);
-        check->setScale(kCollectionCheckScale);
-        check->setX(kCollectionX + bar->trackRight());
-        check->setY(trackY);
-        check->setTouchable(false);
-        addChild(check);
+        ObjectiveMeter::addCheckMark(*baseLayer(), kCollectionX + bar->trackRight(), trackY,
+                                     kCollectionCheckScale);
     }
 
     collectionPuzzle_ = Puzzle::create(info);

@@ -51,13 +51,17 @@ std::shared_ptr<QuestProgressBar> ObjectiveMeter::add(engine::DisplayObjectConta
                      GameConstants::FONT_CANDAL_TINY, style.targetSize, kTargetColor, x,
                      trackY + trackHeight / 2.0f + kTargetGap + style.targetSize / 2.0f);
     } else {
-        auto check = engine::Image::create(Assets::GetTexture("checkbox_check"));
-        GameDisplayHelpers::SetPivotPointToCenter(*check);
-        check->setScale(style.checkScale);
-        check->setX(x + trackWidth / 2.0f);
-        check->setY(trackY);
-        check->setTouchable(false);
-        parent.addChild(check);
+        addCheckMark(parent, x + trackWidth / 2.0f, trackY, style.checkScale);
     }
     return bar;
+}
+
+void ObjectiveMeter::addCheckMark(engine::DisplayObjectContainer& parent, float x, float y, float scale) {
+    auto check = engine::Image::create(Assets::GetTexture("checkbox_check"));
+    GameDisplayHelpers::SetPivotPointToCenter(*check);
+    check->setScale(scale);
+    check->setX(x);
+    check->setY(y);
+    check->setTouchable(false);
+    parent.addChild(check);
 }

@@ -21,6 +21,9 @@ struct ObjectiveMeter {
     };
 
     // `count` is shown capped at `target` (the target when `full`); the bar shows `fraction`.
+    // The check mark of a reached target, centred on the point.
+    static void addCheckMark(engine::DisplayObjectContainer& parent, float x, float y, float scale);
+
     static std::shared_ptr<QuestProgressBar> add(engine::DisplayObjectContainer& parent, const Style& style,
                                                  float x, float y, double fraction, double count,
                                                  double target);

@@ -5,8 +5,10 @@
 #include "common/QuillmoorEventDispatcher.h"
 #include "engine/controls/Button.h"
 #include "engine/display/Image.h"
+#include "engine/text/TextField.h"
 #include "quests/ObjectiveButton.h"
 #include "quests/ObjectiveInfo.h"
+#include "quests/ObjectiveMeter.h"
 #include "quests/ObjectivesOwner.h"
 #include "quests/QuestInfo.h"
 #include "quests/QuestPopup.h"
@@ -102,6 +104,32 @@ TEST_F(QuestWidgetsTest, CreditAndCollectionPopupsComeFromTheTop) {
         EXPECT_NE(popup->parent(), nullptr);
         advance(0.04);
         EXPECT_EQ(popup->parent(), nullptr);
+    }
+}
+
+TEST_F(QuestWidgetsTest, AMeterShowsTheCountCappedAndTheTargetOrACheckMark) {
+    struct Case {
+        double count;
+        std::vector<std::string> texts;
+        int checks;
+    };
+    const Case cases[] = {
+        {80, {"80", "100"}, 0},
+        {100, {"100"}, 1},
+        {1500, {"100"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        const auto column = engine::Sprite::create();
+        ObjectiveMeter::add(*column, {1.0f, 12.0f, 8.0f, 0.5f}, 0, 0, c.count / 100, c.count, 100);
+        std::vector<std::string> texts;
+        for (int i = 0; i < column->numChildren(); ++i) {
+            if (const auto label = std::dynamic_pointer_cast<engine::TextField>(column->childAt(i))) {
+                texts.push_back(label->text());
+            }
+        }
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(imagesOf(*column, "checkbox_check"), c.checks);
     }
 }
 
