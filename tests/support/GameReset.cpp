@@ -15,6 +15,7 @@
 #include "common/GameServices.h"
 #include "engine/text/FontRegistry.h"
 #include "payments/PaymentHelper.h"
+#include "social/FacebookHelper.h"
 #include "social/QMReview.h"
 
 void resetGameForTests() {
@@ -26,6 +27,7 @@ void resetGameForTests() {
     Assets::resetForTests();
     UserInfo::resetForTests();
     UserInfo::setSocialMailbox({});
+    FacebookHelper::setLoginService({});
     PaymentHelper::resetForTests();
     QMReview::resetForTests();
     engine::FontRegistry::shared().clear();
