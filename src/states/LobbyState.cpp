@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "Assets.h"
 #include "Database.h"
 #include "Game.h"
 #include "GameDisplayHelpers.h"
@@ -24,6 +25,7 @@
 #include "dialogs/TimedDialog.h"
 #include "engine/animation/BoundCallback.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Image.h"
 #include "engine/events/Event.h"
 #include "engine/runtime/Log.h"
 
@@ -229,7 +231,20 @@ void LobbyState::buildTower() {
     towerMap_ = MapState::create(mapAnswers_, floors_);
     towerMap_->setY(GameDisplayHelpers::ScreenSize().height);
     towerLayer_->addChild(towerMap_);
+    clearMapTouchCatcher();
     sky_ = std::make_unique<LobbySky>(*this, towerMap_->height());
+}
+
+// The map catches touches in the empty sky with a plain white sheet that it leaves opaque, which
+// would hide the sky behind the tower; it only has to be hit, not seen.
+void LobbyState::clearMapTouchCatcher() {
+    const auto blank = Assets::GetTexture("blank_square");
+    for (int i = 0; blank && i < towerMap_->numChildren(); ++i) {
+        if (const auto image = std::dynamic_pointer_cast<engine::Image>(towerMap_->childAt(i));
+            image && image->texture() == blank) {
+            image->setAlpha(0.0f);
+        }
+    }
 }
 
 void LobbyState::towerReady() {

@@ -88,6 +88,7 @@ private:
     void assetsLoadedAndReady();
     void buildLayout();
     void buildTower();
+    void clearMapTouchCatcher();
     void enterAdmin();
     bool isTouchLocked() const;
     void flyToCentre(const std::shared_ptr<engine::DisplayObject>& picture);
