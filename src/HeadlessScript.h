@@ -11,11 +11,13 @@
 //   wait SECONDS          let virtual time pass
 //   tap X Y               a touch down and up at a point of the design stage
 //   drag X1 Y1 X2 Y2      a touch that moves from one point to another
+//   pinch X Y FACTOR      two fingers about a point spreading (FACTOR above 1) or closing, as the
+//                         mouse wheel does
 //   screenshot FILE       write the current frame as PNG
 //   expect-state N        fail unless game state N is current
 //   show-dialog NAME [N]  put a common dialog on the modal layer: error N, confirmation, loading,
 //                         facebook-connecting, hud, or an objectives screen: quests, quest-piece,
-//                         quest-popups (to look at it with the next screenshot)
+//                         quest-popups, or reels (to look at it with the next screenshot)
 //   tap-machine ID        tap the lobby's machine of that id once the tower shows it and takes
 //                         touches (waiting until it does)
 //   spin                  tap the spin button once the machine accepts a spin (waiting until it does)
@@ -27,6 +29,7 @@ struct HeadlessStep {
         Wait,
         Tap,
         Drag,
+        Pinch,
         Screenshot,
         ExpectState,
         ShowDialog,
@@ -38,7 +41,8 @@ struct HeadlessStep {
     Kind kind = Kind::Quit;
     double seconds = 0.0;
     float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
-    int state = 0;  // the state to expect, or the error dialog's code
+    float factor = 1.0f;  // a pinch's spread
+    int state = 0;        // the state to expect, or the error dialog's code
     std::int64_t balance = 0;
     int machineId = 0;
     std::string file;  // the screenshot's file, or the dialog's name
