@@ -19,6 +19,8 @@
 //                         facebook-connecting, hud, an objectives screen: quests, quest-piece,
 //                         quest-popups, reels, or a minigame screen: chest-game, chest-game-7,
 //                         minigame-results (to look at it with the next screenshot)
+//   tap-machine ID        tap the lobby's machine of that id once the tower shows it and takes
+//                         touches (waiting until it does)
 //   spin                  tap the spin button once the machine accepts a spin (waiting until it does)
 //   expect-balance N      fail unless the balance shown, once its coins and roll-up are done, is N
 //   quit                  end the run (also the end of the script)
@@ -32,6 +34,7 @@ struct HeadlessStep {
         Screenshot,
         ExpectState,
         ShowDialog,
+        TapMachine,
         Spin,
         ExpectBalance,
         Quit
@@ -42,6 +45,7 @@ struct HeadlessStep {
     float factor = 1.0f;  // a pinch's spread
     int state = 0;        // the state to expect, or the error dialog's code
     std::int64_t balance = 0;
+    int machineId = 0;
     std::string file;  // the screenshot's file, or the dialog's name
 };
 
