@@ -100,7 +100,8 @@ void MapState::build(const std::vector<FloorInfo>& floors) {
     blankTouchLayer_->setY(-stageHeight());
     addChildAt(blankTouchLayer_, 0);
 
-    mapWidth_ = width();
+    // The ground is the map's extent; an arrow or a builder's words beside a floor are not.
+    mapWidth_ = ground_->width();
     SCALE_MIN = mapWidth_ > 0 ? stageWidth() / mapWidth_ : 1.0f;
     setX((stageWidth() - mapWidth_) / 2.0f);
 
@@ -135,9 +136,9 @@ void MapState::addFountain() {
 
     fountain_ = Fountain::create(false);
     fountain_->setTouchable(false);
-    fountain_->setPosition(
-        groundFloor_->x() + groundFloor_->width() / 2.0f - fountain_->width() / 2.0f + 2.0f * BUILDING_X,
-        FOUNTAIN_Y);
+    fountain_->setPosition(BUILDING_X + groundFloor_->x() + pictureWidthOf(*groundFloor_) / 2.0f -
+                               fountain_->width() / 2.0f + FOUNTAIN_RIGHT_OF_MIDDLE,
+                           FOUNTAIN_Y);
     mapLayer_->addChild(fountain_);
 }
 
@@ -329,8 +330,9 @@ void MapState::zoomToLocation(std::int64_t floorNumber, double duration, float z
     // The point `above` units over the floor's top edge comes to the screen's top edge.
     const float targetY =
         -(floor->y() - above) * zoom - (requested == TowerFloor::GROUND_FLOOR ? 50.0f : 0.0f);
-    // The building stands 50 units right of the ground's middle, so this centres the map itself.
-    tweenView(duration, zoom, stageWidth() / 2.0f - floor->x() * zoom - pictureWidthOf(*floor) * zoom / 2.0f,
+    // The floor's picture comes to the middle of the screen.
+    tweenView(duration, zoom,
+              stageWidth() / 2.0f - (BUILDING_X + floor->x()) * zoom - pictureWidthOf(*floor) * zoom / 2.0f,
               targetY);
 }
 

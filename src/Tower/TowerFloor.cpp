@@ -83,9 +83,6 @@ void TowerFloor::addMachines() {
         tower->setPosition(static_cast<float>(index) * 140.0f + 85.0f, pictureHeight - 10.0f);
         addChild(tower);
         machines_.push_back(tower);
-        if (showsArrow) {
-            addArrowBeside(*tower);
-        }
         ++index;
     }
     // The row is centred 4 units right of the picture's middle.
@@ -96,18 +93,17 @@ void TowerFloor::addMachines() {
             (static_cast<float>(i) + 0.5f - count / 2.0f) * spacing + floorImage_->width() / 2.0f + 4.0f;
         machines_[i]->setX(x);
     }
+    if (showsArrow && !machines_.empty()) {
+        addArrowBeside(*machines_.back());
+    }
 }
 
-// Each machine in turn takes the arrow, so it ends beside the last one's first place.
+// Above the last machine's right shoulder, pointing down at it, on the floor's own picture.
 void TowerFloor::addArrowBeside(const TowerMachine& machine) {
-    if (arrow_) {
-        GameServices::juggler().removeTweens(arrow_);
-        arrow_->removeFromParent(true);
-    }
     arrow_ = centredImage("arrow");
     arrow_->setScale(0.9f);
     arrow_->setRotation(150);
-    arrow_->setPosition(machine.x() + 220.0f, machine.y() - 100.0f);
+    arrow_->setPosition(machine.x() + kArrowRightOfMachine, machine.y() - kArrowAboveMachine);
     arrow_->setTouchable(false);
     arrow_->setVisible(UserInfo::getInstance().hasPlayerId());
     addChild(arrow_);

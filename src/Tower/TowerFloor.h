@@ -29,6 +29,8 @@ public:
     static constexpr float kMachineSpacingEven = 150.0f;
     static constexpr float kMachineSpacingOdd = 120.0f;
     static constexpr double kArrowSwingSeconds = 0.8;
+    static constexpr float kArrowRightOfMachine = 70.0f;
+    static constexpr float kArrowAboveMachine = 100.0f;
     static constexpr double kStarBobSeconds = 3.0;
     static constexpr double kStarFadeInSeconds = 2.0;
     static constexpr int kSparkleCount = 10;
