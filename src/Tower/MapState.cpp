@@ -13,6 +13,7 @@
 #include "common/QuillmoorEventDispatcher.h"
 #include "engine/display/Image.h"
 #include "engine/display/TouchEvent.h"
+#include "engine/textures/PictureAtlas.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr float kGroundBelowLine = 65.0f;
 constexpr float kFountainMargin = 400.0f;
 constexpr float kSkyDrop = 1000.0f;
 constexpr float kDeliveryZoom = 1.25f;
+constexpr float kMachinePictureScale = 2.0f;  // the machines' pictures are high-definition
 
 // A floor's own picture, without what stands beside it, in the building layer's units.
 float pictureWidthOf(const TowerFloor& floor) {
@@ -32,8 +34,11 @@ FloorInfo builtInFloor(std::int64_t number, int starsRequired) {
 
 }  // namespace
 
+// The machines' pictures share atlas pages, so a screen of them draws in a call or two.
 MapState::MapState(std::weak_ptr<MapStateDelegate> owner, const std::vector<FloorInfo>& floors)
-    : owner_(std::move(owner)) {
+    : owner_(std::move(owner)),
+      pictureAtlas_(
+          std::make_shared<engine::PictureAtlas>(GameServices::assets().renderer, kMachinePictureScale)) {
     build(floors);
 }
 
@@ -119,7 +124,7 @@ void MapState::build(const std::vector<FloorInfo>& floors) {
 }
 
 std::shared_ptr<TowerFloor> MapState::addFloor(FloorInfo info) {
-    auto floor = TowerFloor::create(std::move(info));
+    auto floor = TowerFloor::create(std::move(info), pictureAtlas_);
     positionFloor(*floor);
     // Higher floors stand behind lower ones: the machines' stars, above their frames, stay in
     // front of the slab of the floor above.

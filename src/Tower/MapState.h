@@ -15,6 +15,7 @@
 
 namespace engine {
 class Image;
+class PictureAtlas;
 class TouchEvent;
 }  // namespace engine
 class Fountain;
@@ -144,6 +145,7 @@ private:
     float stageHeight() const;
 
     std::weak_ptr<MapStateDelegate> owner_;
+    std::shared_ptr<engine::PictureAtlas> pictureAtlas_;
     std::shared_ptr<engine::Image> blankTouchLayer_;
     std::shared_ptr<engine::Sprite> mapLayer_;
     std::shared_ptr<engine::Sprite> buildingLayer_;

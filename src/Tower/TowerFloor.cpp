@@ -28,7 +28,8 @@ double tenths(int min, int max) {
 
 }  // namespace
 
-TowerFloor::TowerFloor(FloorInfo floorInfo) : floorInfo_(std::move(floorInfo)) {
+TowerFloor::TowerFloor(FloorInfo floorInfo, std::shared_ptr<engine::PictureAtlas> pictureAtlas)
+    : floorInfo_(std::move(floorInfo)) {
     setScale(kFloorScale);
     const std::int64_t number = floorNumber();
     if (number == TOP_FLOOR) {
@@ -42,12 +43,13 @@ TowerFloor::TowerFloor(FloorInfo floorInfo) : floorInfo_(std::move(floorInfo)) {
     // The pictures repeat: floor 16 looks like floor 1.
     const std::int64_t picture = (number - 1) % FLOOR_IMAGE_COUNT + 1;
     setFloorPicture(("floor_" + std::to_string(picture)).c_str(), false);
-    addMachines();
+    addMachines(pictureAtlas);
     addLabel();
 }
 
-std::shared_ptr<TowerFloor> TowerFloor::create(FloorInfo floorInfo) {
-    return std::make_shared<TowerFloor>(std::move(floorInfo));
+std::shared_ptr<TowerFloor> TowerFloor::create(FloorInfo floorInfo,
+                                               std::shared_ptr<engine::PictureAtlas> pictureAtlas) {
+    return std::make_shared<TowerFloor>(std::move(floorInfo), std::move(pictureAtlas));
 }
 
 float TowerFloor::floorHeight() const {
@@ -70,7 +72,7 @@ void TowerFloor::addLabel() {
     addChild(label);
 }
 
-void TowerFloor::addMachines() {
+void TowerFloor::addMachines(const std::shared_ptr<engine::PictureAtlas>& pictureAtlas) {
     if (!floorInfo_.machines()) {
         return;
     }
@@ -79,7 +81,7 @@ void TowerFloor::addMachines() {
                                                    !UserInfo::getInstance().hasPlayerId());
     int index = 0;
     for (const MachineInfo& machine : *floorInfo_.machines()) {
-        auto tower = TowerMachine::create(machine, floorNumber());
+        auto tower = TowerMachine::create(machine, floorNumber(), pictureAtlas);
         tower->setPosition(static_cast<float>(index) * 140.0f + 85.0f, pictureHeight - 10.0f);
         addChild(tower);
         machines_.push_back(tower);

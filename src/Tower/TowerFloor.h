@@ -9,6 +9,7 @@
 
 namespace engine {
 class Image;
+class PictureAtlas;
 class TextField;
 }  // namespace engine
 class ConstructionMan;
@@ -38,8 +39,10 @@ public:
     static constexpr float kLabelX = 14.0f;
     static constexpr float kLabelY = -4.0f;
 
-    explicit TowerFloor(FloorInfo floorInfo);
-    static std::shared_ptr<TowerFloor> create(FloorInfo floorInfo);
+    // The machines' pictures go into `pictureAtlas` when there is one.
+    explicit TowerFloor(FloorInfo floorInfo, std::shared_ptr<engine::PictureAtlas> pictureAtlas = nullptr);
+    static std::shared_ptr<TowerFloor> create(FloorInfo floorInfo,
+                                              std::shared_ptr<engine::PictureAtlas> pictureAtlas = nullptr);
 
     std::int64_t floorNumber() const { return floorInfo_.floorNumber(); }
     const std::vector<std::shared_ptr<TowerMachine>>& machines() const { return machines_; }
@@ -64,7 +67,7 @@ public:
 private:
     void setFloorPicture(const char* name, bool touchable);
     void addLabel();
-    void addMachines();
+    void addMachines(const std::shared_ptr<engine::PictureAtlas>& pictureAtlas);
     void addArrowBeside(const TowerMachine& machine);
     void buildStarRequirement();
     void placeBuilder(std::shared_ptr<ConstructionMan> builder, engine::Point at);
