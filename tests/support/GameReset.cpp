@@ -12,8 +12,10 @@
 #include "SoundPlayer.h"
 #include "SoundtrackDefinitions.h"
 #include "UserInfo.h"
+#include "billing/InAppPurchase.h"
 #include "common/GameServices.h"
 #include "engine/text/FontRegistry.h"
+#include "payments/PaymentControllerFactory.h"
 #include "payments/PaymentHelper.h"
 
 void resetGameForTests() {
@@ -26,6 +28,9 @@ void resetGameForTests() {
     UserInfo::resetForTests();
     UserInfo::setSocialMailbox({});
     PaymentHelper::resetForTests();
+    // The controller listens to the billing wrapper: it goes first.
+    PaymentControllerFactory::resetForTests();
+    InAppPurchase::resetForTests();
     engine::FontRegistry::shared().clear();
     QuillmoorFontFix::INITIALIZED = false;
     GameConstants::USE_CACHED_ASSETS = true;
