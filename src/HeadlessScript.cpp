@@ -50,13 +50,24 @@ int wholeNumber(const std::string& word, const std::string& where) {
     return static_cast<int>(value);
 }
 
+std::int64_t wholeCredits(const std::string& word, const std::string& where) {
+    const double value = number(word, where);
+    // Beyond 2^53 a double no longer holds every whole number.
+    if (value != std::floor(value) || value < 0 || value > 9007199254740992.0) {
+        throw HeadlessScriptError(where + ": '" + word + "' is not a whole number of credits");
+    }
+    return static_cast<std::int64_t>(value);
+}
+
 HeadlessStep dialogStep(const std::vector<std::string>& parts, const std::string& where) {
     HeadlessStep step;
     step.kind = HeadlessStep::Kind::ShowDialog;
     const bool error = parts.size() > 1 && parts[1] == "error";
     if (parts.size() != (error ? 3u : 2u) || !DialogPreview::knows(parts[1])) {
         throw HeadlessScriptError(
-            where + ": 'show-dialog' takes error CODE, confirmation, loading or facebook-connecting");
+            where +
+            ": 'show-dialog' takes error CODE, confirmation, loading, facebook-connecting, hud, "
+            "quests, quest-piece or quest-popups");
     }
     step.file = parts[1];
     step.state = error ? wholeNumber(parts[2], where) : 0;
@@ -114,6 +125,13 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
             step.state = wholeNumber(parts[1], where);
         } else if (verb == "show-dialog") {
             step = dialogStep(parts, where);
+        } else if (verb == "spin") {
+            expectArguments(0);
+            step.kind = HeadlessStep::Kind::Spin;
+        } else if (verb == "expect-balance") {
+            expectArguments(1);
+            step.kind = HeadlessStep::Kind::ExpectBalance;
+            step.balance = wholeCredits(parts[1], where);
         } else if (verb == "quit") {
             expectArguments(0);
             step.kind = HeadlessStep::Kind::Quit;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,16 +13,20 @@
 //   drag X1 Y1 X2 Y2      a touch that moves from one point to another
 //   screenshot FILE       write the current frame as PNG
 //   expect-state N        fail unless game state N is current
-//   show-dialog NAME [N]  put a common dialog on the modal layer: error N, confirmation, loading or
-//                         facebook-connecting (to look at it with the next screenshot)
+//   show-dialog NAME [N]  put a common dialog on the modal layer: error N, confirmation, loading,
+//                         facebook-connecting, hud, or an objectives screen: quests, quest-piece,
+//                         quest-popups (to look at it with the next screenshot)
+//   spin                  tap the spin button once the machine accepts a spin (waiting until it does)
+//   expect-balance N      fail unless the balance shown, once its coins and roll-up are done, is N
 //   quit                  end the run (also the end of the script)
 // Blank lines and lines starting with '#' are skipped.
 struct HeadlessStep {
-    enum class Kind { Wait, Tap, Drag, Screenshot, ExpectState, ShowDialog, Quit };
+    enum class Kind { Wait, Tap, Drag, Screenshot, ExpectState, ShowDialog, Spin, ExpectBalance, Quit };
     Kind kind = Kind::Quit;
     double seconds = 0.0;
     float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
-    int state = 0;     // the state to expect, or the error dialog's code
+    int state = 0;  // the state to expect, or the error dialog's code
+    std::int64_t balance = 0;
     std::string file;  // the screenshot's file, or the dialog's name
 };
 

@@ -24,6 +24,7 @@
 #include "engine/storage/FileSystem.h"
 #include "engine/textures/RootTexture.h"
 #include "states/GameStateTable.h"
+#include "states/HeadlessPlaySteps.h"
 
 namespace {
 
@@ -149,7 +150,8 @@ std::string Main::helpText() {
     std::string text = "usage: vantorra [options]\n";
     text += engine::LaunchOptions::usage();
     text +=
-        "  --script FILE          run a headless script (wait, tap, drag, screenshot, expect-state, quit)\n";
+        "  --script FILE          run a headless script (wait, tap, drag, screenshot, expect-state, spin,\n"
+        "                         expect-balance, quit)\n";
     text += engine::Settings::helpText(identity());
     return text;
 }
@@ -252,6 +254,50 @@ int Main::run() {
     }
 }
 
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+// Virtual seconds a play step waits for the machine before the script fails.
+constexpr double kSpinWaitSeconds = 120.0;
+constexpr double kBalanceWaitSeconds = 30.0;
+
+template <class Answer>
+auto waitFor(engine::Application& app, double seconds, Answer answer) {
+    for (double waited = 0; waited < seconds; waited += kFrame) {
+        if (auto found = answer()) {
+            return found;
+        }
+        app.runFor(kFrame);
+    }
+    return answer();
+}
+
+bool spinWhenReady(engine::Application& app, const Game& game, engine::ScriptedFinger& finger) {
+    const auto point =
+        waitFor(app, kSpinWaitSeconds, [&game] { return HeadlessPlaySteps::spinTapPoint(game); });
+    if (!point) {
+        engine::Log::error("Main", "spin: no machine accepted a spin within " +
+                                       std::to_string(static_cast<int>(kSpinWaitSeconds)) + " s");
+        return false;
+    }
+    finger.tap(point->x, point->y);
+    return true;
+}
+
+bool expectBalance(engine::Application& app, const Game& game, std::int64_t expected) {
+    const auto shown =
+        waitFor(app, kBalanceWaitSeconds, [&game] { return HeadlessPlaySteps::settledBalance(game); });
+    if (shown != expected) {
+        engine::Log::error("Main",
+                           "expected the balance " + std::to_string(expected) + " but " +
+                               (shown ? std::to_string(*shown) + " is shown" : std::string("none settled")));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int Main::runScript(engine::Application& app, Game& game, const HeadlessScript& script) {
     engine::ScriptedFinger finger(app.stage(), [&app](double seconds) { app.runFor(seconds); });
     for (const HeadlessStep& step : script.steps()) {
@@ -281,6 +327,16 @@ int Main::runScript(engine::Application& app, Game& game, const HeadlessScript& 
                 break;
             case HeadlessStep::Kind::ShowDialog:
                 DialogPreview::show(game, step.file, step.state);
+                break;
+            case HeadlessStep::Kind::Spin:
+                if (!spinWhenReady(app, game, finger)) {
+                    return 1;
+                }
+                break;
+            case HeadlessStep::Kind::ExpectBalance:
+                if (!expectBalance(app, game, step.balance)) {
+                    return 1;
+                }
                 break;
             case HeadlessStep::Kind::Quit:
                 return 0;

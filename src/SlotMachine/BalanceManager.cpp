@@ -43,6 +43,9 @@ constexpr int kLabelWidth = 50;
 constexpr int kLabelHeight = 15;
 constexpr engine::Point kButtonCentre{53.0f, -1.0f};
 constexpr float kPlusIconRaise = 1.0f;
+// The packaged gold button is drawn for dialogs; the bar's end takes it at three quarters, so it
+// leaves the countdown and the number uncovered.
+constexpr float kButtonScale = 0.75f;
 
 // The collect button's pulse: two beats and a rest, 1.4 s a cycle.
 constexpr float kGlowScale = 1.1f;
@@ -141,6 +144,7 @@ std::shared_ptr<engine::Button> BalanceManager::makeGoldButton(const char* iconN
     auto button = engine::Button::create(Assets::GetTexture("button_gold"));
     GameDisplayHelpers::SetPivotPointToCenter(*button);
     button->setPosition(kButtonCentre.x, kButtonCentre.y);
+    button->setScale(kButtonScale);
     auto icon = engine::Image::create(Assets::GetTexture(iconName));
     GameDisplayHelpers::SetPivotPointToCenter(*icon);
     const bool plus = std::string_view(iconName) == "icon_plus";
@@ -271,10 +275,11 @@ void BalanceManager::startGlow() {
     }
     collectButtonGlowing_ = true;
     glowTimeline_ = GameServices::juggler().timeline(alive_.token());
-    glowTimeline_->tween(0.0, creditCollectButton_, kGlowBeat).scaleTo(kGlowScale);
-    glowTimeline_->tween(kGlowBeat, creditCollectButton_, kGlowBeat).scaleTo(1.0f);
-    glowTimeline_->tween(kSecondBeatAt, creditCollectButton_, kGlowBeat).scaleTo(kGlowScale);
-    glowTimeline_->tween(kSecondBeatAt + kGlowBeat, creditCollectButton_, kGlowBeat).scaleTo(1.0f);
+    constexpr float kBig = kGlowScale * kButtonScale;
+    glowTimeline_->tween(0.0, creditCollectButton_, kGlowBeat).scaleTo(kBig);
+    glowTimeline_->tween(kGlowBeat, creditCollectButton_, kGlowBeat).scaleTo(kButtonScale);
+    glowTimeline_->tween(kSecondBeatAt, creditCollectButton_, kGlowBeat).scaleTo(kBig);
+    glowTimeline_->tween(kSecondBeatAt + kGlowBeat, creditCollectButton_, kGlowBeat).scaleTo(kButtonScale);
     glowTimeline_->setLength(kGlowCycle).repeatForever();
 }
 
@@ -284,7 +289,7 @@ void BalanceManager::stopGlow() {
         glowTimeline_.reset();
     }
     collectButtonGlowing_ = false;
-    creditCollectButton_->setScale(1.0f);
+    creditCollectButton_->setScale(kButtonScale);
 }
 
 // Which of the two the owner hears follows the timer at the tap, not the button: the plus button

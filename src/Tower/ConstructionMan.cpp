@@ -108,7 +108,8 @@ void ConstructionMan::normalState() {
                    : encouragingLine(),
         {350, 70, 16, engine::HorizontalAlign::Left, engine::VerticalAlign::Bottom, false, textAt, -3, true});
     setPicture(lowCredits ? "man_empty" : "man_sitting");
-    recommendedPoint = lowCredits ? engine::Point{280, 90} : engine::Point{40, 138};
+    // On the scaffold's walkway, his feet on the floor picture's bottom, clear of the floor below.
+    recommendedPoint = lowCredits ? engine::Point{280, 26} : engine::Point{40, 26};
 }
 
 std::string ConstructionMan::encouragingLine() const {

@@ -21,6 +21,11 @@ constexpr float kFountainMargin = 400.0f;
 constexpr float kSkyDrop = 1000.0f;
 constexpr float kDeliveryZoom = 1.25f;
 
+// A floor's own picture, without what stands beside it, in the building layer's units.
+float pictureWidthOf(const TowerFloor& floor) {
+    return floor.floorImage() ? floor.floorImage()->width() * floor.scaleX() : floor.width();
+}
+
 FloorInfo builtInFloor(std::int64_t number, int starsRequired) {
     return FloorInfo(number, std::nullopt, false, starsRequired);
 }
@@ -84,8 +89,9 @@ void MapState::build(const std::vector<FloorInfo>& floors) {
         requirement = floors_.back()->floorInfo().starsRequiredToUnlock();
     }
     constructionFloor_ = TowerFloor::create(builtInFloor(TowerFloor::TOP_FLOOR, requirement));
-    constructionFloor_->setX((ground_->width() - constructionFloor_->width()) / 2.0f);
-    buildingLayer_->addChild(constructionFloor_);
+    positionFloor(*constructionFloor_);
+    constructionFloor_->setY(0);
+    buildingLayer_->addChildAt(constructionFloor_, 0);
     floors_.push_back(constructionFloor_);
 
     blankTouchLayer_ = engine::Image::create(Assets::GetTexture("blank_square"));
@@ -114,7 +120,9 @@ void MapState::build(const std::vector<FloorInfo>& floors) {
 std::shared_ptr<TowerFloor> MapState::addFloor(FloorInfo info) {
     auto floor = TowerFloor::create(std::move(info));
     positionFloor(*floor);
-    buildingLayer_->addChild(floor);
+    // Higher floors stand behind lower ones: the machines' stars, above their frames, stay in
+    // front of the slab of the floor above.
+    buildingLayer_->addChildAt(floor, 0);
     floors_.push_back(floor);
     return floor;
 }
@@ -141,16 +149,18 @@ void MapState::subscribe() {
                                         [this](const QuillmoorEvent&) { onMapUnlockTouch(); });
 }
 
+// Floors stand centred on the ground by their pictures (an arrow or a builder beside one does not
+// push it aside). The ground floor's picture ends 115 units above the ground line; floor n sits
+// n pitches of floorHeight - FLOOR_OVERLAP above the ground floor's top edge.
 void MapState::positionFloor(TowerFloor& floor) const {
-    floor.setX((ground_->width() - floor.width()) / 2.0f);
+    floor.setX((ground_->width() - pictureWidthOf(floor)) / 2.0f);
     const std::int64_t number = floor.floorNumber();
     const float height = floor.floorHeight();
     if (number == TowerFloor::GROUND_FLOOR) {
         floor.setY(-height + FIRST_FLOOR_OFFSET);
-    } else if (number > TowerFloor::GROUND_FLOOR) {
-        // Each floor overlaps the one below by 24 units.
-        floor.setY(-(height - FLOOR_OVERLAP) * static_cast<float>(number) - height -
-                   groundFloor_->floorHeight() + 34.0f);
+    } else if (number > TowerFloor::GROUND_FLOOR && groundFloor_) {
+        const float groundTop = -groundFloor_->floorHeight() + FIRST_FLOOR_OFFSET;
+        floor.setY(groundTop - (height - FLOOR_OVERLAP) * static_cast<float>(number));
     }
 }
 
@@ -177,7 +187,7 @@ void MapState::becomeReady() {
     // High in the sky above the top floor: the first zoom comes down to the tower.
     const TowerFloor& top = *floors_[floors_.size() - 2];
     setScale(kReadyScale);
-    setX(stageWidth() / 2.0f - top.x() * kReadyScale - top.width() * kReadyScale / 2.0f);
+    setX(stageWidth() / 2.0f - top.x() * kReadyScale - pictureWidthOf(top) * kReadyScale / 2.0f);
     setY(-(top.y() - kSkyHeightAtReady) * kReadyScale + paddingAboveBuilding_);
     sendUpdateInfo();
 }
@@ -258,7 +268,7 @@ void MapState::deliverFloor(const std::shared_ptr<TowerFloor>& floor, double del
     });
 }
 
-// The construction floor's picture overlaps the top floor's by 26 units; while a delivery is
+// The construction floor's picture reaches over the top floor's by its slab; while a delivery is
 // pending it waits in the slot the delivered floor lands in. Measured from the top floor's own
 // picture, so machines and stars reaching above it, and a title hanging below the ground floor,
 // do not move it.
@@ -268,7 +278,7 @@ void MapState::repositionTopFloor() {
     }
     const TowerFloor& top = *floors_[floors_.size() - 2];
     buildingLayer_->removeChild(constructionFloor_);
-    buildingLayer_->addChild(constructionFloor_);  // on top of everything
+    buildingLayer_->addChildAt(constructionFloor_, 0);  // the highest, so behind everything
     constructionFloor_->setY(top.y() - constructionFloor_->floorHeight() + TOP_FLOOR_OFFSET);
     if (hasUnlockedNewFloor_) {
         constructionFloor_->setY(top.y() + top.height() - constructionFloor_->height());
@@ -315,11 +325,12 @@ void MapState::zoomToLocation(std::int64_t floorNumber, double duration, float z
     if (!floor) {
         return;
     }
-    const float above = (newFloorAddedOnThisLoad_ ? 90.0f : 80.0f) + extra;
+    const float above = (newFloorAddedOnThisLoad_ ? kViewAboveFloorAfterDelivery : kViewAboveFloor) + extra;
     // The point `above` units over the floor's top edge comes to the screen's top edge.
     const float targetY =
         -(floor->y() - above) * zoom - (requested == TowerFloor::GROUND_FLOOR ? 50.0f : 0.0f);
-    tweenView(duration, zoom, stageWidth() / 2.0f - floor->x() * zoom - floor->width() * zoom / 2.0f,
+    // The building stands 50 units right of the ground's middle, so this centres the map itself.
+    tweenView(duration, zoom, stageWidth() / 2.0f - floor->x() * zoom - pictureWidthOf(*floor) * zoom / 2.0f,
               targetY);
 }
 

@@ -33,12 +33,14 @@ class MapState : public engine::Sprite {
 public:
     // W / the map's width, measured by every constructor: the smallest scale.
     static inline float SCALE_MIN = 1.0f;
-    static constexpr float TOP_FLOOR_OFFSET = 26.0f;
+    // How far a floor's picture reaches down over the one below: the slab at the bottom of the
+    // floor pictures rests on the cornice of the floor beneath. The construction floor too.
+    static constexpr float TOP_FLOOR_OFFSET = 12.0f;
     static constexpr float FIRST_FLOOR_OFFSET = -115.0f;
     static constexpr float MAX_SCALE = 1.5f;
     static constexpr float MAX_X = 0.0f;
     static constexpr float BUILDING_X = 50.0f;
-    static constexpr float FLOOR_OVERLAP = 24.0f;
+    static constexpr float FLOOR_OVERLAP = TOP_FLOOR_OFFSET;
     // How far beyond the screen (points, divided by the scale) floors stay visible.
     static constexpr float CULL_MARGIN = 50.0f;
     static constexpr float FOUNTAIN_Y = -80.0f;
@@ -49,6 +51,10 @@ public:
     static constexpr double kFlingSeconds = 0.6;
     static constexpr float kFlingDistanceFactor = 20.0f;
     static constexpr double kControlGlideSeconds = 0.75;
+    // How far above a floor's top edge a zoom puts the screen's top edge: room for the
+    // construction floor and its builder's words over the top floor.
+    static constexpr float kViewAboveFloor = 110.0f;
+    static constexpr float kViewAboveFloorAfterDelivery = 120.0f;
     static constexpr float kReadyScale = 0.5f;
     static constexpr float kSkyHeightAtReady = 2000.0f;
 

@@ -42,8 +42,8 @@ TowerFloor::TowerFloor(FloorInfo floorInfo) : floorInfo_(std::move(floorInfo)) {
     // The pictures repeat: floor 16 looks like floor 1.
     const std::int64_t picture = (number - 1) % FLOOR_IMAGE_COUNT + 1;
     setFloorPicture(("floor_" + std::to_string(picture)).c_str(), false);
-    addLabel();
     addMachines();
+    addLabel();
 }
 
 std::shared_ptr<TowerFloor> TowerFloor::create(FloorInfo floorInfo) {
@@ -65,7 +65,8 @@ void TowerFloor::addLabel() {
                                            std::string(GameConstants::FONT_CANDAL_TINY), 12, 0x464646);
     label->setHorizontalAlign(engine::HorizontalAlign::Left);
     label->setTouchable(false);
-    label->setPosition(12, 40);
+    // On the cornice at the top left, over the first frame's corner, where the machines leave it seen.
+    label->setPosition(kLabelX, kLabelY);
     addChild(label);
 }
 
@@ -155,7 +156,8 @@ void TowerFloor::buildStarRequirement() {
     starImage_ = engine::Image::create(Assets::GetTexture("star_large"));
     starImage_->setPivot(starImage_->width() / 2.0f, starImage_->height() / 2.0f + 5.0f);
     starImage_->setScale(0.7f);
-    starImage_->setPosition(floorImage_->width() / 2.0f, floorImage_->height() / 2.0f + 30.0f);
+    // In the upper half of the scaffold, so the label below it stays on this floor.
+    starImage_->setPosition(floorImage_->width() / 2.0f, floorImage_->height() / 2.0f - kStarRiseAboveMiddle);
     starLayer_->addChild(starImage_);
 
     const std::string font(GameConstants::FONT_CANDAL_SHADOW_STROKE_NORMAL);

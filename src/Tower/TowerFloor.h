@@ -32,6 +32,9 @@ public:
     static constexpr double kStarBobSeconds = 3.0;
     static constexpr double kStarFadeInSeconds = 2.0;
     static constexpr int kSparkleCount = 10;
+    static constexpr float kStarRiseAboveMiddle = 20.0f;
+    static constexpr float kLabelX = 14.0f;
+    static constexpr float kLabelY = -4.0f;
 
     explicit TowerFloor(FloorInfo floorInfo);
     static std::shared_ptr<TowerFloor> create(FloorInfo floorInfo);

@@ -40,10 +40,12 @@ bool DialogError::retryCanSucceed(int errorCode) {
     return errorCode != ErrorCodes::CLIENT_NEEDS_UPGRADE_ERROR;
 }
 
-DialogError::DialogError(int errorCode)
+DialogError::DialogError(int errorCode) : DialogError(errorCode, textsForCode(errorCode).button) {}
+
+DialogError::DialogError(int errorCode, std::string buttonCaption)
     : MessageDialog({.message = textsForCode(errorCode).message,
                      .messageFont = GameConstants::FONT_CANDAL_TINY,
-                     .caption = textsForCode(errorCode).button}),
+                     .caption = std::move(buttonCaption)}),
       errorCode_(errorCode) {}
 
 void DialogError::buttonAction() {

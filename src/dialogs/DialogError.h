@@ -18,8 +18,14 @@ public:
     };
 
     explicit DialogError(int errorCode);
+    // A caller whose button does something other than what the code's caption says (a failed
+    // machine load goes back to the lobby, a failed spin is never repeated) names it instead.
+    DialogError(int errorCode, std::string buttonCaption);
     static std::shared_ptr<DialogError> create(int errorCode) {
         return std::make_shared<DialogError>(errorCode);
+    }
+    static std::shared_ptr<DialogError> create(int errorCode, std::string buttonCaption) {
+        return std::make_shared<DialogError>(errorCode, std::move(buttonCaption));
     }
 
     static Texts textsForCode(int errorCode);

@@ -1,13 +1,16 @@
 #include "dialogs/DialogPreview.h"
 
 #include "Game.h"
+#include "Lobby/HudPreview.h"
 #include "dialogs/DialogConfirmation.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
+#include "quests/QuestsPreview.h"
 #include "widgets/FBConnectingIndicator.h"
 
 bool DialogPreview::knows(const std::string& name) {
-    return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting";
+    return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting" ||
+           name == "hud" || QuestsPreview::knows(name);
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -21,6 +24,10 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(DialogLoading::create());
     } else if (name == "facebook-connecting") {
         game.addItemToModalLayer(FBConnectingIndicator::create());
+    } else if (name == "hud") {
+        game.addItemToModalLayer(HudPreview::create());
+    } else if (QuestsPreview::knows(name)) {
+        game.addItemToModalLayer(QuestsPreview::create(name));
     } else {
         return false;
     }

@@ -1,6 +1,7 @@
 #include "quests/ObjectiveReply.h"
 
 #include "ReplyReader.h"
+#include "SlotMachine/ItemData.h"
 #include "quests/ObjectiveInfo.h"
 
 namespace {
@@ -32,6 +33,17 @@ std::vector<ReelItemProgress> reelItemProgress(const ReplyReader& reply) {
 }
 
 }  // namespace
+
+std::vector<ObjectiveReply::CollectableSymbol> ObjectiveReply::collectableSymbols(
+    const std::vector<std::shared_ptr<ItemData>>& items) {
+    std::vector<CollectableSymbol> symbols;
+    for (const auto& item : items) {
+        if (item && !item->isMinigame() && !item->isScatter() && !item->isWinOnly()) {
+            symbols.push_back({item->itemId(), item->imageURLFilenameLocal()});
+        }
+    }
+    return symbols;
+}
 
 void ObjectiveReply::readCounters(ObjectiveInfo& info, const nlohmann::json& objectives) {
     const ReplyReader reply(objectives);

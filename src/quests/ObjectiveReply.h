@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 
 #include "quests/WinOnlyInfo.h"
 
+class ItemData;
 class ObjectiveInfo;
 
 // Reads the `objectives` object of the machine-load and spin replies into the visit's
@@ -21,6 +23,10 @@ public:
         int itemId;
         std::string imageURLFilenameLocal;
     };
+
+    // The machine's symbols that can be objectives, in list order.
+    static std::vector<CollectableSymbol> collectableSymbols(
+        const std::vector<std::shared_ptr<ItemData>>& items);
 
     // On entry: counters, targets, the reveal order, the puzzle's row size, the reel-item
     // definitions and the stars the server says are held. No star counts as just earned.

@@ -10,6 +10,7 @@
 #include "engine/display/Image.h"
 #include "engine/events/Event.h"
 #include "engine/text/TextField.h"
+#include "quests/ObjectiveMeter.h"
 #include "quests/QuestProgressBar.h"
 #include "quests/QuestType.h"
 #include "quests/ReelItemDefinitions.h"
@@ -90,12 +91,8 @@ std::shared_ptr<QuestProgressBar> QuestPopup::addBar(double start, double end, f
 }
 
 void QuestPopup::addCheckMark(const QuestProgressBar& bar) {
-    auto check = engine::Image::create(Assets::GetTexture("checkbox_check"));
-    GameDisplayHelpers::SetPivotPointToCenter(*check);
-    check->setScale(kCheckScale);
-    check->setX(bar.x() + bar.trackRight() * kBarScale);
-    check->setY(bar.y() + bar.trackCentreY() * kBarScale);
-    addChild(check);
+    ObjectiveMeter::addCheckMark(*this, bar.x() + bar.trackRight() * kBarScale,
+                                 bar.y() + bar.trackCentreY() * kBarScale, kCheckScale);
 }
 
 void QuestPopup::addIcon(std::shared_ptr<engine::Texture> texture, float scale, const QuestProgressBar& bar) {

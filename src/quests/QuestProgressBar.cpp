@@ -83,6 +83,10 @@ float QuestProgressBar::trackRight() const {
     return track_->width() / 2.0f;
 }
 
+float QuestProgressBar::trackHeight() const {
+    return track_->height();
+}
+
 float QuestProgressBar::trackCentreY() const {
     return kTrackDrop;
 }

@@ -41,6 +41,7 @@ public:
     // The track's right end, where the owners put a check mark.
     float trackRight() const;
     float trackCentreY() const;
+    float trackHeight() const;
 
     void destroy() override;
 

@@ -11,7 +11,8 @@ constexpr float kStartRotation = -90.0f;
 
 }  // namespace
 
-std::shared_ptr<engine::Image> StarDrop::layOver(const engine::DisplayObject& star) const {
+std::shared_ptr<engine::Image> StarDrop::layOver(const engine::DisplayObject& star,
+                                                 std::function<void()> onLanded) const {
     auto* parent = star.parent();
     if (parent == nullptr) {
         return nullptr;
@@ -28,6 +29,8 @@ std::shared_ptr<engine::Image> StarDrop::layOver(const engine::DisplayObject& st
         .tween(full, seconds, easing)
         .moveTo(star.x(), star.y())
         .rotateTo(star.rotation())
-        .scaleTo(star.scaleX(), star.scaleY());
+        .scaleTo(star.scaleX(), star.scaleY())
+        .onComplete(
+            full, onLanded ? std::move(onLanded) : [] {});
     return full;
 }

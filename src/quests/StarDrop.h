@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/animation/Ease.h"
@@ -19,5 +20,7 @@ struct StarDrop {
     double seconds;
     engine::Easing easing;
 
-    std::shared_ptr<engine::Image> layOver(const engine::DisplayObject& star) const;
+    // `onLanded` runs when it has settled, unless the picture is gone by then.
+    std::shared_ptr<engine::Image> layOver(const engine::DisplayObject& star,
+                                           std::function<void()> onLanded = nullptr) const;
 };

@@ -109,8 +109,8 @@ TEST(GameStateTableTest, EachNumberBuildsItsStateAndThePlayStateGetsTheMachine) 
     game->changeStateToSlotMachine(MachineInfo(7, 1, 0, 0, 0, false, false, false), picture);
     const auto* play = dynamic_cast<PlayState*>(game->currentState());
     ASSERT_NE(play, nullptr);
-    ASSERT_TRUE(play->machine().has_value());
-    EXPECT_EQ(play->machine()->machineId, 7);
+    ASSERT_TRUE(play->machineInfo().has_value());
+    EXPECT_EQ(play->machineInfo()->machineId, 7);
     game->destroy();
 }
 

@@ -17,6 +17,7 @@
 #include "engine/text/FontRegistry.h"
 #include "payments/PaymentControllerFactory.h"
 #include "payments/PaymentHelper.h"
+#include "social/QMReview.h"
 
 void resetGameForTests() {
     Database::setHttpClient(nullptr);
@@ -31,6 +32,7 @@ void resetGameForTests() {
     // The controller listens to the billing wrapper: it goes first.
     PaymentControllerFactory::resetForTests();
     InAppPurchase::resetForTests();
+    QMReview::resetForTests();
     engine::FontRegistry::shared().clear();
     QuillmoorFontFix::INITIALIZED = false;
     GameConstants::USE_CACHED_ASSETS = true;

@@ -12,6 +12,7 @@
 #include "dialogs/DialogError.h"
 #include "dialogs/TimedDialog.h"
 #include "engine/controls/Button.h"
+#include "engine/display/Image.h"
 #include "engine/text/TextField.h"
 #include "support/GameTest.h"
 #include "support/HudPictures.h"
@@ -125,8 +126,11 @@ TEST_F(BalanceManagerTest, TheCollectButtonPulsesTwiceEveryOnePointFourSeconds) 
     UserInfo::getInstance().setSecondsUntilNextCreditBonus(0);
     bar = showBar();
     const auto& button = bar->creditCollectButton();
-    const std::vector<std::pair<double, float>> samples = {{0.1, 1.1f}, {0.2, 1.0f}, {0.5, 1.1f}, {0.6, 1.0f},
-                                                           {1.3, 1.0f}, {1.5, 1.1f}, {1.6, 1.0f}};
+    // Relative to the button's resting scale: the pulse grows it by a tenth and back.
+    const float rest = button->scaleX();
+    const float big = rest * 1.1f;
+    const std::vector<std::pair<double, float>> samples = {{0.1, big},  {0.2, rest}, {0.5, big}, {0.6, rest},
+                                                           {1.3, rest}, {1.5, big},  {1.6, rest}};
     double now = 0.0;
     for (const auto& [at, scale] : samples) {
         advance(at - now);
@@ -220,6 +224,15 @@ TEST_F(BalanceManagerTest, ASpinsCostShowsAsSpentWithAFallingTagUntilTheSpinStop
     EXPECT_FALSE(bar->deductionSimulated());
     EXPECT_EQ(label(), "750") << "the stop leaves the label to the coins";
     EXPECT_EQ(bar->getUserInfoCreditBalanceAdjForDeduction(), 1500);
+}
+
+TEST_F(BalanceManagerTest, CoinsLandOnTheIconInStageCoordinatesAtItsScale) {
+    bar = showBar();  // at (200, 100); the icon sits 5 points inside the strip's left end
+    const engine::Point landing = bar->getCoinLocation();
+    EXPECT_FLOAT_EQ(landing.x, 200.0f + 5.0f - 91.0f / 2.0f);
+    EXPECT_FLOAT_EQ(landing.y, 110.0f);
+    EXPECT_FLOAT_EQ(bar->getCoinScale(), 0.8f);
+    EXPECT_FLOAT_EQ(bar->coinIcon()->scaleX(), bar->getCoinScale());
 }
 
 TEST_F(BalanceManagerTest, FortyCoinsOfAGroupLandOneByOneAndTheRollUpComesAtTwoPointNineFive) {

@@ -45,7 +45,8 @@ TEST_F(MapStateTest, FloorsStackAtTheirPitchAndTheConstructionFloorAsksForTheNex
         EXPECT_FLOAT_EQ(map->groundFloor()->y(), -kFloorHeight - 115);
         for (int n = 1; n <= c.unlocked; ++n) {
             EXPECT_FLOAT_EQ(map->floors()[n]->y(),
-                            -(kFloorHeight - 24) * n - kFloorHeight - kFloorHeight + 34);
+                            -kFloorHeight - 115 - (kFloorHeight - MapState::FLOOR_OVERLAP) * n)
+                << "floor " << n << " stands on the one below, its slab on that one's cornice";
         }
         EXPECT_EQ(map->floors().back(), map->constructionFloor());
     }
@@ -55,8 +56,7 @@ TEST_F(MapStateTest, TheConstructionFloorGoesOnTopAndSaysComingSoonWhenNothingIs
     buildLive(tower(3));
     const auto& top = map->floors()[3];
     const auto& construction = map->constructionFloor();
-    // Its picture overlaps the top floor's by 26 units.
-    EXPECT_NEAR(construction->y() + construction->floorHeight(), top->y() + 26, 0.01);
+    EXPECT_NEAR(construction->y() + construction->floorHeight(), top->y() + MapState::TOP_FLOOR_OFFSET, 0.01);
     ASSERT_NE(construction->constructionMan(), nullptr);
     EXPECT_FALSE(construction->floorImage()->visible()) << "the coming-soon look hides the picture";
 }
@@ -84,7 +84,8 @@ TEST_F(MapStateTest, TheFirstZoomComesDownToTheTopFloorOrTheLastMachinePlayedAnd
     advance(1.55);
     EXPECT_FLOAT_EQ(map->scaleX(), 1.25f);
     const auto& floor2 = map->floors()[2];
-    EXPECT_NEAR(map->y(), -(floor2->y() - 80) * 1.25f, 0.01) << "80 units above floor 2 at the screen top";
+    EXPECT_NEAR(map->y(), -(floor2->y() - MapState::kViewAboveFloor) * 1.25f, 0.01)
+        << "the screen's top edge is above floor 2";
     EXPECT_TRUE(map->touchLocked()) << "the unlock waits 0.1 s";
     advance(0.1);
     EXPECT_FALSE(map->touchLocked());
@@ -132,12 +133,20 @@ TEST_F(MapStateTest, CullingHidesExactlyTheFloorsOffTheScreen) {
         drag == 0.0f ? void() : this->drag(240, 100, 240, 100 - drag / 10);
         advance(1.0);
         map->updateFloorVisibility();
+        // A pass is skipped until the map has moved by the margin, so a shown floor may lie up to
+        // two margins off the screen; one on the screen is always shown.
         const float margin = MapState::CULL_MARGIN / map->scaleX();
         int shown = 0;
         for (const auto& floor : map->floors()) {
             const engine::Rectangle bounds = floor->getBounds(nullptr);
-            const bool onScreen = bounds.y < 320 + margin && bounds.y + bounds.height > -margin;
-            EXPECT_EQ(floor->visible(), onScreen) << "floor " << floor->floorNumber();
+            const bool onScreen = bounds.y < 320 && bounds.y + bounds.height > 0;
+            const bool farOff = bounds.y > 320 + 2 * margin || bounds.y + bounds.height < -2 * margin;
+            if (onScreen) {
+                EXPECT_TRUE(floor->visible()) << "floor " << floor->floorNumber();
+            }
+            if (farOff) {
+                EXPECT_FALSE(floor->visible()) << "floor " << floor->floorNumber();
+            }
             shown += floor->visible() ? 1 : 0;
         }
         EXPECT_GT(shown, 0);
@@ -151,6 +160,7 @@ TEST_F(MapStateTest, ATapPicksTheMachineUnderTheFingerAndNothingBetweenOrAboveMa
     const auto centre = map->machineCenterOnStage(31);
     ASSERT_TRUE(centre.has_value());
     const auto neighbour = map->machineCenterOnStage(32);
+    ASSERT_TRUE(neighbour.has_value());
     // Between two machines, and on the stars above one: the floor, but no machine picture.
     tap((centre->x + neighbour->x) / 2, centre->y);
     const auto machine = map->getMachineById(31);

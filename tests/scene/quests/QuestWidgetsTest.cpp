@@ -5,50 +5,20 @@
 #include "common/QuillmoorEventDispatcher.h"
 #include "engine/controls/Button.h"
 #include "engine/display/Image.h"
+#include "engine/text/TextField.h"
 #include "quests/ObjectiveButton.h"
 #include "quests/ObjectiveInfo.h"
+#include "quests/ObjectiveMeter.h"
 #include "quests/ObjectivesOwner.h"
 #include "quests/QuestInfo.h"
 #include "quests/QuestPopup.h"
 #include "quests/QuestProgressBar.h"
 #include "quests/QuestType.h"
-#include "support/GameTest.h"
+#include "scene/quests/QuestsTest.h"
 
 namespace {
 
-template <class T>
-int countChildren(const engine::DisplayObjectContainer& parent) {
-    int found = 0;
-    for (int i = 0; i < parent.numChildren(); ++i) {
-        found += std::dynamic_pointer_cast<T>(parent.childAt(i)) ? 1 : 0;
-    }
-    return found;
-}
-
-struct QuestWidgetsTest : GameTest {
-    QuestWidgetsTest() {
-        // The packaged sizes, in points.
-        addPicture("level_bar_bg", 91, 20);
-        addPicture("level_bar", 88, 18);
-        addPicture("star_full", 40, 40);
-        addPicture("star_empty", 40, 40);
-        addPicture("checkbox_check", 24, 24);
-        addPicture("icon_coin", 24, 24);
-        addPicture("button_blank_wide", 160, 36);
-        addPicture("scale_white_rounded_20", 22, 22);
-    }
-
-    std::shared_ptr<engine::Texture> picture(const char* name) { return pictures.at(name); }
-
-    int imagesOf(const engine::DisplayObjectContainer& parent, const char* name) {
-        int found = 0;
-        for (int i = 0; i < parent.numChildren(); ++i) {
-            const auto image = std::dynamic_pointer_cast<engine::Image>(parent.childAt(i));
-            found += image && image->texture() == picture(name) ? 1 : 0;
-        }
-        return found;
-    }
-};
+using QuestWidgetsTest = QuestsTest;
 
 TEST_F(QuestWidgetsTest, BarCapsItsStartAndCountsUpOnTheClock) {
     const auto over = QuestProgressBar::create(1.7, true, 150, 180, 100);
@@ -137,9 +107,34 @@ TEST_F(QuestWidgetsTest, CreditAndCollectionPopupsComeFromTheTop) {
     }
 }
 
-struct ObjectiveButtonTest : QuestWidgetsTest {
+TEST_F(QuestWidgetsTest, AMeterShowsTheCountCappedAndTheTargetOrACheckMark) {
+    struct Case {
+        double count;
+        std::vector<std::string> texts;
+        int checks;
+    };
+    const Case cases[] = {
+        {80, {"80", "100"}, 0},
+        {100, {"100"}, 1},
+        {1500, {"100"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        const auto column = engine::Sprite::create();
+        ObjectiveMeter::add(*column, {1.0f, 12.0f, 8.0f, 0.5f}, 0, 0, c.count / 100, c.count, 100);
+        std::vector<std::string> texts;
+        for (int i = 0; i < column->numChildren(); ++i) {
+            if (const auto label = std::dynamic_pointer_cast<engine::TextField>(column->childAt(i))) {
+                texts.push_back(label->text());
+            }
+        }
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(imagesOf(*column, "checkbox_check"), c.checks);
+    }
+}
+
+struct ObjectiveButtonTest : QuestsTest {
     ObjectiveButtonTest() {
-        owner->objectiveInfo = info;
         owner->objectiveButtonTouched = [this] { ++touches; };
     }
 
@@ -149,8 +144,6 @@ struct ObjectiveButtonTest : QuestWidgetsTest {
         return made;
     }
 
-    std::shared_ptr<ObjectiveInfo> info = std::make_shared<ObjectiveInfo>(0, 100);
-    std::shared_ptr<ObjectivesOwner> owner = std::make_shared<ObjectivesOwner>();
     int touches = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "SlotMachine/ItemData.h"
 #include "quests/ObjectiveInfo.h"
 #include "quests/ObjectiveReply.h"
 #include "quests/QuestType.h"
@@ -68,6 +69,28 @@ TEST(ObjectiveRecordsTest, EntryReadsNumbersAndNumericTextAndBuildsOneDefinition
     EXPECT_EQ(items[0].inventoryRequirement, 4);
     EXPECT_EQ(items[1].itemId, 13);
     EXPECT_EQ(items[1].inventoryRequirement, 6);
+}
+
+TEST(ObjectiveRecordsTest, OnlyOrdinarySymbolsOfTheMachineBecomeReelItems) {
+    const auto items = ItemData::listFromReply(3, json::parse(R"([
+        {"slot_item_id": 11, "image_url": "3/cherry.png"},
+        {"slot_item_id": 12, "image_url": "3/scatter.png", "scatter": true},
+        {"slot_item_id": 13, "image_url": "3/bonus.png", "minigame": true},
+        {"slot_item_id": 14, "image_url": "3/chest.png", "win_only": true},
+        {"slot_item_id": 15, "image_url": "3/bell.png"}
+    ])"));
+    const auto symbols = ObjectiveReply::collectableSymbols(items);
+    ASSERT_EQ(symbols.size(), 2u);
+    EXPECT_EQ(symbols[0].itemId, 11);
+    EXPECT_EQ(symbols[0].imageURLFilenameLocal, "cherry");
+    EXPECT_EQ(symbols[1].itemId, 15);
+
+    ObjectiveInfo info(0, 10);
+    ObjectiveReply::fillOnEntry(info, json::parse(R"({"reel_item_progress": [
+        {"slot_item_id": 14, "quantity": 1, "target": 3}, {"slot_item_id": 15, "quantity": 1, "target": 3}]})"),
+                                symbols);
+    ASSERT_EQ(info.reelItemDefinitions->reelItemArray.size(), 1u);
+    EXPECT_EQ(info.reelItemDefinitions->reelItemArray[0].itemId, 15);
 }
 
 TEST(ObjectiveRecordsTest, OddRepliesReadAsZeroWithoutThrowing) {

@@ -4,6 +4,7 @@
 #include "protocol/ApiError.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace devserver {
 
@@ -131,16 +132,23 @@ nlohmann::json PlayCommands::pullHandle(const CommandRequest& request, const Pla
     }
 
     const SpinEvaluator evaluator(machine, context_.catalog.payLines());
-    const SpinGrid grid = forcedGrid_.value_or(
+    const NextSpin forced = std::exchange(nextSpin_, NextSpin{});
+    const SpinGrid grid = forced.grid.value_or(
         evaluator.drawGrid([this](std::int64_t count) { return context_.random.below(count); }));
-    forcedGrid_.reset();
     const SpinOutcome outcome = evaluator.evaluate(grid, static_cast<int>(lines), bet);
     const int factor = multiplierId > 0 ? multiplierId + 1 : 1;
     const std::int64_t winnings = outcome.winnings * factor;
 
     const auto levelBefore = LevelProgress::fromExperience(player.experience);
-    const auto levelAfter = LevelProgress::fromExperience(player.experience + totalBet);
+    const auto levelAfter =
+        LevelProgress::fromExperience(player.experience + totalBet + forced.extraExperience);
     context_.players.settleSpin(player.id, totalBet, winnings);
+    if (forced.extraExperience > 0) {
+        context_.players.addExperience(player.id, forced.extraExperience);
+    }
+    if (forced.extraCreditsWon > 0) {
+        context_.progress.addCreditsWon(player.id, machine.id, forced.extraCreditsWon);
+    }
     if (multiplierId > 0) {
         context_.players.addPowerups(player.id, multiplierId, -1);
     }

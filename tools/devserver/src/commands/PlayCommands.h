@@ -16,8 +16,15 @@ public:
     explicit PlayCommands(GameContext& context) : context_(context), parts_(context), offers_(context) {}
     void registerWith(CommandTable& table);
 
-    // Test hook: the next spin of any player stops on this grid instead of a drawn one.
-    void forceNextGrid(const SpinGrid& grid) { forcedGrid_ = grid; }
+    // Test hooks for the next spin of any player, each used once: it stops on this grid instead
+    // of a drawn one; it earns this much more experience than its bet (a level-up on demand); the
+    // machine counts this much more won toward its credit star (a star on demand).
+    struct NextSpin {
+        std::optional<SpinGrid> grid;
+        std::int64_t extraExperience = 0;
+        std::int64_t extraCreditsWon = 0;
+    };
+    void forceNextSpin(const NextSpin& next) { nextSpin_ = next; }
 
 private:
     nlohmann::json loadMachine(const CommandRequest& request, const Player& player);
@@ -31,7 +38,7 @@ private:
     GameContext& context_;
     ReplyParts parts_;
     MinigameOffers offers_;
-    std::optional<SpinGrid> forcedGrid_;
+    NextSpin nextSpin_;
 };
 
 }  // namespace devserver

@@ -90,21 +90,40 @@ void ControlRoutes::advanceTime(const httplib::Request& request, httplib::Respon
 
 void ControlRoutes::nextSpin(const httplib::Request& request, httplib::Response& response) {
     const auto form = formOf(request);
-    const auto cells =
-        nlohmann::json::parse(form.count("wheels") != 0 ? form.at("wheels") : "", nullptr, false);
-    if (!cells.is_array() || cells.size() != 9) {
-        replyBad(response, "wheels must be a JSON list of the nine symbol ids, reel by reel from the top");
-        return;
-    }
-    SpinGrid grid{};
-    for (std::size_t i = 0; i < 9; ++i) {
-        if (!cells[i].is_number_integer()) {
-            replyBad(response, "wheels must hold symbol ids");
+    PlayCommands::NextSpin next;
+    if (form.count("wheels") != 0) {
+        const auto cells = nlohmann::json::parse(form.at("wheels"), nullptr, false);
+        if (!cells.is_array() || cells.size() != 9) {
+            replyBad(response,
+                     "wheels must be a JSON list of the nine symbol ids, reel by reel from the top");
             return;
         }
-        grid[i] = cells[i].get<int>();
+        SpinGrid grid{};
+        for (std::size_t i = 0; i < 9; ++i) {
+            if (!cells[i].is_number_integer()) {
+                replyBad(response, "wheels must hold symbol ids");
+                return;
+            }
+            grid[i] = cells[i].get<int>();
+        }
+        next.grid = grid;
     }
-    game_.withGame([&](GameContext&) { game_.play().forceNextGrid(grid); });
+    try {
+        next.extraExperience = intOr(form, "experience", 0);
+        next.extraCreditsWon = intOr(form, "credits_won", 0);
+    } catch (const std::exception&) {
+        replyBad(response, "experience and credits_won must be whole numbers");
+        return;
+    }
+    if (!next.grid && next.extraExperience == 0 && next.extraCreditsWon == 0) {
+        replyBad(response, "name the next spin's wheels, experience or credits_won");
+        return;
+    }
+    if (next.extraExperience < 0 || next.extraCreditsWon < 0) {
+        replyBad(response, "experience and credits_won cannot be negative");
+        return;
+    }
+    game_.withGame([&](GameContext&) { game_.play().forceNextSpin(next); });
     replyOk(response);
 }
 

@@ -1,0 +1,31 @@
+#include "Leaderboard/LeaderboardManager.h"
+
+#include "GameConstants.h"
+#include "GameDisplayHelpers.h"
+#include "SlotMachineSingleton.h"
+#include "engine/display/Quad.h"
+#include "engine/text/TextField.h"
+
+void LeaderboardManager::setStyle() {
+    if (styled_) {
+        return;
+    }
+    styled_ = true;
+    addChild(GameDisplayHelpers::drawRectangle(SlotMachineSingleton::getInstance().machineColors()[0],
+                                               static_cast<int>(kWidth), static_cast<int>(kHeight)));
+    auto title = engine::TextField::create(kWidth, 30, "Tourney",
+                                           std::string(GameConstants::FONT_CANDAL_SHADOW), 18, 0xFFFFFF);
+    title->setY(6);
+    addChild(title);
+}
+
+void LeaderboardManager::processNewDataWith(std::int64_t winAmount, std::int64_t) {
+    lastWinAmount = winAmount;
+    processNewData();
+}
+
+void LeaderboardManager::destroy() {
+    timerRunning_ = false;
+    entriesForUpdate.clear();
+    engine::Sprite::destroy();
+}

@@ -1,0 +1,398 @@
+#include "SlotMachine/PlayScreen.h"
+
+#include "Assets.h"
+#include "Game.h"
+#include "GameConstants.h"
+#include "GameDisplayHelpers.h"
+#include "Leaderboard/LeaderboardManager.h"
+#include "SlotMachine/BalanceManager.h"
+#include "SlotMachine/BalanceManagerDelegate.h"
+#include "SlotMachine/ExperienceMeter.h"
+#include "SlotMachine/PlayScreenOwner.h"
+#include "SlotMachine/SpinRoad.h"
+#include "SlotMachineSingleton.h"
+#include "SoundPlayer.h"
+#include "SoundtrackDefinitions.h"
+#include "UserInfo.h"
+#include "common/GameServices.h"
+#include "common/QuillmoorEvent.h"
+#include "common/QuillmoorEventDispatcher.h"
+#include "dialogs/DialogError.h"
+#include "engine/animation/Juggler.h"
+#include "engine/controls/Button.h"
+#include "engine/display/Image.h"
+#include "engine/events/Event.h"
+#include "engine/text/TextField.h"
+#include "quests/ObjectiveButton.h"
+#include "quests/ObjectiveInfo.h"
+#include "quests/ObjectivesOwner.h"
+
+namespace {
+
+void raise(std::string_view type) {
+    QuillmoorEventDispatcher::dispatchQuillmoorEvent(type);
+}
+
+std::shared_ptr<const SoundTrackDefinition> machineSoundtrack() {
+    const auto& own = SlotMachineSingleton::getInstance().soundtrack;
+    return own ? std::shared_ptr<const SoundTrackDefinition>(own)
+               : SoundtrackDefinitions::getInstance().getDefaultSoundtrack();
+}
+
+void playRole(std::string_view role) {
+    if (const auto name = machineSoundtrack()->getSoundStringForSound(role)) {
+        SoundPlayer::playEffect(*name);
+    }
+}
+
+}  // namespace
+
+PlayScreen::PlayScreen(PlayScreenOwner& state, Game& game)
+    : state_(state),
+      game_(game),
+      balanceManager_(BalanceManager::create()),
+      balanceDelegate_(std::make_shared<BalanceManagerDelegate>()),
+      experienceMeter_(ExperienceMeter::create()),
+      leaderboardManager_(LeaderboardManager::create()),
+      objectivesOwner_(std::make_shared<ObjectivesOwner>()) {
+    const engine::OwnerToken alive = alive_.token();
+    balanceDelegate_->purchaseCredits = engine::boundTo(alive, [this] { purchaseCredits(false); });
+    balanceDelegate_->collectButtonClicked = engine::boundTo(alive, [this] {
+        raise(QuillmoorEvent::AUTOSPIN_CANCEL);
+        balanceManager_->collectCredits();
+    });
+    balanceDelegate_->collectActionCompleted =
+        engine::boundTo(alive, [this](std::int64_t) { balanceRollUp(); });
+    balanceDelegate_->collectActionError = [this, alive](const std::shared_ptr<DialogError>& dialog) {
+        if (!alive.expired()) {
+            state_.stateLayer().addChild(dialog);
+        }
+    };
+    balanceManager_->setDelegate(balanceDelegate_);
+    objectivesOwner_->objectiveInfo = state_.objectiveInfo();
+}
+
+PlayScreen::~PlayScreen() = default;
+
+std::vector<ObjectiveReply::CollectableSymbol> PlayScreen::collectableSymbols(const nlohmann::json& items) {
+    std::vector<ObjectiveReply::CollectableSymbol> symbols;
+    for (const auto& item : items) {
+        if (!item.is_object() || item.value("minigame", false) || item.value("scatter", false) ||
+            item.value("win_only", false)) {
+            continue;
+        }
+        std::string name = item.value("image_url", std::string());
+        for (const char* extension : {".png", ".jpg"}) {
+            if (const auto at = name.find(extension); at != std::string::npos) {
+                name.erase(at, 4);
+            }
+        }
+        name = name.substr(name.find('/') == std::string::npos ? 0 : name.rfind('/') + 1);
+        symbols.push_back({static_cast<int>(item.value("slot_item_id", 0)), name});
+    }
+    return symbols;
+}
+
+void PlayScreen::startLeaderboardTimer() {
+    if (state_.tournamentId() != 0) {
+        leaderboardManager_->startTimer();
+    }
+}
+
+void PlayScreen::showModelBalanceAndLevel() {
+    balanceManager_->updateWithBalance();
+    const auto& user = UserInfo::getInstance();
+    experienceMeter_->setExperienceLevelXP(user.experienceLevelXP, user.experienceLevelRange,
+                                           user.experienceLevel, 0, 0.25);
+}
+
+void PlayScreen::processLeaderboardLoad(const std::vector<LeaderboardEntryData>& rows,
+                                        std::int64_t entryCount,
+                                        const std::array<nlohmann::json, 4>& winnerTiers) {
+    leaderboardManager_->entriesForUpdate = rows;
+    leaderboardManager_->entryCount = entryCount;
+    leaderboardManager_->winnerTiers = winnerTiers;
+    leaderboardManager_->processNewData();
+}
+
+void PlayScreen::layoutMachine(engine::Sprite& contentLayer, const nlohmann::json&) {
+    playBackgroundLoop();
+    leaderboardManager_->setStyle();
+    addBackground(contentLayer);
+    const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
+    const float w = screen.width;
+    machineLayer_ = engine::Sprite::create();
+    contentLayer.addChild(machineLayer_);
+    addHomeButton();
+    experienceMeter_->setPosition(w / 2 - 138, 13);
+    machineLayer_->addChild(experienceMeter_);
+    leaderboardManager_->setPosition(w / 2 + 120, 11);
+    machineLayer_->addChild(leaderboardManager_);
+    balanceManager_->setPosition(w / 2 - 34, 25);
+    machineLayer_->addChild(balanceManager_);
+    objectiveButton_ = ObjectiveButton::create(objectivesOwner_);
+    objectiveButton_->setPosition(w / 2 + 49, 2.5f);
+    machineLayer_->addChild(objectiveButton_);
+    addStandInSpinButton();
+    evalArrow();
+}
+
+void PlayScreen::addBackground(engine::Sprite& contentLayer) {
+    auto texture = SlotMachineSingleton::getInstance().assetManager().getTexture("bg");
+    if (!texture) {
+        return;
+    }
+    background_ = engine::Image::create(texture);
+    GameDisplayHelpers::SetPivotPointToCenter(*background_);
+    const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
+    const float cover = std::max(screen.width / background_->width(), screen.height / background_->height());
+    background_->setScale(cover);
+    background_->setPosition(screen.width / 2, screen.height / 2);
+    contentLayer.addChildAt(background_, 0);
+}
+
+void PlayScreen::addHomeButton() {
+    const float w = GameDisplayHelpers::ScreenSize().width;
+    auto& loader = SlotMachineSingleton::getInstance().assetManager();
+    backItem_ = engine::Button::create(loader.getTexture("button_blank_square"));
+    backItem_->setColor(SlotMachineSingleton::getInstance().machineColors()[4]);
+    GameDisplayHelpers::SetPivotPointToCenter(*backItem_);
+    auto icon = engine::Image::create(Assets::GetTexture("icon_home"));
+    GameDisplayHelpers::SetPivotPointToCenter(*icon);
+    icon->setPosition(backItem_->width() / 2, backItem_->height() / 2);
+    icon->setTouchable(false);
+    backItem_->addChild(icon);
+    backItem_->setPosition(w / 2 - 212, 25);
+    machineLayer_->addChild(backItem_);
+    listeners_.push_back(backItem_->addEventListener(engine::Event::TRIGGERED,
+                                                     [this](engine::Event&) { state_.homeButtonTouched(); }));
+}
+
+void PlayScreen::addStandInSpinButton() {
+    const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
+    spinButton_ = engine::Button::create(Assets::GetTexture("button_blank_wide"), "Spin");
+    GameDisplayHelpers::SetPivotPointToCenter(*spinButton_);
+    spinButton_->setPosition(screen.width / 2 + 104, screen.height - 30);
+    machineLayer_->addChild(spinButton_);
+    listeners_.push_back(spinButton_->addEventListener(engine::Event::TRIGGERED,
+                                                       [this](engine::Event&) { state_.pullHandle(); }));
+}
+
+std::optional<engine::Point> PlayScreen::spinButtonPoint() const {
+    if (!spinButton_ || !spinButton_->stage()) {
+        return std::nullopt;
+    }
+    return spinButton_->localToGlobal({spinButton_->pivotX(), spinButton_->pivotY()});
+}
+
+void PlayScreen::playBackgroundLoop() {
+    if (const auto loop =
+            machineSoundtrack()->getSoundStringForSound(GameConstants::SOUND_MACHINE_BACKGROUND)) {
+        SoundPlayer::getInstance().PlayLoopingSound(*loop);
+    }
+}
+
+std::int64_t PlayScreen::betAmount() const {
+    return state_.betAmounts().empty() ? 0 : state_.betAmounts().back();
+}
+
+void PlayScreen::purchaseCredits(bool) {
+    raise(QuillmoorEvent::AUTOSPIN_CANCEL);
+}
+
+void PlayScreen::startSpinPresentation(int, std::int64_t totalBet, std::int64_t previewXP) {
+    wheelsSpinning_ = true;
+    playRole(GameConstants::SOUND_PULL_HANDLE);
+    balanceManager_->modifyBalanceByAmount(-totalBet);
+    experienceMeter_->setExperienceLevelXP(previewXP);
+    leaderboardManager_->stopTimer();
+}
+
+void PlayScreen::setStopItems(const std::array<int, 9>&) {
+    GameServices::juggler().delayedCall(alive_.token(), kStandInStopSeconds, [this] { stopStandInReels(); });
+}
+
+void PlayScreen::stopWheelsWithError() {
+    setStopItems({});
+}
+
+void PlayScreen::stopStandInReels() {
+    wheelsSpinning_ = false;
+    if (auto* road = state_.spinRoad()) {
+        road->lastWheelStopped();
+    }
+}
+
+void PlayScreen::evalArrow() {
+    if (!machineLayer_) {
+        return;
+    }
+    const auto& user = UserInfo::getInstance();
+    if (user.experienceLevel == 1 && user.experienceLevelXP < 1) {
+        if (arrow_) {
+            return;
+        }
+        const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
+        arrow_ = engine::Image::create(Assets::GetTexture("arrow"));
+        GameDisplayHelpers::SetPivotPointToCenter(*arrow_);
+        arrow_->setScale(0.9f);
+        arrow_->setRotation(45);
+        const float x = screen.width / 2 + 115;
+        const float y = screen.height / 2 + 85;
+        arrow_->setPosition(x, y);
+        machineLayer_->addChild(arrow_);
+        GameServices::juggler()
+            .tween(arrow_, kArrowLoopSeconds)
+            .moveTo(x - 30, y - 30)
+            .scaleXTo(0.8f)
+            .reverse()
+            .repeat(engine::Tween::forever);
+    } else if (arrow_) {
+        removeArrow(true);
+    }
+}
+
+void PlayScreen::removeArrow(bool fadeOut) {
+    if (!arrow_) {
+        return;
+    }
+    auto arrow = std::move(arrow_);
+    GameServices::juggler().removeTweens(arrow);
+    if (!fadeOut) {
+        arrow->removeFromParent(true);
+        return;
+    }
+    GameServices::juggler().tween(arrow, kArrowFadeSeconds).fadeTo(0).onComplete([arrow] {
+        arrow->removeFromParent(true);
+    });
+}
+
+void PlayScreen::clearDeductionSimulation() {
+    balanceManager_->clearDeductionSimulation();
+}
+
+void PlayScreen::balanceRollUp() {
+    balanceManager_->balanceRollUp();
+}
+
+void PlayScreen::settleBalance() {
+    // The bar never counts down by itself: a balance below the shown one (a refused bonus, a
+    // server that paid less than previewed) is shown at once, one above it rolls up.
+    if (balanceManager_->getUserInfoCreditBalanceAdjForDeduction() < balanceManager_->creditBalance()) {
+        balanceManager_->updateWithBalance();
+    } else {
+        balanceManager_->balanceRollUp();
+    }
+}
+
+void PlayScreen::flyCoinsIn(const std::vector<CoinGroupAt>& groups) {
+    const float w = GameDisplayHelpers::ScreenSize().width;
+    std::vector<CoinGroup> coins;
+    for (const CoinGroupAt& group : groups) {
+        coins.push_back({group.amt, state_.stateLayer().localToGlobal({w / 2 - 14, group.y})});
+    }
+    balanceManager_->flyCoinsIn(coins);
+}
+
+void PlayScreen::tournamentEndSequence() {
+    leaderboardManager_->stopTimer();
+}
+
+void PlayScreen::processLeaderboardSpin(const std::vector<LeaderboardEntryData>& rows,
+                                        std::int64_t entryCount,
+                                        const std::array<nlohmann::json, 4>& winnerTiers,
+                                        std::int64_t winAmount, std::int64_t multiplierUsed) {
+    leaderboardManager_->entriesForUpdate = rows;
+    leaderboardManager_->entryCount = entryCount;
+    leaderboardManager_->winnerTiers = winnerTiers;
+    leaderboardManager_->secondsSinceSpin = 0;
+    leaderboardManager_->processNewDataWith(winAmount, multiplierUsed);
+}
+
+void PlayScreen::evaluateActivePowerupQuantity() {
+    auto& user = UserInfo::getInstance();
+    const std::string active = user.activePowerup();
+    if (active != "MULTIPLIER_NONE" && user.powerupInventoryAmountForKey(active) < 1) {
+        user.setActivePowerup("MULTIPLIER_NONE");
+    }
+}
+
+void PlayScreen::showSpinError(int errorCode) {
+    // The spin is never sent again, so the button only closes, and says so.
+    auto dialog = DialogError::create(errorCode, "OK");
+    std::weak_ptr<DialogError> weak = dialog;
+    dialog->completionBlock = [weak] {
+        if (const auto shown = weak.lock()) {
+            shown->removeFromParent(true);
+        }
+    };
+    state_.stateLayer().addChild(dialog);
+}
+
+void PlayScreen::showQuestPopups(const std::vector<QuestInfo>&) {}
+
+void PlayScreen::playEffect(const char* role) {
+    if (std::string_view(role).starts_with("SOUND_")) {
+        playRole(role);
+    } else {
+        SoundPlayer::playEffect(role);
+    }
+}
+
+void PlayScreen::showWinningLine(const WinningBetData&) {}
+
+void PlayScreen::hideWinningLines() {}
+
+std::int64_t PlayScreen::meterLevel() const {
+    return experienceMeter_->currentLevel();
+}
+
+void PlayScreen::showModelExperience(double firstDuration, double secondDuration) {
+    const auto& user = UserInfo::getInstance();
+    experienceMeter_->setExperienceLevelXP(user.experienceLevelXP, user.experienceLevelRange,
+                                           user.experienceLevel, firstDuration, secondDuration);
+}
+
+// Until the level-up dialog is built, it closes the moment it opens.
+void PlayScreen::showLevelUp(std::function<void()> completion) {
+    completion();
+}
+
+void PlayScreen::showRateUs(std::function<void()> completion) {
+    completion();
+}
+
+void PlayScreen::evalMinigameAndSpinPermission() {
+    if (const auto info = state_.objectiveInfo(); info && objectiveButton_) {
+        if (const auto* road = state_.spinRoad(); road && !road->lastSpinObjectiveData().is_null()) {
+            ObjectiveReply::applyServerStars(*info, road->lastSpinObjectiveData());
+        }
+        objectiveButton_->updateStars();
+    }
+    readyToSpin();
+}
+
+void PlayScreen::readyToSpin() {
+    if (auto* road = state_.spinRoad()) {
+        road->setCanSpinMachine(true);
+    }
+}
+
+void PlayScreen::destroy() {
+    alive_.invalidate();
+    listeners_.clear();
+    removeArrow(false);
+    for (const auto& widget : std::initializer_list<std::shared_ptr<engine::Sprite>>{
+             balanceManager_, experienceMeter_, leaderboardManager_, objectiveButton_}) {
+        if (widget) {
+            widget->destroy();
+        }
+    }
+    if (backItem_) {
+        backItem_->removeFromParent(true);
+    }
+    if (spinButton_) {
+        spinButton_->removeFromParent(true);
+    }
+    machineLayer_.reset();
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "SlotMachine/SpinRoadScreen.h"
+#include "engine/events/Subscription.h"
+#include "engine/geom/Point.h"
+#include "engine/runtime/Lifetime.h"
+#include "quests/ObjectiveReply.h"
+
+namespace engine {
+class Button;
+class DelayedCall;
+class Image;
+class Sprite;
+}  // namespace engine
+class BalanceManager;
+class ExperienceMeter;
+class Game;
+class LeaderboardManager;
+class ObjectiveButton;
+class PlayScreenOwner;
+struct BalanceManagerDelegate;
+struct ObjectivesOwner;
+
+// The machine's screen inside the play state: the background, the reel window and pay lines,
+// the heads-up widgets and the first-spin arrow, laid out in their layer order, and the answers
+// to what the spin road asks of them. The play state owns it from entering the machine (the
+// panel, the meter and the balance bar exist before the layout) until its destroy.
+//
+// The reel window and the bet controls are stand-ins until they are built: the bet is the
+// machine's highest on nine lines and the "reels" rest 0.5 s after they are given their symbols.
+class PlayScreen final : public SpinRoadScreen {
+public:
+    static constexpr double kStandInStopSeconds = 0.5;
+    static constexpr double kArrowFadeSeconds = 0.5;
+    static constexpr double kArrowLoopSeconds = 0.8;
+
+    PlayScreen(PlayScreenOwner& state, Game& game);
+    ~PlayScreen() override;
+
+    // The symbols that can be objectives, from the machine reply's symbol list.
+    static std::vector<ObjectiveReply::CollectableSymbol> collectableSymbols(const nlohmann::json& items);
+
+    // Entering the machine, before the layout.
+    void startLeaderboardTimer();
+    void showModelBalanceAndLevel();
+    void processLeaderboardLoad(const std::vector<LeaderboardEntryData>& rows, std::int64_t entryCount,
+                                const std::array<nlohmann::json, 4>& winnerTiers);
+
+    void layoutMachine(engine::Sprite& contentLayer, const nlohmann::json& machineItems);
+    bool isLaidOut() const { return machineLayer_ != nullptr; }
+    void playBackgroundLoop();
+    // Where the spin button takes a tap (stage coordinates); none before the layout.
+    std::optional<engine::Point> spinButtonPoint() const;
+    void removeArrow(bool fadeOut = false);
+    bool hasArrow() const { return arrow_ != nullptr; }
+
+    BalanceManager* balanceManager() const { return balanceManager_.get(); }
+    ExperienceMeter* experienceMeter() const { return experienceMeter_.get(); }
+    LeaderboardManager* leaderboardManager() const { return leaderboardManager_.get(); }
+    const std::shared_ptr<engine::Sprite>& machineLayer() const { return machineLayer_; }
+
+    void destroy();
+
+    // SpinRoadScreen.
+    bool isAnyWheelSpinning() const override { return wheelsSpinning_; }
+    std::int64_t totalBet() const override { return betAmount() * lineAmount(); }
+    int lineAmount() const override { return 9; }
+    std::int64_t betAmount() const override;
+    void setBetsLocked(bool locked) override { betsLocked_ = locked; }
+    void purchaseCredits(bool outOfCredits) override;
+    void startSpinPresentation(int lineCount, std::int64_t totalBet, std::int64_t previewXP) override;
+    void setStopItems(const std::array<int, 9>& items) override;
+    void stopWheelsWithError() override;
+    void evalArrow() override;
+    void clearDeductionSimulation() override;
+    void balanceRollUp() override;
+    void settleBalance() override;
+    void flyCoinsIn(const std::vector<CoinGroupAt>& groups) override;
+    void tournamentEndSequence() override;
+    void removeLeaderboardRefreshNotification() override {}
+    void processLeaderboardSpin(const std::vector<LeaderboardEntryData>& rows, std::int64_t entryCount,
+                                const std::array<nlohmann::json, 4>& winnerTiers, std::int64_t winAmount,
+                                std::int64_t multiplierUsed) override;
+    void evaluateActivePowerupQuantity() override;
+    void showSpinError(int errorCode) override;
+    void showQuestPopups(const std::vector<QuestInfo>& popups) override;
+    void playEffect(const char* role) override;
+    void showWinningLine(const WinningBetData& line) override;
+    void hideWinningLines() override;
+    void returnLinesOverReels() override {}
+    std::int64_t meterLevel() const override;
+    void showModelExperience(double firstDuration, double secondDuration) override;
+    void showLevelUp(std::function<void()> completion) override;
+    void showRateUs(std::function<void()> completion) override;
+    void evalMinigameAndSpinPermission() override;
+
+private:
+    void addBackground(engine::Sprite& contentLayer);
+    void addHomeButton();
+    void addStandInSpinButton();
+    void stopStandInReels();
+    void readyToSpin();
+
+    PlayScreenOwner& state_;
+    Game& game_;
+    std::shared_ptr<BalanceManager> balanceManager_;
+    std::shared_ptr<BalanceManagerDelegate> balanceDelegate_;
+    std::shared_ptr<ExperienceMeter> experienceMeter_;
+    std::shared_ptr<LeaderboardManager> leaderboardManager_;
+    std::shared_ptr<ObjectivesOwner> objectivesOwner_;
+    std::shared_ptr<ObjectiveButton> objectiveButton_;
+    std::shared_ptr<engine::Sprite> machineLayer_;
+    std::shared_ptr<engine::Image> background_;
+    std::shared_ptr<engine::Button> backItem_;
+    std::shared_ptr<engine::Button> spinButton_;
+    std::shared_ptr<engine::Sprite> highlightedLine_;
+    std::shared_ptr<engine::Image> arrow_;
+    std::vector<engine::Subscription> listeners_;
+    bool wheelsSpinning_ = false;
+    bool betsLocked_ = false;
+    engine::Lifetime alive_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Sprite;
+}
+class ObjectiveInfo;
+class SpinRoad;
+
+// What the machine's screen needs of the play state that owns it: the visit's data, its spin
+// road, the taps it hands on, and the state's own layer for the dialogs that sit above the machine.
+class PlayScreenOwner {
+public:
+    virtual ~PlayScreenOwner() = default;
+
+    virtual engine::Sprite& stateLayer() = 0;
+    virtual SpinRoad* spinRoad() const = 0;
+    virtual const std::vector<std::int64_t>& betAmounts() const = 0;
+    virtual double tournamentId() const = 0;
+    virtual const std::shared_ptr<ObjectiveInfo>& objectiveInfo() const = 0;
+    virtual void pullHandle() = 0;
+    virtual void homeButtonTouched() = 0;
+};

@@ -1,0 +1,38 @@
+#include "states/HeadlessPlaySteps.h"
+
+#include "Game.h"
+#include "SlotMachine/BalanceManager.h"
+#include "SlotMachine/PlayScreen.h"
+#include "states/PlayState.h"
+#include "widgets/IncrementingTextField.h"
+
+namespace {
+
+const PlayState* playStateOf(const Game& game) {
+    return dynamic_cast<const PlayState*>(game.currentState());
+}
+
+}  // namespace
+
+std::optional<engine::Point> HeadlessPlaySteps::spinTapPoint(const Game& game) {
+    const PlayState* play = playStateOf(game);
+    if (play == nullptr || !play->isLaidOut() || !play->canSpinMachine() || play->isReturningToLobby() ||
+        play->screen()->isAnyWheelSpinning()) {
+        return std::nullopt;
+    }
+    return play->screen()->spinButtonPoint();
+}
+
+std::optional<std::int64_t> HeadlessPlaySteps::settledBalance(const Game& game) {
+    const PlayState* play = playStateOf(game);
+    if (play == nullptr || !play->isLaidOut()) {
+        return std::nullopt;
+    }
+    const BalanceManager& bar = *play->screen()->balanceManager();
+    const std::int64_t shown = bar.balanceLabel()->currentValue;
+    if (bar.coinFlyIn().coinCount() > 0 || bar.deductionSimulated() || shown != bar.creditBalance() ||
+        bar.creditBalance() != bar.getUserInfoCreditBalanceAdjForDeduction()) {
+        return std::nullopt;
+    }
+    return shown;
+}

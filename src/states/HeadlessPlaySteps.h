@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/geom/Point.h"
+
+class Game;
+
+// What the headless script's play steps read of the machine on screen, so a script spins and
+// checks the balance without knowing where anything is drawn.
+class HeadlessPlaySteps {
+public:
+    // Where a tap reaches the spin button while the machine accepts a spin; none otherwise (no
+    // machine, still loading, a spin or its presentation running, reels still turning).
+    static std::optional<engine::Point> spinTapPoint(const Game& game);
+    // The balance the bar shows once every coin has landed and its roll-up has ended; none while
+    // it is still moving or when no machine is on screen.
+    static std::optional<std::int64_t> settledBalance(const Game& game);
+};

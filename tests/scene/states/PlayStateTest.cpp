@@ -1,0 +1,157 @@
+// Entering a machine with the real game root against the fake server: the load request, the
+// machine's files in their order, the layout 15 frames after the loader's last report, a failed
+// load whose one button goes back to the lobby, and a reply that finds the machine already left.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "Game.h"
+#include "SlotMachine/PlayScreen.h"
+#include "SlotMachine/SpinRoad.h"
+#include "SlotMachineSingleton.h"
+#include "UserInfo.h"
+#include "dialogs/DialogError.h"
+#include "dialogs/DialogLoading.h"
+#include "engine/controls/Button.h"
+#include "engine/display/Image.h"
+#include "engine/ext/AdNetwork.h"
+#include "engine/ext/Analytics.h"
+#include "states/GameStateTable.h"
+#include "states/PlayState.h"
+#include "support/GameTest.h"
+#include "support/TestTexture.h"
+
+namespace {
+
+using nlohmann::json;
+
+class PlayStateTest : public GameTest {
+protected:
+    PlayStateTest() : GameTest({.assetLoaders = true}) {}
+
+    void SetUp() override {
+        UserInfo::setSocialMailbox(
+            {.loadFbAppRequests = [](auto, auto) {}, .notificationClear = [](auto) {}});
+        game->setExtensions(std::make_unique<engine::FakeAdNetwork>(),
+                            std::make_unique<engine::FakeAnalytics>());
+        stage->addChild(game);
+        setFrameHook([this](double) { game->update(); });
+        game->start(TestTexture::make(480, 320), TestTexture::make(91, 20), TestTexture::make(88, 18));
+        advance(0.2);
+        http.respondNext(signedReply({{"floors", json::array()}, {"credit_balance", 25000}}));
+        advance(0.1);
+    }
+    void TearDown() override { game->destroy(); }
+
+    PlayState* play() const { return dynamic_cast<PlayState*>(game->currentState()); }
+
+    void enterMachine(std::int64_t id) {
+        const MachineInfo machine(id, 1, 50000, 20, 0, false, false, false);
+        game->changeStateToSlotMachine(machine, engine::Image::create(TestTexture::make(40, 40)));
+        advance(0);
+    }
+
+    static json machineReply() {
+        return {{"machine_id", 7},
+                {"tournament_id", 11},
+                {"tournament_seconds", 600},
+                {"bets_allowed", {10, 25}},
+                {"credit_balance", 5000},
+                {"level_progress", {{"level", 1}, {"range", 1000}, {"exp", 0}}},
+                {"color_1", "112233"},
+                {"color_5", "AA0000"},
+                {"machine_info",
+                 {{"machine_items", json::array({{{"slot_item_id", 101}, {"image_url", "7/a.png"}}})}}},
+                {"sound_set", {{"pull", "x"}, {"background", "loop.mp3"}, {"wins", {"w1.mp3", "w2.mp3"}}}}};
+    }
+
+    // Every file the machine's loader asks the content server for is missing there.
+    std::vector<std::string> failEveryFetch() {
+        std::vector<std::string> fetched;
+        drainUntil([&] {
+            for (const auto id : http.pending()) {
+                const auto* request = http.find(id);
+                if (request->method == engine::FakeHttpClient::Method::Get) {
+                    fetched.push_back(request->url.substr(request->url.rfind("/7/") + 3));
+                    http.fail(id, {404, "HTTP 404"});
+                }
+            }
+            return play() && play()->dialogLoading() && play()->dialogLoading()->progressBar() &&
+                   fetched.size() >= 6;
+        });
+        return fetched;
+    }
+
+    std::shared_ptr<Game> game = Game::create(GameStateTable::table());
+};
+
+TEST_F(PlayStateTest, TheReplyQueuesTheMachinesFilesAndTheLayoutFollowsFifteenFramesAfterTheLoader) {
+    enterMachine(7);
+    ASSERT_NE(play(), nullptr);
+    ASSERT_EQ(UserInfo::getInstance().lastMachinePlayed, 7);
+    ASSERT_NE(http.last().url.find("LOAD_MACHINE"), std::string::npos);
+    EXPECT_EQ(http.last().field("machine_id"), "7");
+    EXPECT_NE(findOnModalLayer<DialogLoading>(), nullptr);
+
+    http.respondNext(signedReply(machineReply()));
+    advance(0);
+    EXPECT_EQ(SlotMachineSingleton::getInstance().machineId, 7);
+    EXPECT_EQ(SlotMachineSingleton::getInstance().machineColors()[0], 0x112233u);
+    EXPECT_EQ(play()->betAmounts(), (std::vector<std::int64_t>{10, 25}));
+    EXPECT_EQ(play()->tournamentId(), 11);
+    EXPECT_NEAR(play()->secondsRemainingInTournament(), 600, 1);
+    ASSERT_NE(play()->dialogLoading(), nullptr);
+    EXPECT_TRUE(play()->dialogLoading()->isProgressBarVisible()) << "the description and sounds are fetched";
+
+    auto fetched = failEveryFetch();
+    // "x" is too short a name to be a file; the sound set still names it.
+    std::ranges::sort(fetched);
+    EXPECT_EQ(fetched,
+              (std::vector<std::string>{"puzzle-hd.png", "sounds/loop.mp3", "sounds/w1.mp3", "sounds/w2.mp3",
+                                        "spritesheet-hd.png", "spritesheet-hd.xml"}));
+    // The loader's last report comes with the last failure: 14 frames later nothing is laid out
+    // yet, the 15th lays out.
+    advance(0);
+    advance(14.0 / 60.0);
+    EXPECT_FALSE(play()->isLaidOut());
+    advance(2.0 / 60.0);
+    ASSERT_TRUE(play()->isLaidOut());
+    EXPECT_TRUE(play()->canSpinMachine());
+    EXPECT_EQ(findOnModalLayer<DialogLoading>(), nullptr);
+    EXPECT_TRUE(play()->screen()->hasArrow()) << "a new player sees the first-spin arrow";
+}
+
+TEST_F(PlayStateTest, AFailedLoadOffersOnlyTheWayBackToTheLobbyAndSaysSo) {
+    enterMachine(7);
+    http.respondNext(signedReply({{"error", 1}, {"code", 1000}, {"message", "no such machine"}}));
+    advance(0);
+    const auto dialog = findOnModalLayer<DialogError>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->button()->text(), "Lobby");
+    EXPECT_EQ(findOnModalLayer<DialogLoading>(), nullptr);
+    const std::size_t sent = http.requests().size();
+
+    advance(1);  // the dialog has opened
+    const auto& button = dialog->button();
+    const engine::Point centre = button->localToGlobal({button->width() / 4, button->height() / 4});
+    tap(centre.x, centre.y);
+    advance(1.3);
+    EXPECT_EQ(game->currentStateNumber(), Game::PLAY_STATE);
+    advance(0.2);
+    EXPECT_EQ(game->currentStateNumber(), Game::LOBBY_STATE);
+    for (std::size_t i = sent; i < http.requests().size(); ++i) {
+        EXPECT_EQ(http.requests()[i].url.find("LOAD_MACHINE"), std::string::npos) << "nothing is asked again";
+    }
+}
+
+TEST_F(PlayStateTest, AMachineReplyAfterTheMachineWasLeftCallsNothing) {
+    enterMachine(7);
+    game->changeState(Game::LOBBY_STATE);
+    http.respondTo("LOAD_MACHINE", signedReply(machineReply()));
+    advance(1);
+    EXPECT_EQ(UserInfo::getInstance().creditBalance, 5000) << "the model still hears the server";
+    EXPECT_EQ(SlotMachineSingleton::getInstance().machineId, 0) << "no machine was opened";
+}
+
+}  // namespace
