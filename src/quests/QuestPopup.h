@@ -26,7 +26,6 @@ public:
         return std::make_shared<QuestPopup>(std::move(questInfo));
     }
 
-    const QuestInfo& questInfo() const { return questInfo_; }
     const std::vector<std::shared_ptr<QuestProgressBar>>& bars() const { return bars_; }
     float panelHeight() const { return panelHeight_; }
 

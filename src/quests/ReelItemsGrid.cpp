@@ -46,6 +46,5 @@ ReelItemsGrid::ReelItemsGrid(const ReelItemDefinitions& definitions, bool starEa
         symbol->setY(barY + QuestProgressBar::kTrackDrop * kItemMeter.barScale);
         symbol->setTouchable(false);
         addChild(symbol);
-        bars_.push_back(std::move(bar));
     }
 }

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "engine/display/Sprite.h"
 
 class ReelItemDefinitions;
-class QuestProgressBar;
 
 // The reel-items column of the objectives dialog: a half-size bar per symbol to collect, with the
 // symbol's picture and its count, in two sub-columns. The first half goes top-down on the left;
@@ -30,10 +28,4 @@ public:
     static std::shared_ptr<ReelItemsGrid> create(const ReelItemDefinitions& definitions, bool starEarned) {
         return std::make_shared<ReelItemsGrid>(definitions, starEarned);
     }
-
-    // One bar per definition, in list order.
-    const std::vector<std::shared_ptr<QuestProgressBar>>& bars() const { return bars_; }
-
-private:
-    std::vector<std::shared_ptr<QuestProgressBar>> bars_;
 };
