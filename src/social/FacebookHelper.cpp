@@ -13,6 +13,36 @@ void FacebookHelper::loadFbAppRequests(RequestsHandler /*onComplete*/, ErrorHand
     });
 }
 
+namespace {
+
+FacebookHelper::LoginService& loginService() {
+    static FacebookHelper::LoginService service;
+    return service;
+}
+
+}  // namespace
+
+void FacebookHelper::login(LoginCompletion completion) {
+    if (const auto& service = loginService()) {
+        service(std::move(completion));
+        return;
+    }
+    engine::Log::debug("FacebookHelper", "no social network to log in to yet; the log-in ends as cancelled");
+    GameServices::juggler().delayedCall({}, 0.0, [completion = std::move(completion)] {
+        if (completion) {
+            completion("");
+        }
+    });
+}
+
+void FacebookHelper::setLoginService(LoginService service) {
+    loginService() = std::move(service);
+}
+
+void FacebookHelper::invalidateFacebookToken() {
+    engine::Log::debug("FacebookHelper", "no social network session to invalidate yet");
+}
+
 void FacebookHelper::notificationClear(const std::string& /*requestId*/) {}
 
 void FacebookHelper::initSocialExtension() {

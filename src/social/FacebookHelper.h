@@ -16,11 +16,24 @@ public:
     using RequestsHandler =
         std::function<void(std::vector<std::shared_ptr<QuillmoorFBAppRequestData>> requests)>;
     using ErrorHandler = std::function<void(const DatabaseError& error)>;
+    // The access token once the log-in has ended; empty when it was cancelled or failed.
+    using LoginCompletion = std::function<void(const std::string& accessToken)>;
+    using LoginService = std::function<void(LoginCompletion completion)>;
 
     static bool isLoggedIn() { return false; }
 
     // Sets up the network's native extension at start; this build has none yet and says so.
     static void initSocialExtension();
+
+    // Logs in with the read permissions "public_profile,user_friends" and calls the completion
+    // once, later. Until the network is wired in, every log-in ends as a cancelled one does.
+    static void login(LoginCompletion completion);
+    // Replaces how a log-in runs (tests); an empty service brings the stand-in back.
+    static void setLoginService(LoginService service);
+
+    // Drops the social network's session after the server refused its token; until the network
+    // is wired in there is no session to drop.
+    static void invalidateFacebookToken();
 
     // Calls exactly one of the two handlers, later (never inside this call).
     static void loadFbAppRequests(RequestsHandler onComplete, ErrorHandler onError);

@@ -1,32 +1,100 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "DailyBonusInfo.h"
+#include "Leaderboard/TournamentResultInfo.h"
+#include "Tower/FloorInfo.h"
+#include "common/EventSubscription.h"
+#include "engine/display/Sprite.h"
 #include "engine/events/Subscription.h"
-#include "states/TitledState.h"
+#include "engine/geom/Point.h"
+#include "interfaces/IState.h"
 
+class AccountLink;
 class DialogLoading;
+class Game;
+class LobbyHeadsUp;
+class LobbySky;
+class MachinePictureDownload;
 struct DatabaseError;
 struct LobbyResult;
+struct MachineInfo;
 
-// Game state 1. It loads the lobby from the game server behind the closed curtain ("LOAD_LOBBY"
-// with a stored player id, "LOAD_LOBBY_NEW_PLAYER" without) and, until the tower exists, lists
-// the floors and machines of the reply. A failed load shows the error and tries again from its
-// button; a game too old for the server (1013) ends on the out-of-date message with a way to quit.
-class LobbyState : public TitledState {
+namespace engine {
+class DisplayObject;
+}
+
+// Game state 1, the lobby: the player's tower over a drifting sky with the heads-up display in
+// front. It loads behind the closed curtain ("LOAD_LOBBY" with a stored player id,
+// "LOAD_LOBBY_NEW_PLAYER" without), fetches the machine pictures the storage folder lacks, lays
+// out the sky, the tower and the heads-up display, and opens the curtain once the tower shows.
+// From here the player links the account with the social network or picks a machine, which flies
+// to the centre and is handed to the play state. `Game` owns it; everything it shows is its own.
+class LobbyState : public engine::Sprite, public IState {
 public:
+    static constexpr double kDownloadSettleSeconds = 0.5;
+    static constexpr double kAdminDelay = 0.1;
+    static constexpr double kHandOffFlightSeconds = 1.5;
+    static constexpr double kHandOffSeconds = 1.8;
+
     explicit LobbyState(Game& game);
+    ~LobbyState() override;
     static std::shared_ptr<LobbyState> create(Game& game) { return std::make_shared<LobbyState>(game); }
 
+    // Called once every machine picture on the tower shows: the curtain opens.
+    void towerReady();
+    // The map moved or zoomed: its origin on the screen and its scale.
+    void onMapViewPortChanged(float mapX, float mapY, float scale);
+    // A machine was tapped; its picture flies to the centre and the play state takes it over.
+    void roomSelected(const MachineInfo& machine, const std::shared_ptr<engine::DisplayObject>& picture);
+    // The account link, from the social log-in button or a store screen's request.
+    void facebookLoginTouched();
+    void facebookLoginOptionSelected() { facebookLoginTouched(); }
+
+    const std::vector<FloorInfo>& floors() const { return floors_; }
+    const std::vector<TournamentResultInfo>& tournamentResults() const { return tournamentResults_; }
+    const LobbyHeadsUp* headsUp() const { return headsUp_.get(); }
+    const LobbySky* sky() const { return sky_.get(); }
+    const std::shared_ptr<engine::Sprite>& towerLayer() const { return towerLayer_; }
+
+    void update() override {}
     void destroy() override;
 
 private:
+    void init();
     void initialLoad();
+    void sendLobbyRequest();
     void onLoadLobbyComplete(const LobbyResult& lobby);
     void onLoadLobbyError(const DatabaseError& error);
+    void recordTopFloor(bool storedTopFloorWasZero);
+    void downloadPictures();
+    void onPicturesDownloaded();
+    void onPictureDownloadError();
+    void assetsLoadedAndReady();
+    void buildLayout();
+    void buildTower();
+    void enterAdmin();
+    bool isTouchLocked() const;
     void showOutOfDate();
     void removeLoadingDialog();
+    void clearLayers();
 
+    Game& game_;
+    std::shared_ptr<engine::Sprite> towerLayer_;
+    std::unique_ptr<LobbyHeadsUp> headsUp_;
+    std::unique_ptr<LobbySky> sky_;
+    std::vector<FloorInfo> floors_;
+    std::vector<TournamentResultInfo> tournamentResults_;
+    std::optional<DailyBonusInfo> dailyBonusInfo_;
+    std::vector<std::string> imagesToDownload_;
+    std::unique_ptr<MachinePictureDownload> downloader_;
     std::shared_ptr<DialogLoading> dialogLoading_;
+    std::unique_ptr<AccountLink> accountLink_;
+    bool handingOff_ = false;
     engine::Subscription addedToStage_;
+    EventSubscription showLoginDialog_;
 };

@@ -17,6 +17,7 @@
 #include "engine/text/FontRegistry.h"
 #include "payments/PaymentControllerFactory.h"
 #include "payments/PaymentHelper.h"
+#include "social/FacebookHelper.h"
 #include "social/QMReview.h"
 
 void resetGameForTests() {
@@ -28,6 +29,7 @@ void resetGameForTests() {
     Assets::resetForTests();
     UserInfo::resetForTests();
     UserInfo::setSocialMailbox({});
+    FacebookHelper::setLoginService({});
     PaymentHelper::resetForTests();
     // The controller listens to the billing wrapper: it goes first.
     PaymentControllerFactory::resetForTests();

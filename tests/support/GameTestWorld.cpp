@@ -76,6 +76,10 @@ void GameTestWorld::install() {
                               .stageHeight = 320.0f};
     if (options_.assetLoaders) {
         parts.assets = {target->renderer(), &*audioDevice, &http, &queue, &fonts};
+    } else {
+        // Plain fetches (the lobby's machine pictures) reach the fake server too; without a
+        // renderer the loaders still load nothing.
+        parts.assets.http = &http;
     }
     if (options_.testPackagedSet) {
         parts.packagedTexture = [this](const std::string& name) -> std::shared_ptr<engine::Texture> {

@@ -2,47 +2,20 @@
 
 #include <memory>
 
-#include "Game.h"
+#include "Lobby/LobbyHeadsUp.h"
+#include "Lobby/LobbySky.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
 #include "dialogs/DialogOutOfDate.h"
-#include "engine/controls/Button.h"
 #include "engine/display/Image.h"
-#include "engine/display/Stage.h"
-#include "engine/ext/AdNetwork.h"
-#include "engine/ext/Analytics.h"
+#include "engine/storage/FileSystem.h"
 #include "engine/text/TextField.h"
-#include "states/GameStateTable.h"
-#include "support/DatabaseFixture.h"
-#include "support/TestTexture.h"
+#include "engine/textures/DecodedImage.h"
+#include "scene/states/LobbyFixture.h"
 
 namespace {
 
-// The real game root, set up without a renderer, entering the lobby against a fake server.
-class LobbyStateTest : public DatabaseFixture {
-protected:
-    void SetUp() override {
-        DatabaseFixture::SetUp();
-        setStageWidth(568);
-        game->setExtensions(std::make_unique<engine::FakeAdNetwork>(),
-                            std::make_unique<engine::FakeAnalytics>());
-        stage->addChild(game);
-        setFrameHook([this](double) { game->update(); });
-    }
-    void TearDown() override { game->destroy(); }
-    void boot() {
-        game->start(TestTexture::make(480, 320), TestTexture::make(91, 20), TestTexture::make(88, 18));
-        advance(0.2);
-        ASSERT_EQ(game->currentStateNumber(), Game::LOBBY_STATE);
-    }
-    // A finger on the button, as the headless script taps.
-    void press(const std::shared_ptr<engine::Button>& button) {
-        const engine::Point centre = button->localToGlobal({button->width() / 4, button->height() / 4});
-        tap(centre.x, centre.y);
-    }
-
-    std::shared_ptr<Game> game = Game::create(GameStateTable::table());
-};
+class LobbyStateTest : public LobbyFixture {};
 
 TEST_F(LobbyStateTest, ANewPlayerAsksForTheNewPlayerLobbyBehindTheClosedCurtain) {
     boot();
@@ -61,10 +34,7 @@ TEST_F(LobbyStateTest, ANewPlayerAsksForTheNewPlayerLobbyBehindTheClosedCurtain)
 }
 
 TEST_F(LobbyStateTest, AStoredPlayerAsksForHisLobby) {
-    DataStore::write(true, DataStore::INITIALIZER);  // not a first run
-    store("PLAYER_ID", "42");
-    store("PLAYER_SECRET", "s3cret");
-    UserInfo::resetForTests();
+    storePlayer();
     boot();
     ASSERT_EQ(http.requests().size(), 1u);
     EXPECT_NE(request(0).url.find("/LOAD_LOBBY"), std::string::npos);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/events/Subscription.h"
+
+namespace engine {
+class Button;
+class DisplayObjectContainer;
+class Sprite;
+}  // namespace engine
+
+// The lobby's heads-up display over the tower: its two layers (bottom and right), and on them
+// the "Wins" button and the social log-in button, plus the developer's "admin" button at the top
+// right of the lobby itself. Which of them show depends on the player: a player without an id
+// (the introduction) sees none of them. The lobby owns it, makes a fresh one for every load and
+// destroys the old one first; taps go to the lobby's handlers.
+class LobbyHeadsUp {
+public:
+    struct Taps {
+        std::function<void()> wins;
+        std::function<void()> facebookLogin;
+        std::function<void()> admin;
+    };
+
+    // Adds the content layer to `lobby` (in front of what is there) with its two layers in it.
+    LobbyHeadsUp(engine::DisplayObjectContainer& lobby, Taps taps);
+    ~LobbyHeadsUp();
+    LobbyHeadsUp(const LobbyHeadsUp&) = delete;
+    LobbyHeadsUp& operator=(const LobbyHeadsUp&) = delete;
+
+    // Places what this player gets; the admin button goes on top of the lobby.
+    void layout(engine::DisplayObjectContainer& lobby);
+
+    const std::shared_ptr<engine::Sprite>& contentLayer() const { return contentLayer_; }
+    const std::shared_ptr<engine::Sprite>& contentLayerBottom() const { return contentLayerBottom_; }
+    const std::shared_ptr<engine::Sprite>& contentLayerRight() const { return contentLayerRight_; }
+    const std::shared_ptr<engine::Button>& tournamentResultsButton() const {
+        return tournamentResultsButton_;
+    }
+    const std::shared_ptr<engine::Button>& facebookLoginButton() const { return facebookLoginButton_; }
+    const std::shared_ptr<engine::Button>& adminButton() const { return adminButton_; }
+
+    // Ends the taps and takes every layer and button away, disposing them.
+    void destroy();
+
+private:
+    void addTournamentResultsButton();
+    void addFacebookLoginButton();
+    void addAdminButton(engine::DisplayObjectContainer& lobby);
+    engine::Subscription onTap(const std::shared_ptr<engine::Button>& button,
+                               const std::function<void()>& tap);
+
+    Taps taps_;
+    std::shared_ptr<engine::Sprite> contentLayer_;
+    std::shared_ptr<engine::Sprite> contentLayerBottom_;
+    std::shared_ptr<engine::Sprite> contentLayerRight_;
+    std::shared_ptr<engine::Button> tournamentResultsButton_;
+    std::shared_ptr<engine::Button> facebookLoginButton_;
+    std::shared_ptr<engine::Button> adminButton_;
+    engine::Subscription winsTap_;
+    engine::Subscription facebookLoginTap_;
+    engine::Subscription adminTap_;
+};
