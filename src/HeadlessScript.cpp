@@ -9,6 +9,9 @@
 
 namespace {
 
+constexpr double kSmallestPinch = 0.01;
+constexpr double kLargestPinch = 100.0;
+
 std::vector<std::string> words(const std::string& line) {
     std::istringstream stream(line);
     std::vector<std::string> result;
@@ -115,6 +118,16 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
             step.y1 = coordinate(parts[2], where);
             step.x2 = coordinate(parts[3], where);
             step.y2 = coordinate(parts[4], where);
+        } else if (verb == "pinch") {
+            expectArguments(3);
+            step.kind = HeadlessStep::Kind::Pinch;
+            step.x1 = coordinate(parts[1], where);
+            step.y1 = coordinate(parts[2], where);
+            const double factor = number(parts[3], where);
+            if (factor < kSmallestPinch || factor > kLargestPinch) {
+                throw HeadlessScriptError(where + ": a pinch's factor lies from 0.01 to 100");
+            }
+            step.factor = static_cast<float>(factor);
         } else if (verb == "screenshot") {
             expectArguments(1);
             step.kind = HeadlessStep::Kind::Screenshot;

@@ -11,6 +11,8 @@
 //   wait SECONDS          let virtual time pass
 //   tap X Y               a touch down and up at a point of the design stage
 //   drag X1 Y1 X2 Y2      a touch that moves from one point to another
+//   pinch X Y FACTOR      two fingers about a point spreading (FACTOR above 1) or closing, as the
+//                         mouse wheel does
 //   screenshot FILE       write the current frame as PNG
 //   expect-state N        fail unless game state N is current
 //   show-dialog NAME [N]  put a common dialog on the modal layer: error N, confirmation, loading,
@@ -21,11 +23,23 @@
 //   quit                  end the run (also the end of the script)
 // Blank lines and lines starting with '#' are skipped.
 struct HeadlessStep {
-    enum class Kind { Wait, Tap, Drag, Screenshot, ExpectState, ShowDialog, Spin, ExpectBalance, Quit };
+    enum class Kind {
+        Wait,
+        Tap,
+        Drag,
+        Pinch,
+        Screenshot,
+        ExpectState,
+        ShowDialog,
+        Spin,
+        ExpectBalance,
+        Quit
+    };
     Kind kind = Kind::Quit;
     double seconds = 0.0;
     float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
-    int state = 0;  // the state to expect, or the error dialog's code
+    float factor = 1.0f;  // a pinch's spread
+    int state = 0;        // the state to expect, or the error dialog's code
     std::int64_t balance = 0;
     std::string file;  // the screenshot's file, or the dialog's name
 };

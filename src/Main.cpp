@@ -311,6 +311,9 @@ int Main::runScript(engine::Application& app, Game& game, const HeadlessScript& 
             case HeadlessStep::Kind::Drag:
                 finger.drag(step.x1, step.y1, step.x2, step.y2);
                 break;
+            case HeadlessStep::Kind::Pinch:
+                finger.pinch(step.x1, step.y1, step.factor);
+                break;
             case HeadlessStep::Kind::Screenshot:
                 app.captureFrame().savePng(step.file);
                 engine::Log::debug("Main", "screenshot written to " + step.file);

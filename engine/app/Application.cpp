@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/PinchGesture.h"
+#include "engine/controls/Button.h"
 #include "engine/controls/TextInput.h"
 #include "engine/display/TouchPhase.h"
 #include "engine/runtime/Log.h"
@@ -188,6 +190,9 @@ void Application::handleEvent(const SDL_Event& event) {
         case SDL_MOUSEMOTION:
             handleMouse(event);
             break;
+        case SDL_MOUSEWHEEL:
+            handleWheel(event);
+            break;
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_F3) {
                 overlay_.toggle();
@@ -233,7 +238,7 @@ void Application::handleEvent(const SDL_Event& event) {
     }
 }
 
-void Application::handleMouse(const SDL_Event& event) {
+Point Application::mouseOnStage(int windowX, int windowY) const {
     // Window coordinates become target pixels (they differ on high-density screens).
     float pixelsPerUnit = 1.0f;
     if (window_) {
@@ -241,26 +246,57 @@ void Application::handleMouse(const SDL_Event& event) {
         SDL_GetWindowSize(window_.get(), &windowWidth, nullptr);
         pixelsPerUnit = windowWidth > 0 ? static_cast<float>(target_->width()) / windowWidth : 1.0f;
     }
+    return {static_cast<float>(toStageX(windowX * pixelsPerUnit)),
+            static_cast<float>(toStageY(windowY * pixelsPerUnit))};
+}
+
+void Application::handleMouse(const SDL_Event& event) {
     if (event.type == SDL_MOUSEMOTION) {
         if (!mouseDown_) {
             return;
         }
-        lastMouse_ = {static_cast<float>(toStageX(event.motion.x * pixelsPerUnit)),
-                      static_cast<float>(toStageY(event.motion.y * pixelsPerUnit))};
+        lastMouse_ = mouseOnStage(event.motion.x, event.motion.y);
         stage_->injectTouch(0, TouchPhase::Moved, lastMouse_.x, lastMouse_.y);
         return;
     }
     if (event.button.button != SDL_BUTTON_LEFT) {
         return;
     }
-    lastMouse_ = {static_cast<float>(toStageX(event.button.x * pixelsPerUnit)),
-                  static_cast<float>(toStageY(event.button.y * pixelsPerUnit))};
+    lastMouse_ = mouseOnStage(event.button.x, event.button.y);
     if (event.type == SDL_MOUSEBUTTONDOWN) {
         mouseDown_ = true;
         stage_->injectTouch(0, TouchPhase::Began, lastMouse_.x, lastMouse_.y);
     } else {
         liftMouseTouch();
     }
+}
+
+// The wheel pinches about the pointer with two made-up fingers, so whatever zooms under a
+// player's two fingers zooms under the wheel through the same touch handling.
+void Application::handleWheel(const SDL_Event& event) {
+    int notches = event.wheel.y;
+    if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+        notches = -notches;
+    }
+    if (notches == 0 || mouseDown_) {
+        return;  // a held button is a finger already: a second gesture would fight it
+    }
+    const Point pointer = mouseOnStage(event.wheel.mouseX, event.wheel.mouseY);
+    if (pointsAtButton(pointer)) {
+        return;  // a wheel turned over a button must not press it
+    }
+    const PinchGesture pinch{pointer, static_cast<float>(std::pow(kWheelZoomStep, notches))};
+    pinch.injectAtOnce(*stage_);
+}
+
+bool Application::pointsAtButton(Point pointer) const {
+    const auto hit = stage_->hitTest(pointer);
+    for (const DisplayObject* object = hit.get(); object; object = object->parent()) {
+        if (dynamic_cast<const Button*>(object)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Application::liftMouseTouch() {

@@ -47,9 +47,12 @@ struct ApplicationHooks {
 // frame step (the main queue, then the fixed 60 Hz logic steps that are due), then draws the
 // stage once if anything shown changed (see RedrawGate), then waits for the next step unless
 // presenting already waited for the display.
-// The left mouse button is touch 0 on the stage.
+// The left mouse button is touch 0 on the stage; the wheel pinches about the pointer (PinchGesture).
 class Application {
 public:
+    // How much one notch of the wheel spreads (or closes) its pinch.
+    static constexpr double kWheelZoomStep = 1.1;
+
     // Throws std::runtime_error when SDL, the window or the renderer cannot be created.
     explicit Application(const ApplicationOptions& options);
     ~Application();
@@ -107,7 +110,10 @@ private:
     void drawFrame();
     void presentIfChanged();
     void waitForNextStep();
+    Point mouseOnStage(int windowX, int windowY) const;
     void handleMouse(const SDL_Event& event);
+    void handleWheel(const SDL_Event& event);
+    bool pointsAtButton(Point pointer) const;
     void liftMouseTouch();
 
     bool headless_;

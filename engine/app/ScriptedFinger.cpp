@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/app/FrameStep.h"
+#include "engine/app/PinchGesture.h"
 
 namespace engine {
 
@@ -26,6 +27,19 @@ void ScriptedFinger::drag(float fromX, float fromY, float toX, float toY) {
     }
     stage_->injectTouch(kTouchId, TouchPhase::Ended, toX, toY);
     runFor_(FrameStep::kStepSeconds);
+}
+
+void ScriptedFinger::pinch(float x, float y, float factor) {
+    const PinchGesture gesture{{x, y}, factor};
+    stage_->injectTouches(gesture.down(), gesture.centre);
+    for (int i = 1; i <= kDragSteps; ++i) {
+        runFor_(FrameStep::kStepSeconds);
+        stage_->injectTouches(gesture.movedTo(static_cast<float>(i) / kDragSteps));
+    }
+    for (const TouchReport& lift : {gesture.liftSecond(), gesture.liftFirst()}) {
+        stage_->injectTouches({&lift, 1});
+        runFor_(FrameStep::kStepSeconds);
+    }
 }
 
 }  // namespace engine

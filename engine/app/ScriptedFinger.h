@@ -23,6 +23,9 @@ public:
     void tap(float x, float y);
     // Down, then ten frames each followed by a move a tenth further, then up and a frame.
     void drag(float fromX, float fromY, float toX, float toY);
+    // Two fingers about the point moving apart by the factor (PinchGesture) in ten frames, then
+    // one lifting, a frame, the other lifting and a frame.
+    void pinch(float x, float y, float factor);
 
 private:
     std::shared_ptr<Stage> stage_;

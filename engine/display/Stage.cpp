@@ -42,9 +42,9 @@ void Stage::injectTouch(int id, TouchPhase phase, float globalX, float globalY) 
     injectTouches({&report, 1});
 }
 
-void Stage::injectTouches(std::span<const TouchReport> reports) {
+void Stage::injectTouches(std::span<const TouchReport> reports, std::optional<Point> aimAt) {
     const auto self = weak_from_this().lock();  // a touch may close the screen that holds the stage
-    touches_.inject(reports);
+    touches_.inject(reports, aimAt);
 }
 
 std::shared_ptr<DisplayObject> Stage::hitTest(Point localPoint) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "engine/display/DisplayObjectContainer.h"
@@ -37,7 +38,7 @@ public:
     // A touch report in stage coordinates, as the window's mouse or a test gives it.
     void injectTouch(int id, TouchPhase phase, float globalX, float globalY);
     // Reports that arrive in the same frame, told to the objects as one round (see TouchProcessor).
-    void injectTouches(std::span<const TouchReport> reports);
+    void injectTouches(std::span<const TouchReport> reports, std::optional<Point> aimAt = std::nullopt);
     int activeTouchCount() const { return touches_.activeTouchCount(); }
 
     // Touches on no object land on the stage itself, as long as they are inside it.

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-void TouchProcessor::inject(std::span<const TouchReport> reports) {
+void TouchProcessor::inject(std::span<const TouchReport> reports, std::optional<Point> aimAt) {
     std::vector<std::shared_ptr<Touch>> round;
     const auto flush = [&] {
         if (!round.empty()) {
@@ -27,7 +27,8 @@ void TouchProcessor::inject(std::span<const TouchReport> reports) {
                 touch->moveTo(TouchPhase::Ended, touch->globalLocation());
                 dispatchRound({touch});
             }
-            touch = std::make_shared<Touch>(report.id, report.location, stage_.hitTest(report.location));
+            touch = std::make_shared<Touch>(report.id, report.location,
+                                            stage_.hitTest(aimAt.value_or(report.location)));
             touches_.push_back(touch);
         } else if (!touch) {
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -21,8 +22,10 @@ public:
     // a pinch sees both fingers moved at once; each object hears a round once. A began finds its
     // target by a hit test; later phases of the same id go to that target. Phases for an id that
     // is not down are ignored; a second began for an id still down ends the first touch before
-    // the new one starts. An id reported twice starts a new round.
-    void inject(std::span<const TouchReport> reports);
+    // the new one starts. An id reported twice starts a new round. With `aimAt`, every began
+    // finds its target under that point instead of its own location: the fingers of a made-up
+    // gesture (the wheel's pinch) all reach what is under the pointer.
+    void inject(std::span<const TouchReport> reports, std::optional<Point> aimAt = std::nullopt);
 
     int activeTouchCount() const { return static_cast<int>(touches_.size()); }
 

@@ -78,6 +78,7 @@ public:
 
     void tap(float x, float y) { finger_.tap(x, y); }
     void drag(float fromX, float fromY, float toX, float toY) { finger_.drag(fromX, fromY, toX, toY); }
+    void pinch(float x, float y, float factor) { finger_.pinch(x, y, factor); }
 
     // The game's modal layer when a set-up game is on the stage; the stage itself otherwise
     // (dialog tests put their dialogs straight on it).

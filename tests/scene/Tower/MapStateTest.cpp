@@ -126,6 +126,18 @@ TEST_F(MapStateTest, PinchesStopAtTheScaleLimitsAndKeepThePointBetweenTheFingers
     EXPECT_TRUE(owner->selected.empty()) << "a pinch is never a tap";
 }
 
+TEST_F(MapStateTest, TheScriptedPinchOfTheWheelZoomsAboutItsPointAndSettlesInsideTheBounds) {
+    buildLive(tower(6));
+    const engine::Point under = map->globalToLocal({240, 120});
+    const float before = map->scaleX();
+    pinch(240, 120, 1.1f);
+    EXPECT_NEAR(map->scaleX(), std::min(before * 1.1f, MapState::MAX_SCALE), 1e-4);
+    EXPECT_NEAR(map->localToGlobal(under).y, 120, 0.01);
+    advance(1.0);
+    EXPECT_NEAR(map->localToGlobal(under).y, 120, 0.01) << "no fling after a pinch";
+    EXPECT_TRUE(owner->selected.empty());
+}
+
 TEST_F(MapStateTest, CullingHidesExactlyTheFloorsOffTheScreen) {
     buildLive(tower(20));
     for (float drag : {0.0f, -900.0f, -2000.0f}) {

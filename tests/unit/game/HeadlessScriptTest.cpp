@@ -15,9 +15,10 @@ TEST(HeadlessScriptTest, ReadsEveryStep) {
         "expect-state 1\n"
         "show-dialog error 9001\n"
         "show-dialog facebook-connecting\n"
-        "quit\n");
+        "quit\n"
+        "pinch 240 160 0.5\n");
     const auto& steps = script.steps();
-    ASSERT_EQ(steps.size(), 8u);
+    ASSERT_EQ(steps.size(), 9u);
     EXPECT_EQ(steps[0].kind, HeadlessStep::Kind::Wait);
     EXPECT_DOUBLE_EQ(steps[0].seconds, 2.5);
     EXPECT_EQ(steps[1].kind, HeadlessStep::Kind::Tap);
@@ -30,6 +31,9 @@ TEST(HeadlessScriptTest, ReadsEveryStep) {
     EXPECT_EQ(steps[5].state, 9001);
     EXPECT_EQ(steps[6].file, "facebook-connecting");
     EXPECT_EQ(steps[7].kind, HeadlessStep::Kind::Quit);
+    EXPECT_EQ(steps[8].kind, HeadlessStep::Kind::Pinch);
+    EXPECT_FLOAT_EQ(steps[8].x1, 240);
+    EXPECT_FLOAT_EQ(steps[8].factor, 0.5f);
 }
 
 TEST(HeadlessScriptTest, NamesTheLineOfABadStep) {
@@ -48,7 +52,11 @@ TEST(HeadlessScriptTest, NamesTheLineOfABadStep) {
                             "show-dialog error",
                             "show-dialog error x",
                             "show-dialog loading 3",
-                            "show-dialog toast"};
+                            "show-dialog toast",
+                            "pinch 1 2",
+                            "pinch 1 2 0",
+                            "pinch 1 2 -3",
+                            "pinch 1 2 1e6"};
     for (const char* line : broken) {
         try {
             HeadlessScript::parse(std::string("wait 1\n") + line, "boot.txt");

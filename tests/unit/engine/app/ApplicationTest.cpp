@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/controls/Button.h"
 #include "engine/display/Quad.h"
 #include "engine/display/TouchEvent.h"
 
@@ -164,6 +165,44 @@ TEST(ApplicationTest, TheLeftMouseButtonIsATouchInStagePoints) {
     mouse(SDL_MOUSEBUTTONUP, 448, 384);
     EXPECT_EQ(heard, (std::vector<std::string>{"0 200,150", "1 210,160", "3 210,160"}));
     EXPECT_EQ(app.stage()->activeTouchCount(), 0);
+}
+
+TEST(ApplicationTest, TheWheelPinchesAboutThePointerWithTwoFingersAndNeverPressesAButton) {
+    Application app(headlessWindow(960, 640));  // two pixels per stage point
+    auto map = Quad::create(480, 320);
+    app.stage()->addChild(map);
+    auto button = Button::create(nullptr);
+    button->addChild(Quad::create(40, 40));
+    button->setPosition(400, 0);
+    app.stage()->addChild(button);
+    int triggered = 0;
+    const Subscription press = button->addEventListener(Event::TRIGGERED, [&](Event&) { ++triggered; });
+    std::vector<std::string> rounds;
+    const Subscription subscription =
+        map->addEventListener<TouchEvent>(TouchEvent::TOUCH, [&](TouchEvent& event) {
+            std::string round;
+            for (const auto& touch : event.getTouches(map.get())) {
+                const Point p = touch->globalLocation();
+                round += std::to_string(static_cast<int>(touch->phase())) + "@" +
+                         std::to_string(static_cast<int>(std::lround(p.x))) + " ";
+            }
+            rounds.push_back(round);
+        });
+    const auto wheel = [&](int x, int y, int notches) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.y = notches;
+        event.wheel.mouseX = x;
+        event.wheel.mouseY = y;
+        app.handleEvent(event);
+    };
+    wheel(200, 200, 1);  // stage point (100, 100); 80 points apart becomes 88
+    EXPECT_EQ(rounds, (std::vector<std::string>{"0@60 0@140 ", "1@56 1@144 ", "2@56 3@144 ", "3@56 "}));
+    EXPECT_EQ(app.stage()->activeTouchCount(), 0);
+    rounds.clear();
+    wheel(840, 40, -1);  // over the button
+    EXPECT_TRUE(rounds.empty());
+    EXPECT_EQ(triggered, 0);
 }
 
 TEST(ApplicationTest, AWindowOnTheDummyVideoDriverDrawsAndPresents) {
