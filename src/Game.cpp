@@ -7,6 +7,7 @@
 #include "GameDisplayHelpers.h"
 #include "LoadingBar.h"
 #include "QuillmoorFontFix.h"
+#include "SlotMachineSingleton.h"
 #include "SoundPlayer.h"
 #include "UserInfo.h"
 #include "common/DataStore.h"
@@ -46,7 +47,8 @@ void Game::setExtensions(std::unique_ptr<engine::AdNetwork> ads,
 }
 
 bool Game::isLoadingAssets() const {
-    return loadingBar_ && !loadingBar_->hasSeenCompletion();
+    return (loadingBar_ && !loadingBar_->hasSeenCompletion()) ||
+           SlotMachineSingleton::getInstance().assetManager().isLoading();
 }
 
 Game::~Game() = default;

@@ -82,7 +82,8 @@ public:
     // The application left the foreground: every sound stops (and stays stopped on return).
     void onDeactivate();
 
-    // Whether the packaged assets are still on their way in (the loading bar has not seen 1).
+    // Whether the packaged assets are still on their way in (the loading bar has not seen 1), or the
+    // open machine's own files.
     bool isLoadingAssets() const;
     // Whether the one-time set-up has run.
     bool isInitialized() const { return initialized_; }

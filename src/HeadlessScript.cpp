@@ -70,7 +70,7 @@ HeadlessStep dialogStep(const std::vector<std::string>& parts, const std::string
         throw HeadlessScriptError(
             where +
             ": 'show-dialog' takes error CODE, confirmation, loading, facebook-connecting, hud, "
-            "quests, quest-piece or quest-popups");
+            "quests, quest-piece, quest-popups or reels");
     }
     step.file = parts[1];
     step.state = error ? wholeNumber(parts[2], where) : 0;

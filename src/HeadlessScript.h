@@ -17,7 +17,7 @@
 //   expect-state N        fail unless game state N is current
 //   show-dialog NAME [N]  put a common dialog on the modal layer: error N, confirmation, loading,
 //                         facebook-connecting, hud, or an objectives screen: quests, quest-piece,
-//                         quest-popups (to look at it with the next screenshot)
+//                         quest-popups, or reels (to look at it with the next screenshot)
 //   spin                  tap the spin button once the machine accepts a spin (waiting until it does)
 //   expect-balance N      fail unless the balance shown, once its coins and roll-up are done, is N
 //   quit                  end the run (also the end of the script)

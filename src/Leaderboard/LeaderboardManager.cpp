@@ -11,11 +11,13 @@ void LeaderboardManager::setStyle() {
         return;
     }
     styled_ = true;
+    // Placed by the middle of its top edge, as the panel is.
+    setPivot(kWidth / 2, 0);
     addChild(GameDisplayHelpers::drawRectangle(SlotMachineSingleton::getInstance().machineColors()[0],
                                                static_cast<int>(kWidth), static_cast<int>(kHeight)));
     auto title = engine::TextField::create(kWidth, 30, "Tourney",
                                            std::string(GameConstants::FONT_CANDAL_SHADOW), 18, 0xFFFFFF);
-    title->setY(6);
+    title->setY(40);  // below the stars button, which overlaps the panel's top
     addChild(title);
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kLogPrefix = "[BetManager]";
+constexpr const char* kLogPrefix = "BetManager";
 constexpr const char* kPressSound = "button_press_large";
 constexpr float kCaptionSize = 18.0f;
 constexpr float kValueBox = 30.0f;

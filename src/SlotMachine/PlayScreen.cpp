@@ -5,11 +5,17 @@
 #include "GameConstants.h"
 #include "GameDisplayHelpers.h"
 #include "Leaderboard/LeaderboardManager.h"
+#include "SlotMachine/AudioButton.h"
 #include "SlotMachine/BalanceManager.h"
 #include "SlotMachine/BalanceManagerDelegate.h"
+#include "SlotMachine/BetLineManager.h"
+#include "SlotMachine/BetManager.h"
 #include "SlotMachine/ExperienceMeter.h"
+#include "SlotMachine/ItemData.h"
 #include "SlotMachine/PlayScreenOwner.h"
+#include "SlotMachine/SpinButton.h"
 #include "SlotMachine/SpinRoad.h"
+#include "SlotMachine/WheelManager.h"
 #include "SlotMachineSingleton.h"
 #include "SoundPlayer.h"
 #include "SoundtrackDefinitions.h"
@@ -74,21 +80,13 @@ PlayScreen::PlayScreen(PlayScreenOwner& state, Game& game)
 
 PlayScreen::~PlayScreen() = default;
 
-std::vector<ObjectiveReply::CollectableSymbol> PlayScreen::collectableSymbols(const nlohmann::json& items) {
+std::vector<ObjectiveReply::CollectableSymbol> PlayScreen::collectableSymbols(
+    const std::vector<std::shared_ptr<ItemData>>& items) {
     std::vector<ObjectiveReply::CollectableSymbol> symbols;
     for (const auto& item : items) {
-        if (!item.is_object() || item.value("minigame", false) || item.value("scatter", false) ||
-            item.value("win_only", false)) {
-            continue;
+        if (!item->isMinigame() && !item->isScatter() && !item->isWinOnly()) {
+            symbols.push_back({item->itemId(), item->imageURLFilenameLocal()});
         }
-        std::string name = item.value("image_url", std::string());
-        for (const char* extension : {".png", ".jpg"}) {
-            if (const auto at = name.find(extension); at != std::string::npos) {
-                name.erase(at, 4);
-            }
-        }
-        name = name.substr(name.find('/') == std::string::npos ? 0 : name.rfind('/') + 1);
-        symbols.push_back({static_cast<int>(item.value("slot_item_id", 0)), name});
     }
     return symbols;
 }
@@ -115,15 +113,35 @@ void PlayScreen::processLeaderboardLoad(const std::vector<LeaderboardEntryData>&
     leaderboardManager_->processNewData();
 }
 
-void PlayScreen::layoutMachine(engine::Sprite& contentLayer, const nlohmann::json&) {
+bool PlayScreen::layoutMachine(engine::Sprite& contentLayer) {
+    const auto slotMachine = state_.slotMachine();
+    wheelManager_ = WheelManager::create(state_.machineItemsData());
+    if (!wheelManager_ || BetManager::refusalFor(state_.betAmounts())) {
+        return false;
+    }
+    wheelManager_->delegate = slotMachine;
     playBackgroundLoop();
     leaderboardManager_->setStyle();
     addBackground(contentLayer);
     const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
     const float w = screen.width;
+    const float h = screen.height;
     machineLayer_ = engine::Sprite::create();
     contentLayer.addChild(machineLayer_);
+
+    wheelLayer_ = engine::Sprite::create();
+    wheelLayer_->setPosition(w / 2 - 230, h / 2);
+    wheelLayer_->addChild(wheelManager_);
+    machineLayer_->addChild(wheelLayer_);
+    betManager_ = BetManager::create(slotMachine);
+    betManager_->setPosition(w / 2 - 235, h - 25 - betManager_->height() / 2 + 1);
+    machineLayer_->addChild(betManager_);
+    betLineManager_ = BetLineManager::create(betManager_->lineAmount());
     addHomeButton();
+    lineLayer_ = engine::Sprite::create();
+    lineLayer_->setPosition(wheelLayer_->x(), wheelLayer_->y());
+    lineLayer_->addChild(betLineManager_);
+    machineLayer_->addChild(lineLayer_);
     experienceMeter_->setPosition(w / 2 - 138, 13);
     machineLayer_->addChild(experienceMeter_);
     leaderboardManager_->setPosition(w / 2 + 120, 11);
@@ -133,8 +151,19 @@ void PlayScreen::layoutMachine(engine::Sprite& contentLayer, const nlohmann::jso
     objectiveButton_ = ObjectiveButton::create(objectivesOwner_);
     objectiveButton_->setPosition(w / 2 + 49, 2.5f);
     machineLayer_->addChild(objectiveButton_);
-    addStandInSpinButton();
+    addControls();
     evalArrow();
+    return true;
+}
+
+void PlayScreen::addControls() {
+    const float w = GameDisplayHelpers::ScreenSize().width;
+    spinButton_ = SpinButton::create(state_.slotMachine());
+    spinButton_->setPosition(w / 2 + 104, betManager_->y());
+    machineLayer_->addChild(spinButton_);
+    audioButton_ = AudioButton::create();
+    audioButton_->setPosition(w / 2 + 210, 2);
+    machineLayer_->addChild(audioButton_);
 }
 
 void PlayScreen::addBackground(engine::Sprite& contentLayer) {
@@ -168,21 +197,11 @@ void PlayScreen::addHomeButton() {
                                                      [this](engine::Event&) { state_.homeButtonTouched(); }));
 }
 
-void PlayScreen::addStandInSpinButton() {
-    const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
-    spinButton_ = engine::Button::create(Assets::GetTexture("button_blank_wide"), "Spin");
-    GameDisplayHelpers::SetPivotPointToCenter(*spinButton_);
-    spinButton_->setPosition(screen.width / 2 + 104, screen.height - 30);
-    machineLayer_->addChild(spinButton_);
-    listeners_.push_back(spinButton_->addEventListener(engine::Event::TRIGGERED,
-                                                       [this](engine::Event&) { state_.pullHandle(); }));
-}
-
 std::optional<engine::Point> PlayScreen::spinButtonPoint() const {
     if (!spinButton_ || !spinButton_->stage()) {
         return std::nullopt;
     }
-    return spinButton_->localToGlobal({spinButton_->pivotX(), spinButton_->pivotY()});
+    return spinButton_->localToGlobal({spinButton_->width() / 2, spinButton_->height() / 2});
 }
 
 void PlayScreen::playBackgroundLoop() {
@@ -192,35 +211,54 @@ void PlayScreen::playBackgroundLoop() {
     }
 }
 
+bool PlayScreen::isAnyWheelSpinning() const {
+    return wheelManager_ && wheelManager_->isAnyWheelSpinning();
+}
+
+std::int64_t PlayScreen::totalBet() const {
+    return betManager_ ? betManager_->totalBet() : 0;
+}
+
+int PlayScreen::lineAmount() const {
+    return betManager_ ? betManager_->lineAmount() : 0;
+}
+
 std::int64_t PlayScreen::betAmount() const {
-    return state_.betAmounts().empty() ? 0 : state_.betAmounts().back();
+    return betManager_ ? betManager_->betAmount() : 0;
+}
+
+// Written directly, not through setBetsLocked: the buttons keep their look while taps are ignored.
+void PlayScreen::setBetsLocked(bool locked) {
+    if (betManager_) {
+        betManager_->betsLocked = locked;
+    }
 }
 
 void PlayScreen::purchaseCredits(bool) {
     raise(QuillmoorEvent::AUTOSPIN_CANCEL);
 }
 
-void PlayScreen::startSpinPresentation(int, std::int64_t totalBet, std::int64_t previewXP) {
-    wheelsSpinning_ = true;
+void PlayScreen::startSpinPresentation(int lineCount, std::int64_t totalBet, std::int64_t previewXP) {
+    betLineManager_->highlightAllLinesUpTo(0, 0);
+    betLineManager_->highlightAllLinesUpTo(lineCount, 0);
+    betLineManager_->unhighlightAllLines(kLineFadeSeconds, kLineFlashHold);
+    wheelManager_->spinWheels();
     playRole(GameConstants::SOUND_PULL_HANDLE);
+    if (const auto name = machineSoundtrack()->getSoundStringForSound(GameConstants::SOUND_WHEEL_SPIN)) {
+        SlotMachineSingleton::getInstance().soundSpin = SoundPlayer::playEffect(*name);
+    }
     balanceManager_->modifyBalanceByAmount(-totalBet);
     experienceMeter_->setExperienceLevelXP(previewXP);
     leaderboardManager_->stopTimer();
 }
 
-void PlayScreen::setStopItems(const std::array<int, 9>&) {
-    GameServices::juggler().delayedCall(alive_.token(), kStandInStopSeconds, [this] { stopStandInReels(); });
+void PlayScreen::setStopItems(const std::array<int, 9>& items) {
+    wheelManager_->setStopItems(items[0], items[1], items[2], items[3], items[4], items[5], items[6],
+                                items[7], items[8]);
 }
 
 void PlayScreen::stopWheelsWithError() {
-    setStopItems({});
-}
-
-void PlayScreen::stopStandInReels() {
-    wheelsSpinning_ = false;
-    if (auto* road = state_.spinRoad()) {
-        road->lastWheelStopped();
-    }
+    wheelManager_->stopWheelsWithError();
 }
 
 void PlayScreen::evalArrow() {
@@ -339,9 +377,30 @@ void PlayScreen::playEffect(const char* role) {
     }
 }
 
-void PlayScreen::showWinningLine(const WinningBetData&) {}
+void PlayScreen::showWinningLine(const WinningBetData& line) {
+    // Beneath the symbols while a win is shown, so the highlighted symbols stand out.
+    wheelManager_->lineLayer()->addChild(betLineManager_);
+    betLineManager_->unhighlightAllLines(kOtherLinesFadeOut);
+    betLineManager_->highlightLine(true, line.lineNumber, kWinningLineFadeIn);
+    wheelManager_->highlightPositions(line.spots);
+    wheelManager_->playItemSounds(line.spots);
+}
 
-void PlayScreen::hideWinningLines() {}
+void PlayScreen::hideWinningLines() {
+    betLineManager_->unhighlightAllLines(kLineFadeSeconds);
+    wheelManager_->highlightPositions({});
+}
+
+void PlayScreen::returnLinesOverReels() {
+    if (betLineManager_ && lineLayer_) {
+        lineLayer_->addChild(betLineManager_);
+    }
+}
+
+void PlayScreen::showPlayedLines(int lineCount) {
+    returnLinesOverReels();
+    betLineManager_->highlightAllLinesUpTo(lineCount, kLineFadeSeconds);
+}
 
 std::int64_t PlayScreen::meterLevel() const {
     return experienceMeter_->currentLevel();
@@ -375,6 +434,9 @@ void PlayScreen::evalMinigameAndSpinPermission() {
 void PlayScreen::readyToSpin() {
     if (auto* road = state_.spinRoad()) {
         road->setCanSpinMachine(true);
+        if (spinButton_ && spinButton_->autoSpinEnabled()) {
+            road->pullHandle();
+        }
     }
 }
 
@@ -382,17 +444,18 @@ void PlayScreen::destroy() {
     alive_.invalidate();
     listeners_.clear();
     removeArrow(false);
-    for (const auto& widget : std::initializer_list<std::shared_ptr<engine::Sprite>>{
-             balanceManager_, experienceMeter_, leaderboardManager_, objectiveButton_}) {
-        if (widget) {
-            widget->destroy();
-        }
-    }
+    leaderboardManager_->destroy();
+    balanceManager_->destroy();
     if (backItem_) {
         backItem_->removeFromParent(true);
     }
-    if (spinButton_) {
-        spinButton_->removeFromParent(true);
+    GameServices::juggler().removeAllOf(betLineManager_);
+    for (const auto& widget : std::initializer_list<std::shared_ptr<engine::Sprite>>{
+             betLineManager_, betManager_, spinButton_, objectiveButton_, wheelManager_, experienceMeter_,
+             audioButton_}) {
+        if (widget) {
+            widget->destroy();
+        }
     }
     machineLayer_.reset();
 }

@@ -18,7 +18,13 @@ class DelayedCall;
 class Image;
 class Sprite;
 }  // namespace engine
+class AudioButton;
 class BalanceManager;
+class BetLineManager;
+class BetManager;
+class ItemData;
+class SpinButton;
+class WheelManager;
 class ExperienceMeter;
 class Game;
 class LeaderboardManager;
@@ -31,20 +37,21 @@ struct ObjectivesOwner;
 // the heads-up widgets and the first-spin arrow, laid out in their layer order, and the answers
 // to what the spin road asks of them. The play state owns it from entering the machine (the
 // panel, the meter and the balance bar exist before the layout) until its destroy.
-//
-// The reel window and the bet controls are stand-ins until they are built: the bet is the
-// machine's highest on nine lines and the "reels" rest 0.5 s after they are given their symbols.
 class PlayScreen final : public SpinRoadScreen {
 public:
-    static constexpr double kStandInStopSeconds = 0.5;
+    static constexpr double kLineFlashHold = 0.25;
+    static constexpr double kLineFadeSeconds = 0.25;
+    static constexpr double kWinningLineFadeIn = 0.25;
+    static constexpr double kOtherLinesFadeOut = 0.1;
     static constexpr double kArrowFadeSeconds = 0.5;
     static constexpr double kArrowLoopSeconds = 0.8;
 
     PlayScreen(PlayScreenOwner& state, Game& game);
     ~PlayScreen() override;
 
-    // The symbols that can be objectives, from the machine reply's symbol list.
-    static std::vector<ObjectiveReply::CollectableSymbol> collectableSymbols(const nlohmann::json& items);
+    // The symbols that can be objectives, in the machine's symbol order.
+    static std::vector<ObjectiveReply::CollectableSymbol> collectableSymbols(
+        const std::vector<std::shared_ptr<ItemData>>& items);
 
     // Entering the machine, before the layout.
     void startLeaderboardTimer();
@@ -52,7 +59,10 @@ public:
     void processLeaderboardLoad(const std::vector<LeaderboardEntryData>& rows, std::int64_t entryCount,
                                 const std::array<nlohmann::json, 4>& winnerTiers);
 
-    void layoutMachine(engine::Sprite& contentLayer, const nlohmann::json& machineItems);
+    // False when the machine's symbols or bets cannot make reels and controls (nothing is shown).
+    bool layoutMachine(engine::Sprite& contentLayer);
+    // A change of bet or lines: the cycle's lines go back over the reels and the played ones show.
+    void showPlayedLines(int lineCount);
     bool isLaidOut() const { return machineLayer_ != nullptr; }
     void playBackgroundLoop();
     // Where the spin button takes a tap (stage coordinates); none before the layout.
@@ -68,11 +78,11 @@ public:
     void destroy();
 
     // SpinRoadScreen.
-    bool isAnyWheelSpinning() const override { return wheelsSpinning_; }
-    std::int64_t totalBet() const override { return betAmount() * lineAmount(); }
-    int lineAmount() const override { return 9; }
+    bool isAnyWheelSpinning() const override;
+    std::int64_t totalBet() const override;
+    int lineAmount() const override;
     std::int64_t betAmount() const override;
-    void setBetsLocked(bool locked) override { betsLocked_ = locked; }
+    void setBetsLocked(bool locked) override;
     void purchaseCredits(bool outOfCredits) override;
     void startSpinPresentation(int lineCount, std::int64_t totalBet, std::int64_t previewXP) override;
     void setStopItems(const std::array<int, 9>& items) override;
@@ -93,7 +103,7 @@ public:
     void playEffect(const char* role) override;
     void showWinningLine(const WinningBetData& line) override;
     void hideWinningLines() override;
-    void returnLinesOverReels() override {}
+    void returnLinesOverReels() override;
     std::int64_t meterLevel() const override;
     void showModelExperience(double firstDuration, double secondDuration) override;
     void showLevelUp(std::function<void()> completion) override;
@@ -103,8 +113,7 @@ public:
 private:
     void addBackground(engine::Sprite& contentLayer);
     void addHomeButton();
-    void addStandInSpinButton();
-    void stopStandInReels();
+    void addControls();
     void readyToSpin();
 
     PlayScreenOwner& state_;
@@ -118,11 +127,14 @@ private:
     std::shared_ptr<engine::Sprite> machineLayer_;
     std::shared_ptr<engine::Image> background_;
     std::shared_ptr<engine::Button> backItem_;
-    std::shared_ptr<engine::Button> spinButton_;
-    std::shared_ptr<engine::Sprite> highlightedLine_;
+    std::shared_ptr<engine::Sprite> wheelLayer_;
+    std::shared_ptr<WheelManager> wheelManager_;
+    std::shared_ptr<engine::Sprite> lineLayer_;
+    std::shared_ptr<BetLineManager> betLineManager_;
+    std::shared_ptr<BetManager> betManager_;
+    std::shared_ptr<SpinButton> spinButton_;
+    std::shared_ptr<AudioButton> audioButton_;
     std::shared_ptr<engine::Image> arrow_;
     std::vector<engine::Subscription> listeners_;
-    bool wheelsSpinning_ = false;
-    bool betsLocked_ = false;
     engine::Lifetime alive_;
 };

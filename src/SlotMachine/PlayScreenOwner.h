@@ -7,6 +7,8 @@
 namespace engine {
 class Sprite;
 }
+class ISlotMachine;
+class ItemData;
 class ObjectiveInfo;
 class SpinRoad;
 
@@ -23,4 +25,7 @@ public:
     virtual const std::shared_ptr<ObjectiveInfo>& objectiveInfo() const = 0;
     virtual void pullHandle() = 0;
     virtual void homeButtonTouched() = 0;
+    // The state as the owner its reels and controls report to.
+    virtual std::weak_ptr<ISlotMachine> slotMachine() = 0;
+    virtual const std::vector<std::shared_ptr<ItemData>>& machineItemsData() const = 0;
 };

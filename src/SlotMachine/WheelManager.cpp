@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kLogPrefix = "[WheelManager]";
+constexpr const char* kLogPrefix = "WheelManager";
 constexpr int kRowsPerWheel = 3;
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kLogPrefix = "[Wheel]";
+constexpr const char* kLogPrefix = "Wheel";
 
 bool isOrdinary(const ItemData& item) {
     return !item.isScatter() && !item.isMinigame() && !item.isWinOnly();

@@ -134,6 +134,10 @@ void QuillmoorAssetManager::loadQueue(std::function<void(double ratio)> onProgre
     GameServices::juggler().delayedCall(lifetime_.token(), 0.0, std::move(onRefused));
 }
 
+bool QuillmoorAssetManager::isLoading() const {
+    return loader_->isLoading();
+}
+
 std::shared_ptr<engine::Texture> QuillmoorAssetManager::getTexture(std::string_view name) const {
     if (auto own = loader_->texture(name)) {
         return own;

@@ -55,6 +55,9 @@ public:
     // on the next frame, unless this loader is gone by then.
     void loadQueue(std::function<void(double ratio)> onProgress = {}, std::function<void()> onRefused = {});
 
+    // Between loadQueue and its report of 1.
+    bool isLoading() const;
+
     // Its own picture of that name, else one of its atlases', else the packaged one (or null).
     std::shared_ptr<engine::Texture> getTexture(std::string_view name) const;
     std::vector<std::shared_ptr<engine::Texture>> getTextures(std::string_view prefix = "") const;

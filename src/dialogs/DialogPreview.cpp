@@ -2,6 +2,7 @@
 
 #include "Game.h"
 #include "Lobby/HudPreview.h"
+#include "SlotMachine/ReelPreview.h"
 #include "dialogs/DialogConfirmation.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
@@ -10,7 +11,7 @@
 
 bool DialogPreview::knows(const std::string& name) {
     return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting" ||
-           name == "hud" || QuestsPreview::knows(name);
+           name == "hud" || name == "reels" || QuestsPreview::knows(name);
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -26,6 +27,8 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(FBConnectingIndicator::create());
     } else if (name == "hud") {
         game.addItemToModalLayer(HudPreview::create());
+    } else if (name == "reels") {
+        game.addItemToModalLayer(ReelPreview::create());
     } else if (QuestsPreview::knows(name)) {
         game.addItemToModalLayer(QuestsPreview::create(name));
     } else {

@@ -1,5 +1,6 @@
 #include "states/HeadlessPlaySteps.h"
 
+#include "CloudCurtain.h"
 #include "Game.h"
 #include "SlotMachine/BalanceManager.h"
 #include "SlotMachine/PlayScreen.h"
@@ -15,6 +16,11 @@ const PlayState* playStateOf(const Game& game) {
 }  // namespace
 
 std::optional<engine::Point> HeadlessPlaySteps::spinTapPoint(const Game& game) {
+    // A curtain that is not wholly open takes the taps.
+    if (const CloudCurtain* curtain = game.curtain();
+        curtain && (curtain->leftCloud()->visible() || curtain->rightCloud()->visible())) {
+        return std::nullopt;
+    }
     const PlayState* play = playStateOf(game);
     if (play == nullptr || !play->isLaidOut() || !play->canSpinMachine() || play->isReturningToLobby() ||
         play->screen()->isAnyWheelSpinning()) {

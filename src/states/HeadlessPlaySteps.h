@@ -12,7 +12,8 @@ class Game;
 class HeadlessPlaySteps {
 public:
     // Where a tap reaches the spin button while the machine accepts a spin; none otherwise (no
-    // machine, still loading, a spin or its presentation running, reels still turning).
+    // machine, still loading, the curtain not yet open, a spin or its presentation running, reels
+    // still turning).
     static std::optional<engine::Point> spinTapPoint(const Game& game);
     // The balance the bar shows once every coin has landed and its roll-up has ended; none while
     // it is still moving or when no machine is on screen.

@@ -8,6 +8,7 @@
 #include "GameConstants.h"
 #include "GameHelpers.h"
 #include "ReplyReader.h"
+#include "SlotMachine/ItemData.h"
 #include "SlotMachine/PlayScreen.h"
 #include "SlotMachine/SpinRoad.h"
 #include "SlotMachineSingleton.h"
@@ -128,9 +129,9 @@ void PlayState::applyMachineData(const MachineResult& machine) {
     tournamentEndDate_ =
         engine::Clock::wallTimeAfter(GameServices::clock()->wallTime(), machine.tournamentSeconds);
     betAmounts_ = machine.betAmounts;
-    machineItems_ = machine.machineItems.is_array() ? machine.machineItems : nlohmann::json::array();
+    machineItemsData_ = ItemData::listFromReply(machineId_, machine.machineItems);
     ObjectiveReply::fillOnEntry(*objectiveInfo_, machine.objectiveData,
-                                PlayScreen::collectableSymbols(machineItems_));
+                                PlayScreen::collectableSymbols(machineItemsData_));
     screen_->startLeaderboardTimer();
     screen_->showModelBalanceAndLevel();
     road_->setCreditBalance(UserInfo::getInstance().creditBalance);
@@ -169,16 +170,24 @@ void PlayState::readyStep() {
     removeLoadingDialog();
     fadeOutMachinePicture();
     game_.moveCloudsOut(0.5, 1);
-    screen_->layoutMachine(*contentLayer_, machineItems_);
+    if (!screen_->layoutMachine(*contentLayer_)) {
+        // A machine whose symbols or bets make no reels cannot be played: the way back, as for a failed load.
+        failLoad(ErrorCodes::GENERAL_ERROR);
+        return;
+    }
     road_->setCanSpinMachine(true);
 }
 
 void PlayState::onLoadMachineError(const DatabaseError& error) {
     engine::Log::debug("PlayState", "the machine failed to load with code " + std::to_string(error.errorID));
+    failLoad(error.errorID);
+}
+
+void PlayState::failLoad(int errorCode) {
     removeLoadingDialog();
     fadeOutMachinePicture();
     // Whatever the code, the button leads back to the lobby, and says so: nothing is asked again.
-    auto dialog = DialogError::create(error.errorID, "Lobby");
+    auto dialog = DialogError::create(errorCode, "Lobby");
     dialog->completionBlock = engine::boundTo(weak_from_this(), [this] { goBackToLobbyWithTransition(); });
     game_.addItemToModalLayer(dialog);
 }
@@ -213,6 +222,29 @@ void PlayState::pullHandle() {
     if (road_ && screen_ && screen_->isLaidOut()) {
         road_->pullHandle();
     }
+}
+
+void PlayState::betAmountChanged(std::int64_t) {
+    if (screen_) {
+        betLineCountChanged(screen_->lineAmount());
+    }
+}
+
+void PlayState::betLineCountChanged(int lineCount) {
+    if (road_ && screen_ && screen_->isLaidOut()) {
+        road_->cancelCycleSequence();
+        screen_->showPlayedLines(lineCount);
+    }
+}
+
+void PlayState::lastWheelStopped() {
+    if (road_) {
+        road_->lastWheelStopped();
+    }
+}
+
+std::weak_ptr<ISlotMachine> PlayState::slotMachine() {
+    return std::dynamic_pointer_cast<PlayState>(shared_from_this());
 }
 
 void PlayState::homeButtonTouched() {

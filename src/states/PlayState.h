@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "SlotMachine/ISlotMachine.h"
 #include "SlotMachine/PlayScreenOwner.h"
 #include "Tower/MachineInfo.h"
 #include "common/EventSubscription.h"
@@ -32,7 +33,7 @@ struct MachineResult;
 // and then runs spins through its spin road. A failed load offers only the way back to the lobby.
 // Game owns it; it owns everything it shows, and every reply or delayed step that arrives after
 // its destroy calls nothing.
-class PlayState : public engine::Sprite, public IState, public PlayScreenOwner {
+class PlayState : public engine::Sprite, public IState, public PlayScreenOwner, public ISlotMachine {
 public:
     static constexpr int kReadyFrames = 15;
     static constexpr double kPictureFadeSeconds = 0.5;
@@ -54,6 +55,16 @@ public:
     void homeButtonTouched() override;
     // The curtain closes and, 1.4 s later, the lobby replaces this state; at most once.
     void goBackToLobbyWithTransition();
+    // The reels and the bet controls.
+    void betAmountChanged(std::int64_t betPerLine) override;
+    void betLineCountChanged(int lineCount) override;
+    const std::vector<std::shared_ptr<ItemData>>& machineItemsData() const override {
+        return machineItemsData_;
+    }
+    void closePayoutPanel() override {}
+    void lastWheelStopped() override;
+    std::weak_ptr<ISlotMachine> slotMachine() override;
+
     // Seconds until the running tournament ends; negative after it.
     double secondsRemainingInTournament() const;
 
@@ -75,6 +86,7 @@ public:
 private:
     void onLoadMachineComplete(const MachineResult& machine);
     void onLoadMachineError(const DatabaseError& error);
+    void failLoad(int errorCode);
     void applyMachineData(const MachineResult& machine);
     void queueMachineFiles(const std::vector<std::string>& soundFiles);
     void readyStep();
@@ -89,7 +101,7 @@ private:
     std::shared_ptr<DialogLoading> dialogLoading_;
 
     std::vector<std::int64_t> betAmounts_;
-    nlohmann::json machineItems_;
+    std::vector<std::shared_ptr<ItemData>> machineItemsData_;
     std::shared_ptr<ObjectiveInfo> objectiveInfo_;
     double tournamentId_ = 0;
     engine::Clock::WallTime tournamentEndDate_{};

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Game.h"
+#include "SlotMachine/ExperienceMeter.h"
 #include "SlotMachine/PlayScreen.h"
 #include "SlotMachine/SpinRoad.h"
 #include "SlotMachineSingleton.h"
@@ -18,6 +19,7 @@
 #include "engine/ext/AdNetwork.h"
 #include "engine/ext/Analytics.h"
 #include "states/GameStateTable.h"
+#include "states/HeadlessPlaySteps.h"
 #include "states/PlayState.h"
 #include "support/GameTest.h"
 #include "support/TestTexture.h"
@@ -83,6 +85,26 @@ protected:
         return fetched;
     }
 
+    // Machine 7 on screen, its files missing on the content server.
+    void layOutMachine() {
+        addPicture("button_blank_260", 150, 52);
+        addPicture("button_blank", 80, 30);
+        enterMachine(7);
+        http.respondNext(signedReply(machineReply()));
+        advance(0);
+        failEveryFetch();
+        advance(0);
+        advance(16.0 / 60.0);
+        ASSERT_TRUE(play()->isLaidOut());
+        advance(1.6);  // the curtain opens
+    }
+
+    std::size_t requestsTo(std::string_view command) const {
+        return static_cast<std::size_t>(std::ranges::count_if(
+            http.requests(),
+            [command](const auto& request) { return request.url.find(command) != std::string::npos; }));
+    }
+
     std::shared_ptr<Game> game = Game::create(GameStateTable::table());
 };
 
@@ -120,6 +142,63 @@ TEST_F(PlayStateTest, TheReplyQueuesTheMachinesFilesAndTheLayoutFollowsFifteenFr
     EXPECT_TRUE(play()->canSpinMachine());
     EXPECT_EQ(findOnModalLayer<DialogLoading>(), nullptr);
     EXPECT_TRUE(play()->screen()->hasArrow()) << "a new player sees the first-spin arrow";
+}
+
+TEST_F(PlayStateTest, ASpinThroughTheReelsEndsOnTheServersBalanceWhateverWasPreviewed) {
+    layOutMachine();
+    const auto point = HeadlessPlaySteps::spinTapPoint(*game);
+    ASSERT_TRUE(point.has_value());
+    tap(point->x, point->y);
+    ASSERT_EQ(requestsTo("PULL_HANDLE"), 1u);
+    EXPECT_EQ(http.last().field("bet"), "25") << "the machine's highest bet";
+    EXPECT_EQ(http.last().field("lines"), "9");
+    EXPECT_TRUE(play()->screen()->isAnyWheelSpinning());
+    EXPECT_FALSE(HeadlessPlaySteps::spinTapPoint(*game).has_value()) << "no second spin while one runs";
+
+    // The preview shows 5000 - 225; the server settled on 4780 (it paid something of its own).
+    http.respondNext(signedReply({{"wheels",
+                                   {{"1t", 101},
+                                    {"1m", 101},
+                                    {"1b", 101},
+                                    {"2t", 101},
+                                    {"2m", 101},
+                                    {"2b", 101},
+                                    {"3t", 101},
+                                    {"3m", 101},
+                                    {"3b", 101}}},
+                                  {"winnings", 0},
+                                  {"winning_lines", json::array()},
+                                  {"credit_balance", 4780},
+                                  {"level_progress", {{"level", 1}, {"range", 1000}, {"exp", 225}}}}));
+    advance(0.5);
+    EXPECT_EQ(UserInfo::getInstance().creditBalance, 5000) << "the balance waits for the reels";
+    advance(6);
+    EXPECT_FALSE(play()->screen()->isAnyWheelSpinning());
+    EXPECT_EQ(UserInfo::getInstance().creditBalance, 4780);
+    EXPECT_EQ(HeadlessPlaySteps::settledBalance(*game), 4780);
+    EXPECT_EQ(play()->screen()->experienceMeter()->experienceLevelXP(), 225);
+    EXPECT_TRUE(HeadlessPlaySteps::spinTapPoint(*game).has_value()) << "ready for the next spin";
+    EXPECT_FALSE(play()->screen()->hasArrow()) << "the first spin's experience takes the arrow away";
+}
+
+TEST_F(PlayStateTest, TheHomeButtonLeavesAnIdleMachineOnceAndABusyOneNotAtAll) {
+    layOutMachine();
+    const std::size_t lobbies = requestsTo("LOAD_LOBBY");
+    play()->spinRoad()->setCanSpinMachine(false);
+    play()->homeButtonTouched();
+    advance(2);
+    EXPECT_EQ(game->currentStateNumber(), Game::PLAY_STATE) << "a spin or its presentation is running";
+
+    play()->spinRoad()->setCanSpinMachine(true);
+    play()->homeButtonTouched();
+    play()->homeButtonTouched();
+    advance(1.3);
+    EXPECT_EQ(game->currentStateNumber(), Game::PLAY_STATE);
+    advance(0.2);
+    EXPECT_EQ(game->currentStateNumber(), Game::LOBBY_STATE);
+    EXPECT_EQ(SlotMachineSingleton::getInstance().machineId, 0) << "the machine context is cleared";
+    advance(3);
+    EXPECT_EQ(requestsTo("LOAD_LOBBY"), lobbies + 1) << "one way back";
 }
 
 TEST_F(PlayStateTest, AFailedLoadOffersOnlyTheWayBackToTheLobbyAndSaysSo) {
