@@ -7,7 +7,6 @@
 
 #include "Tower/FloorInfo.h"
 #include "Tower/MapStateDelegate.h"
-#include "Tower/TowerGesture.h"
 #include "common/EventSubscription.h"
 #include "engine/display/Sprite.h"
 #include "engine/geom/Point.h"
@@ -16,9 +15,9 @@
 namespace engine {
 class Image;
 class PictureAtlas;
-class TouchEvent;
 }  // namespace engine
 class Fountain;
+class MapTouchHandler;
 class TowerFloor;
 class TowerMachine;
 
@@ -134,13 +133,8 @@ private:
     void tweenView(double duration, float scale, float x, float y);
     void killViewTweens();
 
-    void onTouch(engine::TouchEvent& event);
-    void pinch(engine::Point a, engine::Point b, engine::Point previousA, engine::Point previousB);
+    friend class MapTouchHandler;  // moves the map as the map itself does
     void towerFixCenter();
-    void checkForSlideAnimation();
-    void animateToBounds();
-    void checkForLocationSelected(engine::Point inMapLayer);
-    void locationSelected(const std::shared_ptr<TowerMachine>& machine);
     float stageWidth() const;
     float stageHeight() const;
 
@@ -169,7 +163,7 @@ private:
     std::optional<engine::Point> lastMapPositionChecked_;  // (scale, y) at the last culling pass
 
     bool touchLocked_ = true;
-    TowerGesture gesture_;
+    std::unique_ptr<MapTouchHandler> touch_;
     engine::Subscription touchHandler_;
     EventSubscription imageLoaded_;
     EventSubscription unlockTouch_;
