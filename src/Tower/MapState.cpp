@@ -5,7 +5,6 @@
 
 #include "Assets.h"
 #include "Tower/Fountain.h"
-#include "Tower/MapTouchHandler.h"
 #include "Tower/TowerFloor.h"
 #include "Tower/TowerMachine.h"
 #include "UserInfo.h"
@@ -39,8 +38,7 @@ FloorInfo builtInFloor(std::int64_t number, int starsRequired) {
 MapState::MapState(std::weak_ptr<MapStateDelegate> owner, const std::vector<FloorInfo>& floors)
     : owner_(std::move(owner)),
       pictureAtlas_(
-          std::make_shared<engine::PictureAtlas>(GameServices::assets().renderer, kMachinePictureScale)),
-      touch_(std::make_unique<MapTouchHandler>(*this)) {
+          std::make_shared<engine::PictureAtlas>(GameServices::assets().renderer, kMachinePictureScale)) {
     build(floors);
 }
 
@@ -503,8 +501,75 @@ void MapState::setTouchLocked(bool locked) {
         touchLocked_ = false;
         tellOwner();
         touchHandler_ = addEventListener<engine::TouchEvent>(
-            engine::TouchEvent::TOUCH, [this](engine::TouchEvent& event) { touch_->onTouch(event); });
+            engine::TouchEvent::TOUCH, [this](engine::TouchEvent& event) { onTouch(event); });
     });
+}
+
+void MapState::onTouch(engine::TouchEvent& event) {
+    if (!isMapReady_ || touchLocked_) {
+        return;
+    }
+    const auto self = shared_from_this();
+    const auto touches = event.getTouches(this);
+    const auto phaseOf = [&](engine::TouchPhase phase) {
+        engine::TouchEvent::Touches found;
+        std::copy_if(touches.begin(), touches.end(), std::back_inserter(found),
+                     [phase](const auto& touch) { return touch->phase() == phase; });
+        return found;
+    };
+    const auto began = phaseOf(engine::TouchPhase::Began);
+    const auto moved = phaseOf(engine::TouchPhase::Moved);
+    const auto ended = phaseOf(engine::TouchPhase::Ended);
+    if (!began.empty()) {
+        gesture_.touchBegan(touches.size() == 1, GameServices::juggler().hasTweens(weak_from_this()),
+                            {x(), y()}, began.front()->globalLocation());
+        killViewTweens();
+        zoomCalls_.invalidate();
+    }
+    if (touches.size() > 1) {
+        gesture_.severalFingers();
+    }
+    if (touches.size() == 1) {
+        gesture_.oneFingerAt(GameServices::clock()->seconds());
+    }
+    if (moved.size() == 1) {
+        // One finger moving drags, even while a second one rests.
+        const engine::Point movement = moved.front()->getMovement(nullptr);
+        setPosition(x() + movement.x, y() + movement.y);
+        gesture_.dragged({x(), y()}, moved.front()->globalLocation());
+    } else if (touches.size() == 2 && moved.size() == 2 && ended.empty()) {
+        gesture_.pinched();
+        pinch(moved[0]->globalLocation(), moved[1]->globalLocation(), moved[0]->previousGlobalLocation(),
+              moved[1]->previousGlobalLocation());
+    }
+    if (!ended.empty() && touches.size() == 1) {
+        GameServices::juggler().delayedCall(calls_.token(), kBoundsDelaySeconds,
+                                            [this] { animateToBounds(); });
+        if (gesture_.isTap()) {
+            checkForLocationSelected(mapLayer_->globalToLocal(ended.front()->globalLocation()));
+        }
+        checkForSlideAnimation();
+    }
+    towerFixCenter();
+    sendUpdateInfo();
+}
+
+// The point between the fingers stays under them while the distance between them scales the map.
+void MapState::pinch(engine::Point a, engine::Point b, engine::Point previousA, engine::Point previousB) {
+    const auto middle = [](engine::Point p, engine::Point q) {
+        return engine::Point{(p.x + q.x) / 2.0f, (p.y + q.y) / 2.0f};
+    };
+    const float before = std::hypot(previousA.x - previousB.x, previousA.y - previousB.y);
+    if (before <= 0.0f) {
+        return;
+    }
+    const engine::Point pivot = globalToLocal(middle(previousA, previousB));
+    const engine::Point now = middle(a, b);
+    const engine::Point place = parent() ? parent()->globalToLocal(now) : now;
+    setPivot(pivot.x, pivot.y);
+    setPosition(place.x, place.y);
+    const float ratio = std::hypot(a.x - b.x, a.y - b.y) / before;
+    setScale(std::clamp(scaleX() * ratio, SCALE_MIN, MAX_SCALE));
 }
 
 void MapState::towerFixCenter() {
@@ -515,6 +580,69 @@ void MapState::towerFixCenter() {
     }
     if (y() > maxVerticalScroll()) {
         setY(maxVerticalScroll());
+    }
+}
+
+void MapState::checkForSlideAnimation() {
+    const auto speed = gesture_.flingSpeed();
+    if (!speed) {
+        return;
+    }
+    rebasePivot();
+    const float target = std::clamp(y() + *speed * kFlingDistanceFactor, stageHeight(),
+                                    std::max(stageHeight(), maxVerticalScroll()));
+    GameServices::juggler()
+        .tween(shared_from_this(), kFlingSeconds)
+        .yTo(target)
+        .onUpdate(weak_from_this(), [this] { sendUpdateInfo(); });
+}
+
+void MapState::animateToBounds() {
+    if (touchLocked_) {
+        return;  // a chosen machine's zoom into the sky must not be pulled back
+    }
+    rebasePivot();
+    const float width = mapWidth_ * scaleX();
+    const auto glide = [this](auto property, float to) {
+        auto tween = GameServices::juggler().tween(shared_from_this(), kBoundsSeconds);
+        (tween.*property)(to).onUpdate(weak_from_this(), [this] { sendUpdateInfo(); });
+    };
+    using Builder = engine::TweenBuilder<engine::DisplayObject>;
+    if (x() < stageWidth() - width) {
+        glide(&Builder::xTo, stageWidth() - width);
+    } else if (x() > MAX_X) {
+        glide(&Builder::xTo, 0.0f);
+    }
+    if (y() < stageHeight()) {
+        glide(&Builder::yTo, stageHeight());
+    } else if (y() > height()) {
+        glide(&Builder::yTo, height());
+    }
+}
+
+void MapState::checkForLocationSelected(engine::Point inMapLayer) {
+    const engine::Point global = mapLayer_->localToGlobal(inMapLayer);
+    std::vector<std::shared_ptr<TowerMachine>> candidates;
+    for (const auto& floor : floors_) {
+        if (floor->visible() && floor->hitTest(floor->globalToLocal(global))) {
+            candidates.insert(candidates.end(), floor->machines().begin(), floor->machines().end());
+        }
+    }
+    for (const auto& machine : candidates) {
+        const auto& layer = machine->machineLayer();
+        if (layer && layer->hitTest(layer->globalToLocal(global))) {
+            locationSelected(machine);
+            return;
+        }
+    }
+}
+
+void MapState::locationSelected(const std::shared_ptr<TowerMachine>& machine) {
+    const std::shared_ptr<engine::Sprite> picture = machine->machineLayer();
+    const MachineInfo chosen = machine->machineInfo();
+    machine->popMachinePreview();
+    if (const auto owner = owner_.lock(); owner && owner->roomSelected) {
+        owner->roomSelected(chosen, picture);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "Tower/FloorInfo.h"
 #include "Tower/MapStateDelegate.h"
+#include "Tower/TowerGesture.h"
 #include "common/EventSubscription.h"
 #include "engine/display/Sprite.h"
 #include "engine/geom/Point.h"
@@ -15,9 +16,9 @@
 namespace engine {
 class Image;
 class PictureAtlas;
+class TouchEvent;
 }  // namespace engine
 class Fountain;
-class MapTouchHandler;
 class TowerFloor;
 class TowerMachine;
 
@@ -133,8 +134,13 @@ private:
     void tweenView(double duration, float scale, float x, float y);
     void killViewTweens();
 
-    friend class MapTouchHandler;  // moves the map as the map itself does
+    void onTouch(engine::TouchEvent& event);
+    void pinch(engine::Point a, engine::Point b, engine::Point previousA, engine::Point previousB);
     void towerFixCenter();
+    void checkForSlideAnimation();
+    void animateToBounds();
+    void checkForLocationSelected(engine::Point inMapLayer);
+    void locationSelected(const std::shared_ptr<TowerMachine>& machine);
     float stageWidth() const;
     float stageHeight() const;
 
@@ -163,7 +169,7 @@ private:
     std::optional<engine::Point> lastMapPositionChecked_;  // (scale, y) at the last culling pass
 
     bool touchLocked_ = true;
-    std::unique_ptr<MapTouchHandler> touch_;
+    TowerGesture gesture_;
     engine::Subscription touchHandler_;
     EventSubscription imageLoaded_;
     EventSubscription unlockTouch_;
