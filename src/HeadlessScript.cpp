@@ -138,6 +138,10 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
             step.state = wholeNumber(parts[1], where);
         } else if (verb == "show-dialog") {
             step = dialogStep(parts, where);
+        } else if (verb == "tap-machine") {
+            expectArguments(1);
+            step.kind = HeadlessStep::Kind::TapMachine;
+            step.machineId = wholeNumber(parts[1], where);
         } else if (verb == "spin") {
             expectArguments(0);
             step.kind = HeadlessStep::Kind::Spin;

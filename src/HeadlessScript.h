@@ -18,6 +18,8 @@
 //   show-dialog NAME [N]  put a common dialog on the modal layer: error N, confirmation, loading,
 //                         facebook-connecting, hud, or an objectives screen: quests, quest-piece,
 //                         quest-popups, or reels (to look at it with the next screenshot)
+//   tap-machine ID        tap the lobby's machine of that id once the tower shows it and takes
+//                         touches (waiting until it does)
 //   spin                  tap the spin button once the machine accepts a spin (waiting until it does)
 //   expect-balance N      fail unless the balance shown, once its coins and roll-up are done, is N
 //   quit                  end the run (also the end of the script)
@@ -31,6 +33,7 @@ struct HeadlessStep {
         Screenshot,
         ExpectState,
         ShowDialog,
+        TapMachine,
         Spin,
         ExpectBalance,
         Quit
@@ -41,6 +44,7 @@ struct HeadlessStep {
     float factor = 1.0f;  // a pinch's spread
     int state = 0;        // the state to expect, or the error dialog's code
     std::int64_t balance = 0;
+    int machineId = 0;
     std::string file;  // the screenshot's file, or the dialog's name
 };
 

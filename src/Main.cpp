@@ -25,6 +25,7 @@
 #include "engine/textures/RootTexture.h"
 #include "states/GameStateTable.h"
 #include "states/HeadlessPlaySteps.h"
+#include "states/LobbyState.h"
 
 namespace {
 
@@ -135,8 +136,8 @@ std::string Main::helpText() {
     std::string text = "usage: vantorra [options]\n";
     text += engine::LaunchOptions::usage();
     text +=
-        "  --script FILE          run a headless script (wait, tap, drag, screenshot, expect-state, spin,\n"
-        "                         expect-balance, quit)\n";
+        "  --script FILE          run a headless script (wait, tap, drag, screenshot, expect-state,\n"
+        "                         tap-machine, spin, expect-balance, quit)\n";
     text += engine::Settings::helpText(identity());
     return text;
 }
@@ -240,6 +241,7 @@ constexpr double kFrame = 1.0 / 60.0;
 // Virtual seconds a play step waits for the machine before the script fails.
 constexpr double kSpinWaitSeconds = 120.0;
 constexpr double kBalanceWaitSeconds = 30.0;
+constexpr double kMachineWaitSeconds = 60.0;
 
 template <class Answer>
 auto waitFor(engine::Application& app, double seconds, Answer answer) {
@@ -250,6 +252,28 @@ auto waitFor(engine::Application& app, double seconds, Answer answer) {
         app.runFor(kFrame);
     }
     return answer();
+}
+
+// The lobby's tower decides where a machine is; a script names the machine, not a pixel.
+std::optional<engine::Point> machineTapPoint(const Game& game, int machineId) {
+    const auto* lobby = dynamic_cast<const LobbyState*>(game.currentState());
+    if (lobby == nullptr || !lobby->takesTouches()) {
+        return std::nullopt;
+    }
+    return lobby->machineCentreOnScreen(machineId);
+}
+
+bool tapMachineWhenShown(engine::Application& app, const Game& game, engine::ScriptedFinger& finger,
+                         int machineId) {
+    const auto point = waitFor(app, kMachineWaitSeconds, [&] { return machineTapPoint(game, machineId); });
+    if (!point) {
+        engine::Log::error("Main", "tap-machine: the lobby showed no machine " + std::to_string(machineId) +
+                                       " within " + std::to_string(static_cast<int>(kMachineWaitSeconds)) +
+                                       " s");
+        return false;
+    }
+    finger.tap(point->x, point->y);
+    return true;
 }
 
 bool spinWhenReady(engine::Application& app, const Game& game, engine::ScriptedFinger& finger) {
@@ -310,6 +334,11 @@ int Main::runScript(engine::Application& app, Game& game, const HeadlessScript& 
                 break;
             case HeadlessStep::Kind::ShowDialog:
                 DialogPreview::show(game, step.file, step.state);
+                break;
+            case HeadlessStep::Kind::TapMachine:
+                if (!tapMachineWhenShown(app, game, finger, step.machineId)) {
+                    return 1;
+                }
                 break;
             case HeadlessStep::Kind::Spin:
                 if (!spinWhenReady(app, game, finger)) {

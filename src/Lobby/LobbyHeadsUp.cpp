@@ -1,8 +1,14 @@
 #include "Lobby/LobbyHeadsUp.h"
 
 #include "Assets.h"
+
+#include <algorithm>
 #include "GameConstants.h"
 #include "GameDisplayHelpers.h"
+#include "Lobby/MailboxIndicator.h"
+#include "Lobby/StarCounter.h"
+#include "SlotMachine/BalanceManager.h"
+#include "SlotMachine/ExperienceMeter.h"
 #include "UserInfo.h"
 #include "engine/controls/Button.h"
 #include "engine/display/Image.h"
@@ -18,17 +24,32 @@ constexpr float kPrizeScale = 0.4f;
 constexpr float kPrizeGap = 2.0f;
 constexpr float kFacebookLoginScale = 0.6f;
 constexpr float kAdminScale = 0.5f;
+constexpr double kMeterFillSeconds = 0.25;
+constexpr float kEdgeMargin = 5.0f;
+constexpr float kSocialButtonGap = 4.0f;
 
 }  // namespace
 
-LobbyHeadsUp::LobbyHeadsUp(engine::DisplayObjectContainer& lobby, Taps taps)
+LobbyHeadsUp::LobbyHeadsUp(engine::DisplayObjectContainer& lobby, Taps taps,
+                           std::weak_ptr<BalanceManagerDelegate> balanceOwner)
     : taps_(std::move(taps)),
       contentLayer_(engine::Sprite::create()),
       contentLayerBottom_(engine::Sprite::create()),
-      contentLayerRight_(engine::Sprite::create()) {
+      contentLayerRight_(engine::Sprite::create()),
+      experienceMeter_(ExperienceMeter::create()),
+      balanceManager_(BalanceManager::create()),
+      starCounter_(StarCounter::create()) {
+    balanceManager_->setDelegate(std::move(balanceOwner));
     lobby.addChild(contentLayer_);
     contentLayer_->addChild(contentLayerBottom_);
     contentLayer_->addChild(contentLayerRight_);
+}
+
+void LobbyHeadsUp::showPlayerProgress() {
+    const UserInfo& user = UserInfo::getInstance();
+    balanceManager_->updateWithBalance();
+    experienceMeter_->setExperienceLevelXP(user.experienceLevelXP, user.experienceLevelRange,
+                                           user.experienceLevel, 0.0, kMeterFillSeconds);
 }
 
 LobbyHeadsUp::~LobbyHeadsUp() {
@@ -40,9 +61,21 @@ void LobbyHeadsUp::layout(engine::DisplayObjectContainer& lobby) {
     if (user.isDeveloper()) {
         addAdminButton(lobby);
     }
+    const float screenHeight = GameDisplayHelpers::ScreenSize().height;
+    if (user.hasPlayerId()) {
+        experienceMeter_->setPosition(48.0f, screenHeight - 93.0f);
+        contentLayerBottom_->addChild(experienceMeter_);
+        balanceManager_->setPosition(55.0f, screenHeight - 26.0f);
+        contentLayerBottom_->addChild(balanceManager_);
+    }
+    starCounter_->setPosition(44.0f, 45.0f);
+    starCounter_->updateCount();
+    contentLayerBottom_->addChild(starCounter_);
     if (user.hasPlayerId()) {
         addTournamentResultsButton();
-        if (!user.facebookEnabled()) {
+        if (user.facebookEnabled()) {
+            addMailboxIndicator();
+        } else {
             addFacebookLoginButton();
         }
     }
@@ -67,7 +100,9 @@ void LobbyHeadsUp::addTournamentResultsButton() {
         prize->setTouchable(false);
         tournamentResultsButton_->addChild(prize);
     }
-    tournamentResultsButton_->setPosition(45.0f, screenHeight - 140.0f);
+    // Our button is wider than the spot was made for: it keeps a margin from the screen's edge.
+    tournamentResultsButton_->setPosition(
+        std::max(45.0f, kEdgeMargin + tournamentResultsButton_->width() / 2.0f), screenHeight - 140.0f);
     contentLayerRight_->addChild(tournamentResultsButton_);
     winsTap_ = onTap(tournamentResultsButton_, taps_.wins);
 }
@@ -76,7 +111,8 @@ void LobbyHeadsUp::addFacebookLoginButton() {
     const float screenHeight = GameDisplayHelpers::ScreenSize().height;
     facebookLoginButton_ = engine::Button::create(Assets::GetTexture("fb_login"));
     facebookLoginButton_->setScale(kFacebookLoginScale);
-    facebookLoginButton_->setPosition(5.0f, screenHeight - 200.0f);
+    facebookLoginButton_->setPosition(
+        kEdgeMargin, std::min(screenHeight - 200.0f, socialButtonFloor() - facebookLoginButton_->height()));
     contentLayerRight_->addChild(facebookLoginButton_);
     facebookLoginTap_ = onTap(facebookLoginButton_, taps_.facebookLogin);
 }
@@ -91,6 +127,25 @@ void LobbyHeadsUp::addAdminButton(engine::DisplayObjectContainer& lobby) {
     adminButton_->setPosition(GameDisplayHelpers::ScreenSize().width - 30.0f, 15.0f);
     lobby.addChild(adminButton_);
     adminTap_ = onTap(adminButton_, taps_.admin);
+}
+
+void LobbyHeadsUp::addMailboxIndicator() {
+    mailboxIndicator_ = MailboxIndicator::create();
+    mailboxIndicator_->mailboxTouched = taps_.mailbox;
+    contentLayerRight_->addChild(mailboxIndicator_);
+    // Placed by its edges: its left side at x 5, its middle at h - 200.
+    const engine::Rectangle bounds = mailboxIndicator_->getBounds(contentLayerRight_.get());
+    const float screenHeight = GameDisplayHelpers::ScreenSize().height;
+    const float centreY = std::min(screenHeight - 200.0f, socialButtonFloor() - bounds.height / 2.0f);
+    mailboxIndicator_->setPosition(kEdgeMargin - bounds.x, centreY - (bounds.y + bounds.height / 2.0f));
+}
+
+// The social button stands above the "Wins" button's medal, never over it.
+float LobbyHeadsUp::socialButtonFloor() const {
+    if (!tournamentResultsButton_) {
+        return GameDisplayHelpers::ScreenSize().height;
+    }
+    return tournamentResultsButton_->getBounds(contentLayerRight_.get()).y - kSocialButtonGap;
 }
 
 engine::Subscription LobbyHeadsUp::onTap(const std::shared_ptr<engine::Button>& button,
@@ -108,6 +163,19 @@ void LobbyHeadsUp::destroy() {
     adminTap_.cancel();
     tournamentResultsButton_.reset();
     facebookLoginButton_.reset();
+    // The widgets with subscriptions and timers of their own end them before they go.
+    for (const std::shared_ptr<engine::Sprite>& widget :
+         std::initializer_list<std::shared_ptr<engine::Sprite>>{experienceMeter_, balanceManager_,
+                                                                starCounter_, mailboxIndicator_}) {
+        if (widget) {
+            widget->removeFromParent();
+            widget->destroy();
+        }
+    }
+    experienceMeter_.reset();
+    balanceManager_.reset();
+    starCounter_.reset();
+    mailboxIndicator_.reset();
     if (adminButton_) {
         adminButton_->removeFromParent(true);
         adminButton_.reset();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "Assets.h"
 #include "Database.h"
 #include "Game.h"
 #include "GameDisplayHelpers.h"
@@ -10,6 +11,10 @@
 #include "Lobby/LobbyHeadsUp.h"
 #include "Lobby/LobbySky.h"
 #include "Lobby/MachinePictureDownload.h"
+#include "SlotMachine/BalanceManager.h"
+#include "SlotMachine/BalanceManagerDelegate.h"
+#include "Tower/MapState.h"
+#include "Tower/MapStateDelegate.h"
 #include "UserInfo.h"
 #include "common/ErrorCodes.h"
 #include "common/GameServices.h"
@@ -17,14 +22,18 @@
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
 #include "dialogs/DialogOutOfDate.h"
+#include "dialogs/TimedDialog.h"
 #include "engine/animation/BoundCallback.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Image.h"
 #include "engine/events/Event.h"
 #include "engine/runtime/Log.h"
 
 namespace {
 
 constexpr std::string_view kLogPrefix = "LobbyState";
+constexpr float kPlaceholderFontSize = 14.0f;
+constexpr TimedDialog::Size kPlaceholderBox{260.0f, 30.0f};
 
 }  // namespace
 
@@ -38,6 +47,7 @@ LobbyState::LobbyState(Game& game) : game_(game) {
 LobbyState::~LobbyState() = default;
 
 void LobbyState::init() {
+    answerTheWidgets();
     if (!UserInfo::getInstance().hasPlayerId()) {
         showLoginDialog_ = QuillmoorEventDispatcher::getInstance().addEventListener(
             QuillmoorEvent::SHOW_LOGIN_DIALOG, [](const QuillmoorEvent&) {
@@ -45,6 +55,29 @@ void LobbyState::init() {
             });
     }
     initialLoad();
+}
+
+void LobbyState::answerTheWidgets() {
+    const engine::OwnerToken owner = weak_from_this();
+    mapAnswers_ = std::make_shared<MapStateDelegate>();
+    mapAnswers_->towerReady = engine::boundTo(owner, [this] { towerReady(); });
+    mapAnswers_->onMapViewPortChanged =
+        engine::boundTo(owner, [this](float x, float y, float scale) { onMapViewPortChanged(x, y, scale); });
+    mapAnswers_->roomSelected =
+        engine::boundTo(owner, [this](const MachineInfo& machine, std::shared_ptr<engine::Sprite> picture) {
+            roomSelected(machine, picture);
+        });
+    balanceAnswers_ = std::make_shared<BalanceManagerDelegate>();
+    balanceAnswers_->purchaseCredits =
+        engine::boundTo(owner, [this] { showPlaceholder("The credits store"); });
+    // Until the collect dialog exists the bonus is collected straight away.
+    balanceAnswers_->collectButtonClicked = engine::boundTo(owner, [this] {
+        if (!isTouchLocked() && headsUp_ && headsUp_->balanceManager()) {
+            headsUp_->balanceManager()->collectCredits();
+        }
+    });
+    balanceAnswers_->collectActionError =
+        engine::boundTo(owner, [this](const std::shared_ptr<DialogError>& dialog) { addChild(dialog); });
 }
 
 // Also the retry after a failed load: what the failed attempt built goes first, so no old bar or
@@ -55,9 +88,22 @@ void LobbyState::initialLoad() {
     addChild(towerLayer_);
     const engine::OwnerToken owner = weak_from_this();
     headsUp_ = std::make_unique<LobbyHeadsUp>(
-        *this, LobbyHeadsUp::Taps{.wins = engine::boundTo(owner, [] {}),
-                                  .facebookLogin = engine::boundTo(owner, [this] { facebookLoginTouched(); }),
-                                  .admin = engine::boundTo(owner, [this] { enterAdmin(); })});
+        *this,
+        LobbyHeadsUp::Taps{.wins = engine::boundTo(owner,
+                                                   [this] {
+                                                       if (!isTouchLocked()) {
+                                                           showPlaceholder("The tournament results");
+                                                       }
+                                                   }),
+                           .facebookLogin = engine::boundTo(owner, [this] { facebookLoginTouched(); }),
+                           .admin = engine::boundTo(owner, [this] { enterAdmin(); }),
+                           .mailbox = engine::boundTo(owner,
+                                                      [this] {
+                                                          if (!isTouchLocked()) {
+                                                              showPlaceholder("The gift center");
+                                                          }
+                                                      })},
+        balanceAnswers_);
     if (!dialogLoading_) {
         dialogLoading_ = DialogLoading::create(false);
     }
@@ -91,6 +137,7 @@ void LobbyState::onLoadLobbyComplete(const LobbyResult& lobby) {
     tournamentResults_ = lobby.tournamentResults;
     recordTopFloor(UserInfo::getInstance().topFloorReached() == 0);
     imagesToDownload_ = MachinePictureDownload::missingPictures(floors_);
+    headsUp_->showPlayerProgress();
     dailyBonusInfo_ = lobby.dailyBonus;
     downloadPictures();
 }
@@ -181,9 +228,23 @@ void LobbyState::buildLayout() {
 }
 
 void LobbyState::buildTower() {
-    sky_ = std::make_unique<LobbySky>(*this, 0.0f);
-    // Until the tower exists nothing waits for machine pictures.
-    GameServices::juggler().delayedCall(weak_from_this(), engine::Frames{1}, [this] { towerReady(); });
+    towerMap_ = MapState::create(mapAnswers_, floors_);
+    towerMap_->setY(GameDisplayHelpers::ScreenSize().height);
+    towerLayer_->addChild(towerMap_);
+    clearMapTouchCatcher();
+    sky_ = std::make_unique<LobbySky>(*this, towerMap_->height());
+}
+
+// The map catches touches in the empty sky with a plain white sheet that it leaves opaque, which
+// would hide the sky behind the tower; it only has to be hit, not seen.
+void LobbyState::clearMapTouchCatcher() {
+    const auto blank = Assets::GetTexture("blank_square");
+    for (int i = 0; blank && i < towerMap_->numChildren(); ++i) {
+        if (const auto image = std::dynamic_pointer_cast<engine::Image>(towerMap_->childAt(i));
+            image && image->texture() == blank) {
+            image->setAlpha(0.0f);
+        }
+    }
 }
 
 void LobbyState::towerReady() {
@@ -191,20 +252,74 @@ void LobbyState::towerReady() {
     if (sky_) {
         sky_->fadeInClouds();
     }
+    GameServices::juggler().delayedCall(weak_from_this(), engine::Frames{1}, [this] {
+        if (towerMap_) {
+            towerMap_->initialTowerZoom(kTowerIntroSeconds);
+        }
+    });
 }
 
 void LobbyState::onMapViewPortChanged(float mapX, float mapY, float scale) {
-    if (!sky_) {
+    // The map reports once while it is being built, before there is a sky to move.
+    if (!sky_ || !towerMap_) {
         return;
     }
-    (void)scale;
-    sky_->followMap({mapX, mapY}, 1.0f);
+    if (sky_->followMap({mapX, mapY}, scale / MapState::SCALE_MIN)) {
+        towerMap_->updateFloorVisibility();
+    }
 }
 
 void LobbyState::roomSelected(const MachineInfo& machine,
                               const std::shared_ptr<engine::DisplayObject>& picture) {
-    (void)machine;
-    (void)picture;
+    // A second tap while the first machine is on its way would start a second hand-off.
+    if (handingOff_ || !picture || !picture->stage() || !towerMap_) {
+        return;
+    }
+    handingOff_ = true;
+    towerMap_->lockTouch();
+    engine::Log::debug(kLogPrefix, "machine " + std::to_string(machine.machineId) + " chosen");
+    flyToCentre(picture);
+    GameServices::juggler().delayedCall(weak_from_this(), kHandOffSeconds, [this, machine, picture] {
+        game_.changeStateToSlotMachine(machine, picture);
+    });
+}
+
+// The picture leaves the tower where the player sees it, at the size it shows, and lands in the
+// middle of the screen at its own size, in front of the closing clouds.
+void LobbyState::flyToCentre(const std::shared_ptr<engine::DisplayObject>& picture) {
+    const engine::Point place = picture->parent()->localToGlobal({picture->x(), picture->y()});
+    float scale = picture->scaleX();
+    for (const engine::DisplayObject* ancestor = picture->parent(); ancestor; ancestor = ancestor->parent()) {
+        scale *= ancestor->scaleX();
+    }
+    picture->removeFromParent(false);
+    picture->setPosition(place.x, place.y);
+    picture->setScale(scale);
+    towerMap_->zoomTowerToSky();
+    game_.moveCloudsIn(0.5, 1.5);
+    game_.addItemToModalLayer(picture);
+
+    const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
+    const float heightAtScaleOne = picture->getBounds(picture.get()).height;
+    auto& juggler = GameServices::juggler();
+    juggler.tween(picture, kHandOffFlightSeconds, engine::Ease::quadInOut).xTo(screen.width / 2.0f);
+    juggler.tween(picture, kHandOffFlightSeconds, engine::Ease::sineInOut)
+        .scaleTo(1.0f)
+        .yTo(screen.height / 2.0f + heightAtScaleOne / 2.0f);
+}
+
+std::optional<engine::Point> LobbyState::machineCentreOnScreen(std::int64_t machineId) const {
+    return towerMap_ ? towerMap_->machineCenterOnStage(machineId) : std::nullopt;
+}
+
+// The screens of later parts of the game: a short notice until they exist.
+void LobbyState::showPlaceholder(const std::string& what) {
+    engine::Log::debug(kLogPrefix, what + " is not built yet");
+    auto notice =
+        TimedDialog::create(nullptr, what + " is coming soon", kPlaceholderFontSize, kPlaceholderBox);
+    const engine::Point centre = GameDisplayHelpers::ScreenCenter();
+    notice->setPosition(centre.x, centre.y);
+    addChild(notice);
 }
 
 void LobbyState::facebookLoginTouched() {
@@ -225,7 +340,7 @@ void LobbyState::enterAdmin() {
 }
 
 bool LobbyState::isTouchLocked() const {
-    return handingOff_;
+    return handingOff_ || !towerMap_ || towerMap_->touchLocked();
 }
 
 void LobbyState::removeLoadingDialog() {
@@ -238,6 +353,10 @@ void LobbyState::removeLoadingDialog() {
 
 void LobbyState::clearLayers() {
     downloader_.reset();
+    if (towerMap_) {
+        towerMap_->destroy();
+        towerMap_.reset();
+    }
     sky_.reset();
     headsUp_.reset();
     if (towerLayer_) {

@@ -20,9 +20,12 @@ class Game;
 class LobbyHeadsUp;
 class LobbySky;
 class MachinePictureDownload;
+class MapState;
+struct BalanceManagerDelegate;
 struct DatabaseError;
 struct LobbyResult;
 struct MachineInfo;
+struct MapStateDelegate;
 
 namespace engine {
 class DisplayObject;
@@ -40,6 +43,7 @@ public:
     static constexpr double kAdminDelay = 0.1;
     static constexpr double kHandOffFlightSeconds = 1.5;
     static constexpr double kHandOffSeconds = 1.8;
+    static constexpr double kTowerIntroSeconds = 1.5;
 
     explicit LobbyState(Game& game);
     ~LobbyState() override;
@@ -51,6 +55,11 @@ public:
     void onMapViewPortChanged(float mapX, float mapY, float scale);
     // A machine was tapped; its picture flies to the centre and the play state takes it over.
     void roomSelected(const MachineInfo& machine, const std::shared_ptr<engine::DisplayObject>& picture);
+    // Where the first machine of that id shows on the screen now; none when it is not on the
+    // tower or the tower is not laid out.
+    std::optional<engine::Point> machineCentreOnScreen(std::int64_t machineId) const;
+    // Whether the tower is laid out and a tap on it would count.
+    bool takesTouches() const { return !isTouchLocked(); }
     // The account link, from the social log-in button or a store screen's request.
     void facebookLoginTouched();
     void facebookLoginOptionSelected() { facebookLoginTouched(); }
@@ -60,12 +69,14 @@ public:
     const LobbyHeadsUp* headsUp() const { return headsUp_.get(); }
     const LobbySky* sky() const { return sky_.get(); }
     const std::shared_ptr<engine::Sprite>& towerLayer() const { return towerLayer_; }
+    const std::shared_ptr<MapState>& towerMap() const { return towerMap_; }
 
     void update() override {}
     void destroy() override;
 
 private:
     void init();
+    void answerTheWidgets();
     void initialLoad();
     void sendLobbyRequest();
     void onLoadLobbyComplete(const LobbyResult& lobby);
@@ -77,8 +88,11 @@ private:
     void assetsLoadedAndReady();
     void buildLayout();
     void buildTower();
+    void clearMapTouchCatcher();
     void enterAdmin();
     bool isTouchLocked() const;
+    void flyToCentre(const std::shared_ptr<engine::DisplayObject>& picture);
+    void showPlaceholder(const std::string& what);
     void showOutOfDate();
     void removeLoadingDialog();
     void clearLayers();
@@ -87,6 +101,11 @@ private:
     std::shared_ptr<engine::Sprite> towerLayer_;
     std::unique_ptr<LobbyHeadsUp> headsUp_;
     std::unique_ptr<LobbySky> sky_;
+    std::shared_ptr<MapState> towerMap_;
+    // What the map and the balance bar call back; they hold these weakly, so once the lobby is
+    // gone nothing reaches it.
+    std::shared_ptr<MapStateDelegate> mapAnswers_;
+    std::shared_ptr<BalanceManagerDelegate> balanceAnswers_;
     std::vector<FloorInfo> floors_;
     std::vector<TournamentResultInfo> tournamentResults_;
     std::optional<DailyBonusInfo> dailyBonusInfo_;

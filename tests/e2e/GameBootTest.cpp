@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 
 #include "DevServer.h"
 #include "GameRun.h"
-#include "engine/textures/DecodedImage.h"
 
 namespace {
 
@@ -36,18 +32,7 @@ TEST(GameBootTest, ANewPlayerReachesTheLobbyWithRealServerData) {
     EXPECT_NE(log.find("[LobbyState] lobby loaded"), std::string::npos) << log;
     EXPECT_EQ(log.find("lobby load failed"), std::string::npos) << log;
 
-    const engine::DecodedImage image = engine::DecodedImage::fromFile(screenshot.string());
-    const SDL_Surface* surface = image.surface();
-    std::set<std::uint32_t> colours;
-    for (int y = 0; y < image.height(); y += 7) {
-        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < image.width(); x += 7) {
-            std::uint32_t colour = 0;
-            std::memcpy(&colour, row + x * surface->format->BytesPerPixel, sizeof(colour));
-            colours.insert(colour);
-        }
-    }
-    EXPECT_GT(colours.size(), 8u) << "the lobby screenshot looks blank";
+    EXPECT_GT(game_run::sampledColours(screenshot), 8u) << "the lobby screenshot looks blank";
     fs::remove_all(folder);
 }
 

@@ -2,12 +2,17 @@
 
 #include <stdlib.h>
 
+#include <SDL.h>
+
+#include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "DevServer.h"
+#include "engine/textures/DecodedImage.h"
 
 namespace game_run {
 
@@ -65,6 +70,21 @@ bool waitForText(const fs::path& file, const std::string& text, std::chrono::mil
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+std::size_t sampledColours(const fs::path& screenshot) {
+    const engine::DecodedImage image = engine::DecodedImage::fromFile(screenshot.string());
+    const SDL_Surface* surface = image.surface();
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < image.height(); y += 7) {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < image.width(); x += 7) {
+            std::uint32_t colour = 0;
+            std::memcpy(&colour, row + x * surface->format->BytesPerPixel, sizeof(colour));
+            colours.insert(colour);
+        }
+    }
+    return colours.size();
 }
 
 bool reportsFault(const std::string& log) {

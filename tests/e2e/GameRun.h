@@ -31,6 +31,10 @@ int runScript(const DevServer& server, const std::filesystem::path& folder, cons
 // Waits until the file holds the text; false once the time is up.
 bool waitForText(const std::filesystem::path& file, const std::string& text, std::chrono::milliseconds limit);
 
+// How many colours a sparse grid of the screenshot's pixels holds: a blank or single-colour frame
+// has very few.
+std::size_t sampledColours(const std::filesystem::path& screenshot);
+
 // Whether the log holds a sanitizer's or the C library's report of a fault.
 bool reportsFault(const std::string& log);
 

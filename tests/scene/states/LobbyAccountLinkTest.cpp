@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Lobby/LobbyHeadsUp.h"
+#include "Tower/MapState.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/TimedDialog.h"
 #include "engine/text/TextField.h"
@@ -27,7 +28,8 @@ protected:
         UserInfo::resetForTests();
         boot();
         http.respondNext(lobbyReply({}));
-        advance(1.0);
+        advance(3.0);  // the first zoom ends and the map takes touches
+        ASSERT_FALSE(lobby().towerMap()->touchLocked());
         requestsBefore = http.requests().size();
     }
     void tapLogIn() {

@@ -69,3 +69,17 @@ TEST(HeadlessScriptTest, NamesTheLineOfABadStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessScriptTest, AMachineIsTappedByItsId) {
+    const auto steps = HeadlessScript::parse("tap-machine 7\n").steps();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].kind, HeadlessStep::Kind::TapMachine);
+    EXPECT_EQ(steps[0].machineId, 7);
+    for (const char* line : {"tap-machine", "tap-machine 1.5", "tap-machine 1 2", "tap-machine one"}) {
+        EXPECT_THROW(HeadlessScript::parse(line), HeadlessScriptError) << line;
+    }
+}
+
+}  // namespace
