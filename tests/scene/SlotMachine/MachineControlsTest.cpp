@@ -168,6 +168,14 @@ TEST_F(MachineControlsTest, AnActivePowerupWithoutStockTakesThePowerupLayoutButS
     advance(0.2);
     EXPECT_FLOAT_EQ(stocked->mainCaption()->x(), 130.0f);
     EXPECT_TRUE(stocked->subCaption()->visible());
+
+    // A chosen powerup's badge appears when its flight lands on the button.
+    user.setPowerupInventoryAmount(3, GameConstants::MULTIPLIER_X3);
+    ASSERT_TRUE(user.setActivePowerup(GameConstants::MULTIPLIER_X3));
+    EXPECT_EQ(stocked->badge(), nullptr);
+    QuillmoorEventDispatcher::dispatchQuillmoorEvent(QuillmoorEvent::POWERUP_ARRIVED);
+    ASSERT_NE(stocked->badge(), nullptr);
+    EXPECT_EQ(stocked->badge()->parent(), stocked.get());
     stocked->destroy();
     button->destroy();
 }

@@ -267,6 +267,21 @@ TEST_F(WheelManagerTest, ADestroyedWindowReportsNothing) {
     EXPECT_EQ(machine->lastWheelStoppedCalls, 0);
 }
 
+TEST_F(WheelManagerTest, TheOwnerMayDestroyTheWindowFromItsReport) {
+    build();
+    machine->onLastWheelStopped = [this] {
+        window->destroy();
+        window->removeFromParent();
+        window.reset();
+    };
+    window->spinWheels();
+    setStops({1, 2, 3, 1, 2, 3, 1, 2, 3});
+    ASSERT_TRUE(runUntilReport());
+    EXPECT_EQ(window, nullptr);
+    advance(2.0);
+    EXPECT_EQ(machine->lastWheelStoppedCalls, 1);
+}
+
 // Machines of very few symbols and stops the machine does not have: the reels always come to
 // rest and report, on the named symbol where it exists and on the stand-in otherwise.
 struct FewSymbolsCase {
