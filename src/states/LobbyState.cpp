@@ -10,6 +10,7 @@
 #include "Lobby/AccountLink.h"
 #include "Lobby/LobbyHeadsUp.h"
 #include "Lobby/LobbySky.h"
+#include "Lobby/MachineHandOff.h"
 #include "Lobby/MachinePictureDownload.h"
 #include "SlotMachine/BalanceManager.h"
 #include "SlotMachine/BalanceManagerDelegate.h"
@@ -278,34 +279,7 @@ void LobbyState::roomSelected(const MachineInfo& machine,
     handingOff_ = true;
     towerMap_->lockTouch();
     engine::Log::debug(kLogPrefix, "machine " + std::to_string(machine.machineId) + " chosen");
-    flyToCentre(picture);
-    GameServices::juggler().delayedCall(weak_from_this(), kHandOffSeconds, [this, machine, picture] {
-        game_.changeStateToSlotMachine(machine, picture);
-    });
-}
-
-// The picture leaves the tower where the player sees it, at the size it shows, and lands in the
-// middle of the screen at its own size, in front of the closing clouds.
-void LobbyState::flyToCentre(const std::shared_ptr<engine::DisplayObject>& picture) {
-    const engine::Point place = picture->parent()->localToGlobal({picture->x(), picture->y()});
-    float scale = picture->scaleX();
-    for (const engine::DisplayObject* ancestor = picture->parent(); ancestor; ancestor = ancestor->parent()) {
-        scale *= ancestor->scaleX();
-    }
-    picture->removeFromParent(false);
-    picture->setPosition(place.x, place.y);
-    picture->setScale(scale);
-    towerMap_->zoomTowerToSky();
-    game_.moveCloudsIn(0.5, 1.5);
-    game_.addItemToModalLayer(picture);
-
-    const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
-    const float heightAtScaleOne = picture->getBounds(picture.get()).height;
-    auto& juggler = GameServices::juggler();
-    juggler.tween(picture, kHandOffFlightSeconds, engine::Ease::quadInOut).xTo(screen.width / 2.0f);
-    juggler.tween(picture, kHandOffFlightSeconds, engine::Ease::sineInOut)
-        .scaleTo(1.0f)
-        .yTo(screen.height / 2.0f + heightAtScaleOne / 2.0f);
+    MachineHandOff::start(game_, *towerMap_, machine, picture, weak_from_this());
 }
 
 std::optional<engine::Point> LobbyState::machineCentreOnScreen(std::int64_t machineId) const {

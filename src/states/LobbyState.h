@@ -41,8 +41,6 @@ class LobbyState : public engine::Sprite, public IState {
 public:
     static constexpr double kDownloadSettleSeconds = 0.5;
     static constexpr double kAdminDelay = 0.1;
-    static constexpr double kHandOffFlightSeconds = 1.5;
-    static constexpr double kHandOffSeconds = 1.8;
     static constexpr double kTowerIntroSeconds = 1.5;
 
     explicit LobbyState(Game& game);
@@ -91,7 +89,6 @@ private:
     void clearMapTouchCatcher();
     void enterAdmin();
     bool isTouchLocked() const;
-    void flyToCentre(const std::shared_ptr<engine::DisplayObject>& picture);
     void showPlaceholder(const std::string& what);
     void showOutOfDate();
     void removeLoadingDialog();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Lobby/MachineHandOff.h"
 #include "Tower/MapState.h"
 #include "Tower/TowerMachine.h"
 #include "engine/storage/FileSystem.h"
@@ -65,7 +66,7 @@ TEST_F(LobbyHandOffTest, TheTappedMachineFliesFromWhereItShowsToTheCentreAndTheP
     EXPECT_NEAR(picture->scaleX(), startScale, 0.01f);
     EXPECT_TRUE(lobby().towerMap()->touchLocked());
 
-    advance(LobbyState::kHandOffFlightSeconds);
+    advance(MachineHandOff::kFlightSeconds);
     EXPECT_FLOAT_EQ(picture->x(), 568.0f / 2.0f);
     EXPECT_FLOAT_EQ(picture->y(), 160.0f + heightAtScaleOne / 2.0f);
     EXPECT_FLOAT_EQ(picture->scaleX(), 1.0f);

@@ -7,6 +7,9 @@
 #include "Lobby/LobbyHeadsUp.h"
 #include "Lobby/LobbySky.h"
 #include "Lobby/MachinePictureDownload.h"
+#include "SlotMachine/BalanceManager.h"
+#include "SlotMachine/ExperienceMeter.h"
+#include "Tower/MapState.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
 #include "engine/controls/ProgressBar.h"
@@ -130,6 +133,9 @@ TEST_F(LobbyLoadTest, ARetriedLoadLeavesNothingOfTheFailedAttemptBehind) {
     boot();
     const std::weak_ptr<engine::Sprite> oldContent = lobby().headsUp()->contentLayer();
     const std::weak_ptr<engine::Sprite> oldTower = lobby().towerLayer();
+    // The bar and the meter listen to the bus and tick: they must be gone, not merely hidden.
+    const std::weak_ptr<BalanceManager> oldBar = lobby().headsUp()->balanceManager();
+    const std::weak_ptr<ExperienceMeter> oldMeter = lobby().headsUp()->experienceMeter();
     http.failNext({0, "connection refused"});
     advance(0.1);
     press(findOnModalLayer<DialogError>()->button());
@@ -139,6 +145,9 @@ TEST_F(LobbyLoadTest, ARetriedLoadLeavesNothingOfTheFailedAttemptBehind) {
 
     EXPECT_TRUE(oldContent.expired() || !oldContent.lock()->parent());
     EXPECT_TRUE(oldTower.expired() || !oldTower.lock()->parent());
+    EXPECT_TRUE(oldBar.expired());
+    EXPECT_TRUE(oldMeter.expired());
+    EXPECT_NE(lobby().headsUp()->balanceManager(), nullptr);
     EXPECT_EQ(lobby().numChildren(), 5)
         << "sky, mountains, clouds, tower layer, heads-up layer, nothing more";
 }
@@ -171,6 +180,23 @@ TEST_F(LobbyLoadTest, TheHeadsUpButtonsFollowThePlayer) {
         EXPECT_EQ(hud.adminButton() != nullptr, c.admin);
         restartGame();
     }
+}
+
+TEST_F(LobbyLoadTest, TheSkyFollowsTheMapOnlyWhenTheMapMoves) {
+    storePlayer();
+    boot();
+    http.respondNext(lobbyReply({}));
+    advance(0);
+    const auto clouds = lobby().sky()->cloudLayer();
+    const auto mountains = lobby().sky()->mountainLayer();
+    lobby().onMapViewPortChanged(10, 500, 2 * MapState::SCALE_MIN);
+    EXPECT_FLOAT_EQ(clouds->scaleX(), 1.5f);
+    EXPECT_FLOAT_EQ(clouds->y(), 160.0f + 0.2f * 500);
+    EXPECT_FLOAT_EQ(mountains->scaleX(), 1.2f);
+    EXPECT_FLOAT_EQ(mountains->y(), 0.6f * 500 - 100 * 1.2f + 160);
+
+    lobby().onMapViewPortChanged(10, 500, 3 * MapState::SCALE_MIN);
+    EXPECT_FLOAT_EQ(clouds->scaleX(), 1.5f) << "a change of scale alone does not count";
 }
 
 TEST(MachinePictureDownloadTest, APicturePathThatWouldLeaveTheStorageFolderIsNeverFetched) {
