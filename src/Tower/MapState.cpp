@@ -13,6 +13,7 @@
 #include "common/QuillmoorEventDispatcher.h"
 #include "engine/display/Image.h"
 #include "engine/display/TouchEvent.h"
+#include "engine/textures/PictureAtlas.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr float kGroundBelowLine = 65.0f;
 constexpr float kFountainMargin = 400.0f;
 constexpr float kSkyDrop = 1000.0f;
 constexpr float kDeliveryZoom = 1.25f;
+constexpr float kMachinePictureScale = 2.0f;  // the machines' pictures are high-definition
 
 // A floor's own picture, without what stands beside it, in the building layer's units.
 float pictureWidthOf(const TowerFloor& floor) {
@@ -32,8 +34,11 @@ FloorInfo builtInFloor(std::int64_t number, int starsRequired) {
 
 }  // namespace
 
+// The machines' pictures share atlas pages, so a screen of them draws in a call or two.
 MapState::MapState(std::weak_ptr<MapStateDelegate> owner, const std::vector<FloorInfo>& floors)
-    : owner_(std::move(owner)) {
+    : owner_(std::move(owner)),
+      pictureAtlas_(
+          std::make_shared<engine::PictureAtlas>(GameServices::assets().renderer, kMachinePictureScale)) {
     build(floors);
 }
 
@@ -100,7 +105,8 @@ void MapState::build(const std::vector<FloorInfo>& floors) {
     blankTouchLayer_->setY(-stageHeight());
     addChildAt(blankTouchLayer_, 0);
 
-    mapWidth_ = width();
+    // The ground is the map's extent; an arrow or a builder's words beside a floor are not.
+    mapWidth_ = ground_->width();
     SCALE_MIN = mapWidth_ > 0 ? stageWidth() / mapWidth_ : 1.0f;
     setX((stageWidth() - mapWidth_) / 2.0f);
 
@@ -118,7 +124,7 @@ void MapState::build(const std::vector<FloorInfo>& floors) {
 }
 
 std::shared_ptr<TowerFloor> MapState::addFloor(FloorInfo info) {
-    auto floor = TowerFloor::create(std::move(info));
+    auto floor = TowerFloor::create(std::move(info), pictureAtlas_);
     positionFloor(*floor);
     // Higher floors stand behind lower ones: the machines' stars, above their frames, stay in
     // front of the slab of the floor above.
@@ -135,9 +141,9 @@ void MapState::addFountain() {
 
     fountain_ = Fountain::create(false);
     fountain_->setTouchable(false);
-    fountain_->setPosition(
-        groundFloor_->x() + groundFloor_->width() / 2.0f - fountain_->width() / 2.0f + 2.0f * BUILDING_X,
-        FOUNTAIN_Y);
+    fountain_->setPosition(BUILDING_X + groundFloor_->x() + pictureWidthOf(*groundFloor_) / 2.0f -
+                               fountain_->width() / 2.0f + FOUNTAIN_RIGHT_OF_MIDDLE,
+                           FOUNTAIN_Y);
     mapLayer_->addChild(fountain_);
 }
 
@@ -329,8 +335,9 @@ void MapState::zoomToLocation(std::int64_t floorNumber, double duration, float z
     // The point `above` units over the floor's top edge comes to the screen's top edge.
     const float targetY =
         -(floor->y() - above) * zoom - (requested == TowerFloor::GROUND_FLOOR ? 50.0f : 0.0f);
-    // The building stands 50 units right of the ground's middle, so this centres the map itself.
-    tweenView(duration, zoom, stageWidth() / 2.0f - floor->x() * zoom - pictureWidthOf(*floor) * zoom / 2.0f,
+    // The floor's picture comes to the middle of the screen.
+    tweenView(duration, zoom,
+              stageWidth() / 2.0f - (BUILDING_X + floor->x()) * zoom - pictureWidthOf(*floor) * zoom / 2.0f,
               targetY);
 }
 

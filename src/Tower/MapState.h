@@ -15,6 +15,7 @@
 
 namespace engine {
 class Image;
+class PictureAtlas;
 class TouchEvent;
 }  // namespace engine
 class Fountain;
@@ -39,7 +40,10 @@ public:
     static constexpr float FIRST_FLOOR_OFFSET = -115.0f;
     static constexpr float MAX_SCALE = 1.5f;
     static constexpr float MAX_X = 0.0f;
-    static constexpr float BUILDING_X = 50.0f;
+    // The building stands on the middle of the ground, where its carpet leads; the fountain 50
+    // units right of the building's middle.
+    static constexpr float BUILDING_X = 0.0f;
+    static constexpr float FOUNTAIN_RIGHT_OF_MIDDLE = 50.0f;
     static constexpr float FLOOR_OVERLAP = TOP_FLOOR_OFFSET;
     // How far beyond the screen (points, divided by the scale) floors stay visible.
     static constexpr float CULL_MARGIN = 50.0f;
@@ -141,6 +145,7 @@ private:
     float stageHeight() const;
 
     std::weak_ptr<MapStateDelegate> owner_;
+    std::shared_ptr<engine::PictureAtlas> pictureAtlas_;
     std::shared_ptr<engine::Image> blankTouchLayer_;
     std::shared_ptr<engine::Sprite> mapLayer_;
     std::shared_ptr<engine::Sprite> buildingLayer_;

@@ -28,7 +28,8 @@ double tenths(int min, int max) {
 
 }  // namespace
 
-TowerFloor::TowerFloor(FloorInfo floorInfo) : floorInfo_(std::move(floorInfo)) {
+TowerFloor::TowerFloor(FloorInfo floorInfo, std::shared_ptr<engine::PictureAtlas> pictureAtlas)
+    : floorInfo_(std::move(floorInfo)) {
     setScale(kFloorScale);
     const std::int64_t number = floorNumber();
     if (number == TOP_FLOOR) {
@@ -42,12 +43,13 @@ TowerFloor::TowerFloor(FloorInfo floorInfo) : floorInfo_(std::move(floorInfo)) {
     // The pictures repeat: floor 16 looks like floor 1.
     const std::int64_t picture = (number - 1) % FLOOR_IMAGE_COUNT + 1;
     setFloorPicture(("floor_" + std::to_string(picture)).c_str(), false);
-    addMachines();
+    addMachines(pictureAtlas);
     addLabel();
 }
 
-std::shared_ptr<TowerFloor> TowerFloor::create(FloorInfo floorInfo) {
-    return std::make_shared<TowerFloor>(std::move(floorInfo));
+std::shared_ptr<TowerFloor> TowerFloor::create(FloorInfo floorInfo,
+                                               std::shared_ptr<engine::PictureAtlas> pictureAtlas) {
+    return std::make_shared<TowerFloor>(std::move(floorInfo), std::move(pictureAtlas));
 }
 
 float TowerFloor::floorHeight() const {
@@ -70,7 +72,7 @@ void TowerFloor::addLabel() {
     addChild(label);
 }
 
-void TowerFloor::addMachines() {
+void TowerFloor::addMachines(const std::shared_ptr<engine::PictureAtlas>& pictureAtlas) {
     if (!floorInfo_.machines()) {
         return;
     }
@@ -79,13 +81,10 @@ void TowerFloor::addMachines() {
                                                    !UserInfo::getInstance().hasPlayerId());
     int index = 0;
     for (const MachineInfo& machine : *floorInfo_.machines()) {
-        auto tower = TowerMachine::create(machine, floorNumber());
+        auto tower = TowerMachine::create(machine, floorNumber(), pictureAtlas);
         tower->setPosition(static_cast<float>(index) * 140.0f + 85.0f, pictureHeight - 10.0f);
         addChild(tower);
         machines_.push_back(tower);
-        if (showsArrow) {
-            addArrowBeside(*tower);
-        }
         ++index;
     }
     // The row is centred 4 units right of the picture's middle.
@@ -96,18 +95,17 @@ void TowerFloor::addMachines() {
             (static_cast<float>(i) + 0.5f - count / 2.0f) * spacing + floorImage_->width() / 2.0f + 4.0f;
         machines_[i]->setX(x);
     }
+    if (showsArrow && !machines_.empty()) {
+        addArrowBeside(*machines_.back());
+    }
 }
 
-// Each machine in turn takes the arrow, so it ends beside the last one's first place.
+// Above the last machine's right shoulder, pointing down at it, on the floor's own picture.
 void TowerFloor::addArrowBeside(const TowerMachine& machine) {
-    if (arrow_) {
-        GameServices::juggler().removeTweens(arrow_);
-        arrow_->removeFromParent(true);
-    }
     arrow_ = centredImage("arrow");
     arrow_->setScale(0.9f);
     arrow_->setRotation(150);
-    arrow_->setPosition(machine.x() + 220.0f, machine.y() - 100.0f);
+    arrow_->setPosition(machine.x() + kArrowRightOfMachine, machine.y() - kArrowAboveMachine);
     arrow_->setTouchable(false);
     arrow_->setVisible(UserInfo::getInstance().hasPlayerId());
     addChild(arrow_);

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Image;
+class PictureAtlas;
 class TextField;
 }  // namespace engine
 class ConstructionMan;
@@ -29,6 +30,8 @@ public:
     static constexpr float kMachineSpacingEven = 150.0f;
     static constexpr float kMachineSpacingOdd = 120.0f;
     static constexpr double kArrowSwingSeconds = 0.8;
+    static constexpr float kArrowRightOfMachine = 70.0f;
+    static constexpr float kArrowAboveMachine = 100.0f;
     static constexpr double kStarBobSeconds = 3.0;
     static constexpr double kStarFadeInSeconds = 2.0;
     static constexpr int kSparkleCount = 10;
@@ -36,8 +39,10 @@ public:
     static constexpr float kLabelX = 14.0f;
     static constexpr float kLabelY = -4.0f;
 
-    explicit TowerFloor(FloorInfo floorInfo);
-    static std::shared_ptr<TowerFloor> create(FloorInfo floorInfo);
+    // The machines' pictures go into `pictureAtlas` when there is one.
+    explicit TowerFloor(FloorInfo floorInfo, std::shared_ptr<engine::PictureAtlas> pictureAtlas = nullptr);
+    static std::shared_ptr<TowerFloor> create(FloorInfo floorInfo,
+                                              std::shared_ptr<engine::PictureAtlas> pictureAtlas = nullptr);
 
     std::int64_t floorNumber() const { return floorInfo_.floorNumber(); }
     const std::vector<std::shared_ptr<TowerMachine>>& machines() const { return machines_; }
@@ -62,7 +67,7 @@ public:
 private:
     void setFloorPicture(const char* name, bool touchable);
     void addLabel();
-    void addMachines();
+    void addMachines(const std::shared_ptr<engine::PictureAtlas>& pictureAtlas);
     void addArrowBeside(const TowerMachine& machine);
     void buildStarRequirement();
     void placeBuilder(std::shared_ptr<ConstructionMan> builder, engine::Point at);

@@ -2,9 +2,11 @@
 
 #include "Assets.h"
 #include "Tower/TowerMachinePicture.h"
+#include "common/GameServices.h"
 #include "common/QuillmoorEvent.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "engine/display/Image.h"
+#include "engine/textures/PictureAtlas.h"
 
 namespace {
 
@@ -16,8 +18,9 @@ std::shared_ptr<engine::Image> centredPicture(const char* name) {
 
 }  // namespace
 
-TowerMachine::TowerMachine(const MachineInfo& machine, std::int64_t floorNumber)
-    : machineInfo_(machine), floorNumber_(floorNumber) {
+TowerMachine::TowerMachine(const MachineInfo& machine, std::int64_t floorNumber,
+                           std::shared_ptr<engine::PictureAtlas> atlas)
+    : machineInfo_(machine), floorNumber_(floorNumber), atlas_(std::move(atlas)) {
     machineLayer_ = engine::Sprite::create();
     addChild(machineLayer_);
     lobbyImageLayer_ = engine::Sprite::create();
@@ -41,8 +44,9 @@ TowerMachine::TowerMachine(const MachineInfo& machine, std::int64_t floorNumber)
 
 TowerMachine::~TowerMachine() = default;
 
-std::shared_ptr<TowerMachine> TowerMachine::create(const MachineInfo& machine, std::int64_t floorNumber) {
-    auto made = std::make_shared<TowerMachine>(machine, floorNumber);
+std::shared_ptr<TowerMachine> TowerMachine::create(const MachineInfo& machine, std::int64_t floorNumber,
+                                                   std::shared_ptr<engine::PictureAtlas> atlas) {
+    auto made = std::make_shared<TowerMachine>(machine, floorNumber, std::move(atlas));
     made->requestPicture();
     return made;
 }
@@ -78,6 +82,8 @@ void TowerMachine::requestPicture() {
             if (picture) {
                 showPicture(picture);
             }
+            // The loader that called is still at work: it goes, with its copy of the picture, next frame.
+            GameServices::juggler().delayedCall(owner, 0.0, [this] { picture_.reset(); });
             // A failure is settled too: the stand-in stays, and the map must not wait for ever.
             QuillmoorEventDispatcher::dispatchQuillmoorEvent(QuillmoorEvent::TOWER_MACHINE_IMAGE_LOADED);
         });
@@ -91,7 +97,7 @@ void TowerMachine::showPicture(const std::shared_ptr<engine::Texture>& picture) 
     if (machineImage_) {
         machineImage_->removeFromParent(true);
     }
-    machineImage_ = engine::Image::create(picture);
+    machineImage_ = engine::Image::create(atlas_ ? atlas_->add(picture) : picture);
     machineImage_->setPivot(machineImage_->width() / 2.0f, machineImage_->height() / 2.0f);
     machineImage_->setY(y);
     lobbyImageLayer_->addChild(machineImage_);

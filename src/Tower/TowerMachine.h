@@ -8,6 +8,7 @@
 
 namespace engine {
 class Image;
+class PictureAtlas;
 class Texture;
 }  // namespace engine
 class TowerMachinePicture;
@@ -25,9 +26,12 @@ public:
     static constexpr float kStarScale = 0.5f;
     static constexpr float kStarTilt = 26.0f;
 
-    TowerMachine(const MachineInfo& machine, std::int64_t floorNumber);
+    // A picture that arrives goes into `atlas` when there is one, so the tower's pictures share it.
+    TowerMachine(const MachineInfo& machine, std::int64_t floorNumber,
+                 std::shared_ptr<engine::PictureAtlas> atlas = nullptr);
     ~TowerMachine() override;
-    static std::shared_ptr<TowerMachine> create(const MachineInfo& machine, std::int64_t floorNumber);
+    static std::shared_ptr<TowerMachine> create(const MachineInfo& machine, std::int64_t floorNumber,
+                                                std::shared_ptr<engine::PictureAtlas> atlas = nullptr);
 
     std::int64_t machineId() const { return machineInfo_.machineId; }
     const MachineInfo& machineInfo() const { return machineInfo_; }
@@ -54,5 +58,6 @@ private:
     std::shared_ptr<engine::Sprite> lobbyImageLayer_;
     std::shared_ptr<engine::Image> machineImage_;
     std::unique_ptr<TowerMachinePicture> picture_;
+    std::shared_ptr<engine::PictureAtlas> atlas_;
     bool showsOwnPicture_ = false;
 };
