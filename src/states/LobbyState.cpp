@@ -90,20 +90,11 @@ void LobbyState::initialLoad() {
     const engine::OwnerToken owner = weak_from_this();
     headsUp_ = std::make_unique<LobbyHeadsUp>(
         *this,
-        LobbyHeadsUp::Taps{.wins = engine::boundTo(owner,
-                                                   [this] {
-                                                       if (!isTouchLocked()) {
-                                                           showPlaceholder("The tournament results");
-                                                       }
-                                                   }),
-                           .facebookLogin = engine::boundTo(owner, [this] { facebookLoginTouched(); }),
-                           .admin = engine::boundTo(owner, [this] { enterAdmin(); }),
-                           .mailbox = engine::boundTo(owner,
-                                                      [this] {
-                                                          if (!isTouchLocked()) {
-                                                              showPlaceholder("The gift center");
-                                                          }
-                                                      })},
+        LobbyHeadsUp::Taps{
+            .wins = engine::boundTo(owner, [this] { showPlaceholder("The tournament results"); }),
+            .facebookLogin = engine::boundTo(owner, [this] { facebookLoginTouched(); }),
+            .admin = engine::boundTo(owner, [this] { enterAdmin(); }),
+            .mailbox = engine::boundTo(owner, [this] { showPlaceholder("The gift center"); })},
         balanceAnswers_);
     if (!dialogLoading_) {
         dialogLoading_ = DialogLoading::create(false);
@@ -286,8 +277,12 @@ std::optional<engine::Point> LobbyState::machineCentreOnScreen(std::int64_t mach
     return towerMap_ ? towerMap_->machineCenterOnStage(machineId) : std::nullopt;
 }
 
-// The screens of later parts of the game: a short notice until they exist.
+// The screens of later parts of the game: a short notice until they exist. Like the screens, it
+// answers no tap while the map is locked.
 void LobbyState::showPlaceholder(const std::string& what) {
+    if (isTouchLocked()) {
+        return;
+    }
     engine::Log::debug(kLogPrefix, what + " is not built yet");
     auto notice =
         TimedDialog::create(nullptr, what + " is coming soon", kPlaceholderFontSize, kPlaceholderBox);

@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vantorra-dev-account: %s\n", error.what());
     }
+    // The model goes while the services it was read from still stand, as the game's shutdown does.
     UserInfo::resetForTests();
     GameServices::install({});
     return result;
