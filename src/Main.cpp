@@ -66,6 +66,21 @@ void findPackagedAssets(engine::Settings& settings) {
     }
 }
 
+// The simulated store's prices travel with the build, beside its packaged set.
+void findStorePrices(engine::Settings& settings) {
+    if (settings.has("BILLING_PRICES_FILE")) {
+        return;
+    }
+    const auto executableFolder = engine::FileSystem::executablePath().parent_path();
+    for (const auto& folder : {executableFolder, executableFolder.parent_path()}) {
+        if (const auto candidate = folder / "config" / "store-prices.json";
+            std::filesystem::is_regular_file(candidate)) {
+            settings.set("BILLING_PRICES_FILE", candidate.string());
+            return;
+        }
+    }
+}
+
 // Without its endpoints and salts the game could only fail every request; it says which setting
 // is missing before a window opens instead.
 void refuseMissingSettings(const engine::Settings& settings) {
@@ -156,6 +171,7 @@ int Main::run() {
         auto settings = std::make_shared<engine::Settings>(engine::Settings::load(
             flags.rest, engine::Settings::defaultFile(identity().folderName), identity().settingsPrefix));
         findPackagedAssets(*settings);
+        findStorePrices(*settings);
         refuseMissingSettings(*settings);
         const engine::FileSystem files = engine::FileSystem::fromSettings(
             *settings, engine::FileSystem::executablePath(), identity().folderName);
@@ -178,12 +194,16 @@ int Main::run() {
         engine::CurlHttpClient http(app.mainQueue(), identity().name, requestTimeouts(*settings));
 
         const engine::StageMetrics& metrics = app.metrics();
+        // Without the simulated service this device has no billing: every purchase fails at once.
+        auto billing = engine::SimulatedBillingServices::fromSettings(*settings, borrowed(app.juggler()),
+                                                                      files.storageFolder(), {});
         GameServices::install({.clock = borrowed<const engine::Clock>(app.clock()),
                                .juggler = borrowed(app.juggler()),
                                .settings = settings,
                                .storageFolder = files.storageFolder(),
                                .credentials = std::make_shared<engine::FileCredentialStore>(
                                    files.storageFolder() / "credentials"),
+                               .billing = std::move(billing),
                                .assets = {.renderer = app.target().renderer(),
                                           .audio = &audio,
                                           .http = &http,

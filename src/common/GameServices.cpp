@@ -67,6 +67,10 @@ engine::CredentialStore* GameServices::credentials() {
     return installed().credentials.get();
 }
 
+engine::BillingServices* GameServices::billing() {
+    return installed().billing.get();
+}
+
 double GameServices::random() {
     return installed().random();
 }

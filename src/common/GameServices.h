@@ -7,6 +7,7 @@
 
 #include "engine/animation/Juggler.h"
 #include "engine/assets/AssetServices.h"
+#include "engine/ext/billing/BillingServices.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Settings.h"
 #include "engine/storage/CredentialStore.h"
@@ -31,8 +32,10 @@ public:
         // The local store lives here; without a folder nothing can be stored (and writes say so).
         std::filesystem::path storageFolder = {};
         std::shared_ptr<engine::CredentialStore> credentials =
-            nullptr;                               // secrets cannot be stored without one
-        RandomSource random = nullptr;             // the device's randomness when left out
+            nullptr;                    // secrets cannot be stored without one
+        RandomSource random = nullptr;  // the device's randomness when left out
+        // The stores' billing services of the device; left out, the device has no billing.
+        std::shared_ptr<engine::BillingServices> billing = nullptr;
         std::string deviceManufacturer = "Linux";  // as the runtime names the device's maker
         // What the asset loaders stand on (renderer, audio device, network, main queue); left
         // out, nothing loads.
@@ -60,6 +63,8 @@ public:
     static const engine::Settings& settings();
     static const std::filesystem::path& storageFolder();
     static engine::CredentialStore* credentials();
+    // Null on a device without billing.
+    static engine::BillingServices* billing();
     static double random();
     static const std::string& deviceManufacturer();
     static const engine::AssetServices& assets();

@@ -22,4 +22,8 @@ public:
     // Asks the store for the price texts, writes each into PaymentHelper, then runs onSuccess.
     virtual void getProductDetails(const std::vector<std::string>& skus, Callback onSuccess,
                                    Callback onError) = 0;
+    // Has the game server verify what paid purchases are left over from earlier (a reply that
+    // never came, a game that died between charge and answer), for the signed-in player. The
+    // lobby calls it after its first load of a run. Stores that keep nothing do nothing.
+    virtual void resumePendingPurchases() {}
 };

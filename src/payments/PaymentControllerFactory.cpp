@@ -5,17 +5,34 @@
 
 #include "AppStore.h"
 #include "engine/runtime/Log.h"
+#include "payments/AmazonPaymentController.h"
+#include "payments/ApplePaymentController.h"
+#include "payments/GooglePlayPaymentController.h"
 #include "payments/MockPaymentController.h"
 #include "payments/UnavailablePaymentController.h"
+
+namespace {
+
+std::unique_ptr<IPaymentController>& held() {
+    static std::unique_ptr<IPaymentController> controller;
+    return controller;
+}
+
+}  // namespace
 
 PaymentControllerFactory::PaymentControllerFactory() {
     throw std::logic_error(std::string(CONSTRUCTION_MESSAGE));
 }
 
 IPaymentController& PaymentControllerFactory::GetPaymentController() {
-    static const std::unique_ptr<IPaymentController> controller =
-        createPaymentController(kindForStore(AppStore::CURRENT_STORE()));
-    return *controller;
+    if (!held()) {
+        held() = createPaymentController(kindForStore(AppStore::CURRENT_STORE()));
+    }
+    return *held();
+}
+
+void PaymentControllerFactory::resetForTests() {
+    held().reset();
 }
 
 PaymentControllerFactory::Kind PaymentControllerFactory::kindForStore(std::string_view storeName) {
@@ -28,15 +45,27 @@ PaymentControllerFactory::Kind PaymentControllerFactory::kindForStore(std::strin
     if (storeName == AppStore::IOS_STORE) {
         return Kind::Apple;
     }
-    return Kind::Mock;
+    if (storeName == AppStore::MOCK_STORE) {
+        return Kind::Mock;
+    }
+    // The mock would report every purchase done without anyone paying or the server crediting.
+    engine::Log::error("PaymentControllerFactory",
+                       "no store is named \"" + std::string(storeName) + "\": purchases are unavailable");
+    return Kind::Unavailable;
 }
 
 std::unique_ptr<IPaymentController> PaymentControllerFactory::createPaymentController(Kind kind) {
-    if (kind == Kind::Mock) {
-        return std::make_unique<MockPaymentController>();
+    switch (kind) {
+        case Kind::GooglePlay:
+            return std::make_unique<GooglePlayPaymentController>();
+        case Kind::Amazon:
+            return std::make_unique<AmazonPaymentController>();
+        case Kind::Apple:
+            return std::make_unique<ApplePaymentController>();
+        case Kind::Mock:
+            return std::make_unique<MockPaymentController>();
+        case Kind::Unavailable:
+            break;
     }
-    // This build carries no billing extension for the real stores yet: their purchases fail
-    // honestly instead of passing for done.
-    engine::Log::warning("PaymentControllerFactory", "no billing service for this store in this build");
     return std::make_unique<UnavailablePaymentController>();
 }

@@ -11,7 +11,7 @@ public:
     static constexpr std::string_view CONSTRUCTION_MESSAGE =
         "Please use PaymentControllerFactory.GetPaymentController() to get instance.";
 
-    enum class Kind { GooglePlay, Amazon, Apple, Mock };
+    enum class Kind { GooglePlay, Amazon, Apple, Mock, Unavailable };
 
     // Throws std::logic_error: the factory has static operations only.
     PaymentControllerFactory();
@@ -19,7 +19,11 @@ public:
     // Reads the build's store once, on the first call; every later call returns the same object.
     static IPaymentController& GetPaymentController();
 
-    // The controller a store name calls for; a name that is no store gets the mock.
+    // Forgets the run's controller (tests, after installing their services).
+    static void resetForTests();
+
+    // The controller a store name calls for; a name that is no store gets the unavailable one,
+    // with an error in the trace.
     static Kind kindForStore(std::string_view storeName);
     static std::unique_ptr<IPaymentController> createPaymentController(Kind kind);
 };

@@ -12,8 +12,10 @@
 #include "SoundPlayer.h"
 #include "SoundtrackDefinitions.h"
 #include "UserInfo.h"
+#include "billing/InAppPurchase.h"
 #include "common/GameServices.h"
 #include "engine/text/FontRegistry.h"
+#include "payments/PaymentControllerFactory.h"
 #include "payments/PaymentHelper.h"
 #include "social/FacebookHelper.h"
 #include "social/QMReview.h"
@@ -29,6 +31,9 @@ void resetGameForTests() {
     UserInfo::setSocialMailbox({});
     FacebookHelper::setLoginService({});
     PaymentHelper::resetForTests();
+    // The controller listens to the billing wrapper: it goes first.
+    PaymentControllerFactory::resetForTests();
+    InAppPurchase::resetForTests();
     QMReview::resetForTests();
     engine::FontRegistry::shared().clear();
     QuillmoorFontFix::INITIALIZED = false;

@@ -69,6 +69,7 @@ void GameTestWorld::install() {
                               .storageFolder = storage.path(),
                               .credentials = credentials,
                               .random = [this] { return nextRandom(); },
+                              .billing = billing,
                               .applicationFolder = application.path(),
                               .contentScaleFactor = options_.contentScaleFactor,
                               .stageWidth = options_.stageWidth,

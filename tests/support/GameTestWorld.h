@@ -18,6 +18,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Stage.h"
+#include "engine/ext/billing/BillingServices.h"
 #include "engine/net/FakeHttpClient.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/runtime/Clock.h"
@@ -109,6 +110,8 @@ public:
     std::shared_ptr<engine::Juggler> juggler = std::make_shared<engine::Juggler>();
     std::shared_ptr<engine::Settings> settings;
     std::shared_ptr<engine::CredentialStore> credentials;
+    // The device's billing services; none unless a test installs some (then reinstall()).
+    std::shared_ptr<engine::BillingServices> billing;
     engine::MainQueue queue;
     engine::FakeHttpClient http{queue};
     std::shared_ptr<engine::Stage> stage;

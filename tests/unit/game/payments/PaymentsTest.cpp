@@ -19,8 +19,8 @@ TEST(PaymentControllerFactoryTest, TheBuildsStoreNamesItsController) {
         {"AMAZON_STORE", Kind::Amazon},
         {"IOS_STORE", Kind::Apple},
         {"MOCK_STORE", Kind::Mock},
-        {"", Kind::Mock},
-        {"google_play_store", Kind::Mock},
+        {"", Kind::Unavailable},
+        {"google_play_store", Kind::Unavailable},
     };
     for (const auto& [store, kind] : cases) {
         EXPECT_EQ(PaymentControllerFactory::kindForStore(store), kind) << store;
