@@ -56,23 +56,21 @@ void TowerMachinePicture::loadKept(const std::filesystem::path& kept) {
     loader_ =
         std::make_unique<QuillmoorAssetManager>(kMachinePictureScale, false, folderOf(machine_.machineId));
     loader_->enqueueFile(kept);
-    loader_->loadQueue(engine::boundTo(lifetime_.token(),
-                                       [this](double ratio) {
-                                           if (ratio >= 1) {
-                                               onLoaded(true);
-                                           }
-                                       }),
-                       engine::boundTo(lifetime_.token(), [this] { settle(nullptr); }));
+    startLoad(true);
 }
 
 void TowerMachinePicture::fetch() {
     loader_ =
         std::make_unique<QuillmoorAssetManager>(kMachinePictureScale, false, folderOf(machine_.machineId));
     loader_->enqueueAddress(engine::joinUrl(GameConstants::STATIC_ROOT(), machine_.lobbyImage));
+    startLoad(false);
+}
+
+void TowerMachinePicture::startLoad(bool fromStorage) {
     loader_->loadQueue(engine::boundTo(lifetime_.token(),
-                                       [this](double ratio) {
+                                       [this, fromStorage](double ratio) {
                                            if (ratio >= 1) {
-                                               onLoaded(false);
+                                               onLoaded(fromStorage);
                                            }
                                        }),
                        engine::boundTo(lifetime_.token(), [this] { settle(nullptr); }));

@@ -39,6 +39,7 @@ public:
 private:
     void loadKept(const std::filesystem::path& kept);
     void fetch();
+    void startLoad(bool fromStorage);
     void onLoaded(bool fromStorage);
     void settle(std::shared_ptr<engine::Texture> picture);
 

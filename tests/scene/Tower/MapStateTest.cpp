@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Tower/ConstructionMan.h"
 #include "Tower/Fountain.h"
 #include "Tower/TowerFloor.h"
 #include "Tower/TowerMachine.h"
 #include "engine/display/Image.h"
+#include "engine/display/ParticleEmitter.h"
 #include "engine/display/Stage.h"
+#include "engine/storage/FileSystem.h"
 #include "scene/Tower/TowerFixture.h"
 
 namespace {
@@ -236,6 +239,63 @@ TEST_F(MapStateTest, ALockedMapTakesNoTouchAndLeavesNothingRunningWhenDestroyed)
     advance(3.0);
     EXPECT_EQ(owner->lockChanges, 0) << "the pending unlock died with the map";
     map.reset();
+}
+
+TEST_F(MapStateTest, ADeliveryKeepsTheNewFloorHiddenAndLockedUntilItLandsAndIsStoredAtOnce) {
+    UserInfo::getInstance().setTopFloorReached(1);
+    build(tower(2));
+    map->initialTowerZoom(1.5);
+    EXPECT_EQ(UserInfo::getInstance().topFloorReached(), 2) << "stored before anything plays";
+    const auto& delivered = map->floors()[2];
+    advance(1.9);
+    EXPECT_FALSE(delivered->visible()) << "culling keeps it hidden until it moves";
+    EXPECT_TRUE(map->touchLocked());
+    advance(0.2);
+    EXPECT_TRUE(delivered->visible());
+    EXPECT_TRUE(map->touchLocked()) << "after a delivery the unlock waits 2 s";
+    advance(2.0);
+    EXPECT_FALSE(map->touchLocked());
+}
+
+TEST_F(MapStateTest, ANewPlayersTowerOpensOnTheBuildersWelcomeWhoseAnswerDropsTheGroundFloor) {
+    UserInfo::getInstance().setPlayerId(std::nullopt);
+    events.listen({QuillmoorEvent::TOWER_DROP_GROUND_FLOOR});
+    build(tower(1));
+    map->initialTowerZoom(1.5);
+    advance(2.0);
+    EXPECT_TRUE(map->isPlayingGroundFloorAnimations);
+    EXPECT_TRUE(map->touchLocked());
+    EXPECT_FALSE(map->groundFloor()->visible());
+    EXPECT_EQ(map->floors().size(), 2u) << "the ground and the first floor; the construction floor waits";
+    // The welcome floor's builder and his button, which works while the map is locked.
+    std::shared_ptr<ConstructionMan> builder;
+    for (const auto& child : map->buildingLayer()->children()) {
+        if (const auto floor = std::dynamic_pointer_cast<TowerFloor>(child);
+            floor && floor->constructionMan()) {
+            builder = floor->constructionMan();
+        }
+    }
+    ASSERT_NE(builder, nullptr);
+    ASSERT_NE(builder->button(), nullptr);
+    const engine::Rectangle sure = builder->button()->getBounds(nullptr);
+    tap(sure.x + sure.width / 2, sure.y + sure.height / 2);
+    EXPECT_EQ(events.types(), std::vector<std::string>{"TOWER_DROP_GROUND_FLOOR"});
+    EXPECT_EQ(builder->button(), nullptr) << "his words and button go";
+}
+
+TEST_F(MapStateTest, TheFountainSpraysOnWhileCullingHidesIt) {
+    std::filesystem::create_directories(application.path() / "particles");
+    ASSERT_TRUE(engine::FileSystem::write(
+        application.path() / Fountain::PARTICLE_FILE,
+        *engine::FileSystem::read(VANTORRA_SOURCE_DIR "/assets/particles/fountain.xml")));
+    buildLive(tower(12));
+    ASSERT_NE(map->fountain()->emitter(), nullptr);
+    EXPECT_TRUE(map->fountain()->emitter()->isEmitting());
+    EXPECT_FALSE(map->fountain()->visible()) << "the view is up at floor 12";
+    EXPECT_GT(map->fountain()->emitter()->numParticles(), 0);
+    EXPECT_DOUBLE_EQ(Fountain::volumeForDistance(0), 1.0);
+    EXPECT_DOUBLE_EQ(Fountain::volumeForDistance(150), 0.5);
+    EXPECT_DOUBLE_EQ(Fountain::volumeForDistance(600), 0.0);
 }
 
 }  // namespace
