@@ -70,7 +70,8 @@ HeadlessStep dialogStep(const std::vector<std::string>& parts, const std::string
         throw HeadlessScriptError(
             where +
             ": 'show-dialog' takes error CODE, confirmation, loading, facebook-connecting, hud, "
-            "quests, quest-piece, quest-popups or reels");
+            "quests, quest-piece, quest-popups, reels, leaderboard, leaderboard-still-here or "
+            "leaderboard-over");
     }
     step.file = parts[1];
     step.state = error ? wholeNumber(parts[2], where) : 0;

@@ -8,39 +8,75 @@
 #include <nlohmann/json.hpp>
 
 #include "Leaderboard/LeaderboardEntryData.h"
+#include "Leaderboard/TournamentStanding.h"
 #include "engine/display/Sprite.h"
+#include "engine/events/Subscription.h"
 
-// The tournament panel beside the reels. The play state builds it on entering a machine, fills
-// its fields from the replies, starts and stops its refresh timer and hands it each spin's win.
-//
-// A stand-in until the tournament panel is built: the panel's plate in the machine's first colour
-// with its title, and the fields and calls the play state relies on, which it only keeps.
+namespace engine {
+class DelayedCall;
+class Quad;
+}  // namespace engine
+class CountdownTimer;
+class LeaderboardItem;
+class LeaderboardItemList;
+struct TournamentHost;
+
+// The tournament panel beside the reels: the countdown, the next-tier row, the rows around the
+// player and a bar of the climb through the present tier. The play state owns it from entering
+// the machine to leaving it (a new tournament gets a new one), fills its fields from the replies
+// and asks it to process them; in return its one-second tick asks the play state for refreshes
+// while the player keeps spinning, and for the "Still Here?" notice once they stop.
 class LeaderboardManager : public engine::Sprite {
 public:
     static constexpr float kWidth = 212.0f;
     static constexpr float kHeight = 221.0f;
+    static constexpr double kTickSeconds = 1.0;
+    static constexpr double kBarSeconds = 1.0;
+    static constexpr double kArrangeSeconds = 0.3;
+    static constexpr std::int64_t secondsSinceSpinToKeepRefreshingLeaderboard = 300;
 
-    LeaderboardManager() = default;
-    static std::shared_ptr<LeaderboardManager> create() { return std::make_shared<LeaderboardManager>(); }
+    explicit LeaderboardManager(std::weak_ptr<TournamentHost> host);
+    static std::shared_ptr<LeaderboardManager> create(std::weak_ptr<TournamentHost> host = {});
 
-    // Builds the look once.
+    // Adds the pieces in their drawing order, once.
     void setStyle();
-    void startTimer() { timerRunning_ = true; }
-    void stopTimer() { timerRunning_ = false; }
-    bool timerRunning() const { return timerRunning_; }
-    void processNewData() {}
+    void startTimer();
+    void stopTimer();
+    bool timerRunning() const { return nextTick_ != nullptr; }
+    void processNewData();
+    // A spin's or a refresh's data. Until the win's flight exists the data are processed at once.
     void processNewDataWith(std::int64_t winAmount, std::int64_t multiplierUsed);
+    void updateRewardFromEntryData(const LeaderboardEntryData& entry);
+    void arrangeCarrot(double duration = kArrangeSeconds);
 
+    // The latest reply's rows; handed to the list with each processing.
     std::vector<LeaderboardEntryData> entriesForUpdate;
     std::int64_t entryCount = 0;
     std::array<nlohmann::json, 4> winnerTiers;
     std::int64_t refreshInterval = 5;
     std::int64_t secondsSinceSpin = 0;
-    std::int64_t lastWinAmount = 0;
+
+    const TournamentStanding::RankCounts& rankCounts() const { return rankCounts_; }
+    CountdownTimer* countdown() const { return countdown_.get(); }
+    LeaderboardItemList* list() const { return list_.get(); }
+    LeaderboardItem* carrot() const { return leaderboardItemCarrot_.get(); }
+    float progressShown() const;
 
     void destroy() override;
 
 private:
-    bool timerRunning_ = false;
+    void tick();
+
+    std::weak_ptr<TournamentHost> host_;
+    TournamentStanding::RankCounts rankCounts_{};
+    std::int64_t secondsRemaining_ = 0;
+    std::int64_t secondsRemainingAtLastUpdate_ = 0;
     bool styled_ = false;
+    std::shared_ptr<CountdownTimer> countdown_;
+    std::shared_ptr<LeaderboardItemList> list_;
+    std::shared_ptr<engine::Sprite> listLayer_;
+    std::shared_ptr<LeaderboardItem> leaderboardItemCarrot_;
+    std::shared_ptr<engine::Quad> progressBar_;
+    std::shared_ptr<engine::DelayedCall> nextTick_;
+    engine::Subscription processNewDataListener_;
 };

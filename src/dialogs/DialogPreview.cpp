@@ -1,6 +1,7 @@
 #include "dialogs/DialogPreview.h"
 
 #include "Game.h"
+#include "Leaderboard/LeaderboardPreview.h"
 #include "Lobby/HudPreview.h"
 #include "SlotMachine/ReelPreview.h"
 #include "dialogs/DialogConfirmation.h"
@@ -11,7 +12,7 @@
 
 bool DialogPreview::knows(const std::string& name) {
     return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting" ||
-           name == "hud" || name == "reels" || QuestsPreview::knows(name);
+           name == "hud" || name == "reels" || QuestsPreview::knows(name) || LeaderboardPreview::knows(name);
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -29,6 +30,8 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(HudPreview::create());
     } else if (name == "reels") {
         game.addItemToModalLayer(ReelPreview::create());
+    } else if (LeaderboardPreview::knows(name)) {
+        game.addItemToModalLayer(LeaderboardPreview::create(name));
     } else if (QuestsPreview::knows(name)) {
         game.addItemToModalLayer(QuestsPreview::create(name));
     } else {

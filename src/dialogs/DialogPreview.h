@@ -8,7 +8,8 @@ class Game;
 // scripted headless run can look at it: "error" (with its code), "confirmation" (with the feature list),
 // "loading", "facebook-connecting", "hud" (the heads-up widgets over a plain backdrop), and the
 // objectives screens over a stand-in machine ("quests", "quest-piece", "quest-popups"), and "reels", a
-// machine's reels and controls spinning. The dialog then lives as any other item of the modal layer.
+// machine's reels and controls spinning, and the tournament panel ("leaderboard",
+// "leaderboard-still-here", "leaderboard-over"). The dialog then lives as any other item of the modal layer.
 class DialogPreview {
 public:
     // False for a name it does not know.
