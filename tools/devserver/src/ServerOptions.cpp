@@ -57,6 +57,8 @@ ServerOptions ServerOptions::fromArguments(const std::vector<std::string>& argum
             options.seed = static_cast<std::uint64_t>(parseInteger(flag, value(), 0, INT64_MAX));
         } else if (flag == "--tournament-seconds") {
             options.tournamentSeconds = parseInteger(flag, value(), 10, 30LL * 24 * 3600);
+        } else if (flag == "--rivals") {
+            options.rivals = static_cast<int>(parseInteger(flag, value(), 1, 10000));
         } else if (flag == "--fault") {
             options.faults.push_back(value());
         } else {
@@ -104,7 +106,7 @@ void ServerOptions::loadSettings(const std::string& path, bool takePort) {
 std::string ServerOptions::usage() {
     return "usage: vantorra-devserver [--config FILE] [--machines FILE] [--port N (0 picks a free one)]\n"
            "                          [--db FILE|:memory:] [--seed N] [--content DIR]\n"
-           "                          [--tournament-seconds N] [--fault TARGET:MODE[:VALUE]]...";
+           "                          [--tournament-seconds N] [--rivals N] [--fault TARGET:MODE[:VALUE]]...";
 }
 
 }  // namespace devserver

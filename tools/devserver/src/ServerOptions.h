@@ -15,6 +15,8 @@ struct ServerOptions {
     int port = 0;
     std::uint64_t seed = 1;
     std::int64_t tournamentSeconds = 1800;
+    // Simulated rivals in each new tournament; a large field lets a good spin jump many places.
+    int rivals = 19;
     std::string requestSalt;
     std::string replySalt;
     std::vector<std::string> developers;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace devserver {
 namespace {
@@ -160,6 +161,46 @@ TEST_F(StandingsTest, ARolledBackWinLeavesTheOrderAsStored) {
     }
     tournaments_.keepCommitted();
     EXPECT_EQ(leaderOf(now), std::to_string(chaser));
+}
+
+}  // namespace
+}  // namespace devserver
+
+namespace devserver {
+namespace {
+
+// A field of hundreds: one good spin carries the player past many rivals, and the reply still
+// holds only the seven places around them, each rival under a name of its own.
+TEST(LargeFieldTest, TheSliceStaysSevenRowsAndRivalNamesDoNotRepeat) {
+    SqliteDatabase database{":memory:"};
+    createGameSchema(database);
+    const MachineCatalog catalog = MachineCatalog::load(VANTORRA_SOURCE_DIR "/tools/devserver/machines.json");
+    GameRandom random{5};
+    Players players{database};
+    Tournaments tournaments{database, catalog, random, 1000, 300};
+    const Tournament tournament = tournaments.current(1, 0);
+    const auto player = players.create("Climber", "", 0).player.id;
+    tournaments.join(tournament.id, player);
+
+    nlohmann::json before;
+    tournaments.writeLeaderboard(tournament, player, 500, false, before);
+    tournaments.addTokens(tournament.id, player, 1'000'000);
+    nlohmann::json after;
+    tournaments.writeLeaderboard(tournament, player, 500, false, after);
+
+    EXPECT_EQ(before["leaderboard_count"], 301);
+    EXPECT_EQ(before["ranks"].size(), 4u);  // last place: three above
+    EXPECT_EQ(after["ranks"].size(), 7u);   // now in the top four: the top seven
+    EXPECT_GT(before["ranks"].back()["global_rank"].get<int>() - 3,
+              after["ranks"][0]["global_rank"].get<int>());
+
+    std::set<std::string> names;
+    Statement rivals(database, "SELECT name FROM tournament_rivals WHERE tournament_id = ?");
+    rivals.bind(1, tournament.id);
+    while (rivals.step()) {
+        names.insert(rivals.text(0));
+    }
+    EXPECT_EQ(names.size(), 300u);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ GameServer::GameServer(const ServerOptions& options, const MachineCatalog& catal
       random_(options.seed),
       players_(database_),
       progress_(database_, catalog_, random_),
-      tournaments_(database_, catalog_, random_, options.tournamentSeconds),
+      tournaments_(database_, catalog_, random_, options.tournamentSeconds, options.rivals),
       graph_(database_, clock_),
       context_{options_, catalog_, database_, clock_, random_, players_, progress_, tournaments_, graph_},
       accountCommands_(context_),

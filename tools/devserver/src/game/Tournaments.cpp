@@ -15,6 +15,13 @@ constexpr const char* kRivalNames[] = {"Ada",  "Bram", "Cleo",  "Dario", "Edda",
                                        "Hugo", "Iris", "Jonas", "Kaia",  "Lars", "Maren", "Nils",
                                        "Olga", "Pim",  "Quinn", "Rosa",  "Sven", "Tilda", "Ugo"};
 
+// Past the list the names come round again with a number, so no two rows read the same.
+std::string rivalName(int rival) {
+    const auto count = static_cast<int>(std::size(kRivalNames));
+    const std::string name = kRivalNames[rival % count];
+    return rival < count ? name : name + std::to_string(rival / count + 1);
+}
+
 Tournament readTournament(const Statement& row) {
     return {row.integer(0), static_cast<int>(row.integer(1)), row.integer(2), row.integer(3)};
 }
@@ -48,11 +55,11 @@ Tournament Tournaments::create(int machineId, std::int64_t startsAt) {
     const Tournament tournament{database_.lastInsertId(), machineId, startsAt, startsAt + durationSeconds_};
     const MachineDefinition* machine = catalog_.machine(machineId);
     const std::int64_t scale = machine != nullptr && !machine->bets.empty() ? machine->bets.front() : 10;
-    for (int rival = 0; rival < rules::kRivalsPerTournament; ++rival) {
+    for (int rival = 0; rival < rivals_; ++rival) {
         const std::int64_t finalTokens = random_.between(20, 2000) * scale;
         database_.run(
             "INSERT INTO tournament_rivals (tournament_id, rival, name, final_tokens) VALUES (?, ?, ?, ?)",
-            tournament.id, rival, kRivalNames[rival % std::size(kRivalNames)], finalTokens);
+            tournament.id, rival, rivalName(rival), finalTokens);
     }
     return tournament;
 }

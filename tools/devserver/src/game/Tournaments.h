@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/GameRandom.h"
+#include "game/GameRules.h"
 #include "game/MachineCatalog.h"
 #include "game/TournamentField.h"
 #include "storage/SqliteDatabase.h"
@@ -34,8 +35,12 @@ struct Tournament {
 class Tournaments {
 public:
     Tournaments(SqliteDatabase& database, const MachineCatalog& catalog, GameRandom& random,
-                std::int64_t durationSeconds)
-        : database_(database), catalog_(catalog), random_(random), durationSeconds_(durationSeconds) {}
+                std::int64_t durationSeconds, int rivals = rules::kRivalsPerTournament)
+        : database_(database),
+          catalog_(catalog),
+          random_(random),
+          durationSeconds_(durationSeconds),
+          rivals_(rivals) {}
 
     // The machine's running tournament; a new one starts when the last has ended.
     Tournament current(int machineId, std::int64_t now);
@@ -86,6 +91,7 @@ private:
     const MachineCatalog& catalog_;
     GameRandom& random_;
     std::int64_t durationSeconds_;
+    int rivals_;
     std::unordered_map<std::int64_t, TournamentField> fields_;
     std::unordered_set<std::int64_t> touched_;
 };
