@@ -19,10 +19,11 @@ class TowerMachinePicture;
 // "TOWER_MACHINE_IMAGE_LOADED", once.
 class TowerMachine : public engine::Sprite {
 public:
-    static constexpr float kPictureLayerScale = 0.85f;
+    // The whole picture, its name plate included, sits inside the frame's window.
+    static constexpr float kPictureLayerScale = 0.64f;
     static constexpr float kFrameScale = 0.75f;
     static constexpr float kFrameY = -12.0f;
-    static constexpr float kPictureY = -66.0f;
+    static constexpr float kPictureY = -127.0f;
     static constexpr float kStarScale = 0.5f;
     static constexpr float kStarTilt = 26.0f;
 
