@@ -16,8 +16,9 @@
 //   screenshot FILE       write the current frame as PNG
 //   expect-state N        fail unless game state N is current
 //   show-dialog NAME [N]  put a common dialog on the modal layer: error N, confirmation, loading,
-//                         facebook-connecting, hud, or an objectives screen: quests, quest-piece,
-//                         quest-popups, or reels (to look at it with the next screenshot)
+//                         facebook-connecting, hud, an objectives screen: quests, quest-piece,
+//                         quest-popups, reels, or a minigame screen: chest-game, chest-game-7,
+//                         minigame-results (to look at it with the next screenshot)
 //   tap-machine ID        tap the lobby's machine of that id once the tower shows it and takes
 //                         touches (waiting until it does)
 //   spin                  tap the spin button once the machine accepts a spin (waiting until it does)

@@ -85,7 +85,8 @@ ReplyCheck::Outcome ReplyCheck::check(const std::string& command, const std::str
     const ReplyReader reader(outcome.reply);
     if (reader.integer("error") == 1) {
         engine::Log::debug(LOG_PREFIX, "CONNECTION ERROR: " + forLog(outcome.reply, secrets));
-        outcome.error = DatabaseError{reader.integer<int>("code"), reader.textOrNone("message").value_or("")};
+        outcome.error =
+            DatabaseError{reader.integer<int>("code"), reader.textOrNone("message").value_or(""), true};
         return outcome;
     }
     if (!ProtocolSignature::replyMatches(outcome.reply, GameConstants::RECEIVING_SALT())) {

@@ -7,12 +7,14 @@
 #include "dialogs/DialogConfirmation.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
+#include "minigames/MinigamePreview.h"
 #include "quests/QuestsPreview.h"
 #include "widgets/FBConnectingIndicator.h"
 
 bool DialogPreview::knows(const std::string& name) {
     return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting" ||
-           name == "hud" || name == "reels" || QuestsPreview::knows(name) || LeaderboardPreview::knows(name);
+           name == "hud" || name == "reels" || QuestsPreview::knows(name) ||
+           LeaderboardPreview::knows(name) || MinigamePreview::knows(name);
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -34,6 +36,8 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(LeaderboardPreview::create(name));
     } else if (QuestsPreview::knows(name)) {
         game.addItemToModalLayer(QuestsPreview::create(name));
+    } else if (MinigamePreview::knows(name)) {
+        game.addItemToModalLayer(MinigamePreview::create(name));
     } else {
         return false;
     }

@@ -7,9 +7,10 @@ class Game;
 // Puts one of the common dialogs on the game's modal layer by name, over whatever the game shows, so that a
 // scripted headless run can look at it: "error" (with its code), "confirmation" (with the feature list),
 // "loading", "facebook-connecting", "hud" (the heads-up widgets over a plain backdrop), and the
-// objectives screens over a stand-in machine ("quests", "quest-piece", "quest-popups"), and "reels", a
-// machine's reels and controls spinning, and the tournament panel ("leaderboard",
-// "leaderboard-still-here", "leaderboard-over"). The dialog then lives as any other item of the modal layer.
+// objectives screens over a stand-in machine ("quests", "quest-piece", "quest-popups"), "reels", a
+// machine's reels and controls spinning, the tournament panel ("leaderboard",
+// "leaderboard-still-here", "leaderboard-over"), and the sample minigame screens of MinigamePreview.
+// The dialog then lives as any other item of the modal layer.
 class DialogPreview {
 public:
     // False for a name it does not know.

@@ -1,0 +1,42 @@
+#include "minigames/MinigamePreview.h"
+
+#include <vector>
+
+#include "GameConstants.h"
+#include "MinigameInfo.h"
+#include "minigames/DialogMinigameEnded.h"
+#include "minigames/chestGame/ChestGame.h"
+
+namespace {
+
+constexpr int kPreviewMultiplier = 3;
+
+MinigameInfo sampleOffer(int optionCount) {
+    const std::vector<MinigameOption> sample = {
+        {"CREDITS", 1500}, {"MULTIPLIER_X2", 2}, {"CREDITS", 250},    {"MULTIPLIER_X3", 5},
+        {"CREDITS", 0},    {"CREDITS", 12000},   {"MULTIPLIER_X5", 1}};
+    return MinigameInfo(1, GameConstants::MINIGAME_TYPE_CHEST, kPreviewMultiplier,
+                        std::vector<MinigameOption>(sample.begin(), sample.begin() + optionCount));
+}
+
+}  // namespace
+
+bool MinigamePreview::knows(const std::string& name) {
+    return name == "chest-game" || name == "chest-game-7" || name == "minigame-results";
+}
+
+std::shared_ptr<engine::DisplayObject> MinigamePreview::create(const std::string& name) {
+    if (name == "chest-game") {
+        return ChestGame::create(sampleOffer(5));
+    }
+    if (name == "chest-game-7") {
+        return ChestGame::create(sampleOffer(7));
+    }
+    if (name == "minigame-results") {
+        MinigameRewards won;
+        won.credits = 100;
+        won.multiplierX2 = 2;
+        return DialogMinigameEnded::create(won, kPreviewMultiplier);
+    }
+    return nullptr;
+}
