@@ -28,6 +28,7 @@
 #include "engine/controls/Button.h"
 #include "engine/display/Image.h"
 #include "engine/events/Event.h"
+#include "engine/runtime/Log.h"
 #include "engine/text/TextField.h"
 #include "quests/ObjectiveButton.h"
 #include "quests/ObjectiveInfo.h"
@@ -378,6 +379,7 @@ void PlayScreen::playEffect(const char* role) {
 }
 
 void PlayScreen::showWinningLine(const WinningBetData& line) {
+    engine::Log::debug("PlayScreen", "winning line " + std::to_string(line.lineNumber) + " shown");
     // Beneath the symbols while a win is shown, so the highlighted symbols stand out.
     wheelManager_->lineLayer()->addChild(betLineManager_);
     betLineManager_->unhighlightAllLines(kOtherLinesFadeOut);

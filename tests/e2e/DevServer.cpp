@@ -43,31 +43,50 @@ DevServer::DevServer(const std::filesystem::path& folder, const std::vector<std:
     port_ = line.substr(colon + 1);
 }
 
-DevServer::Account DevServer::createGuest(const std::string& name) const {
+nlohmann::json DevServer::call(const std::string& command, const Account& account,
+                               const std::vector<std::pair<std::string, std::string>>& fields) const {
     std::ifstream settingsFile(std::filesystem::path(VANTORRA_SOURCE_DIR) / "config" / "dev.json");
     const auto settings = nlohmann::json::parse(settingsFile);
-    engine::FormFields form = {{"uid", ""},
-                               {"fbuid", ""},
-                               {"s", ""},
-                               {"app_version", "1.0.0"},
-                               {"platform", "android"},
-                               {"api", "104"},
-                               {"oauth_token", "GUEST"},
-                               {"command", "CREATE_PLAYER"},
-                               {"name", name},
-                               {"random1", "0.25"},
-                               {"random2", "0.5"}};
+    engine::FormFields form = {{"uid", account.uid},     {"fbuid", ""},           {"s", account.secret},
+                               {"app_version", "1.0.0"}, {"platform", "android"}, {"api", "104"},
+                               {"oauth_token", "GUEST"}, {"command", command}};
+    form.insert(form.end(), fields.begin(), fields.end());
+    form.emplace_back("random1", "0.25");
+    form.emplace_back("random2", "0.5");
     form.emplace_back("hash",
                       devserver::requestSignature(form, settings.at("SENDING_SALT").get<std::string>()));
     httplib::Client client("127.0.0.1", std::stoi(port_));
     const auto reply =
-        client.Post("/api/CREATE_PLAYER", engine::encodeForm(form), "application/x-www-form-urlencoded");
+        client.Post("/api/" + command, engine::encodeForm(form), "application/x-www-form-urlencoded");
     if (!reply) {
-        throw std::runtime_error("the devserver did not answer CREATE_PLAYER");
+        throw std::runtime_error("the devserver did not answer " + command);
     }
-    const auto account = nlohmann::json::parse(reply->body, nullptr, false);
+    return nlohmann::json::parse(reply->body, nullptr, false);
+}
+
+DevServer::Account DevServer::createGuest(const std::string& name) const {
+    const auto account = call("CREATE_PLAYER", {}, {{"name", name}});
     if (!account.is_object() || !account.contains("uid") || !account.contains("s")) {
-        throw std::runtime_error("CREATE_PLAYER was refused: " + reply->body);
+        throw std::runtime_error("CREATE_PLAYER was refused: " + account.dump());
     }
     return {account["uid"].get<std::string>(), account["s"].get<std::string>()};
+}
+
+std::int64_t DevServer::storedBalance(const Account& account) const {
+    const auto reply = call("RELOAD_BALANCES", account, {});
+    if (!reply.is_object() || !reply.contains("credit_balance")) {
+        throw std::runtime_error("RELOAD_BALANCES was refused: " + reply.dump());
+    }
+    return reply["credit_balance"].get<std::int64_t>();
+}
+
+void DevServer::control(const std::string& route,
+                        const std::vector<std::pair<std::string, std::string>>& fields) const {
+    httplib::Client client("127.0.0.1", std::stoi(port_));
+    const auto reply =
+        client.Post("/control/" + route, engine::encodeForm(fields), "application/x-www-form-urlencoded");
+    if (!reply || reply->status != 200) {
+        throw std::runtime_error("the devserver refused /control/" + route +
+                                 (reply ? ": " + reply->body : ""));
+    }
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "ChildProcess.h"
 
@@ -21,8 +24,17 @@ public:
     // Creates a guest account the way the game's name entry does (a signed "CREATE_PLAYER");
     // throws when the server refuses.
     Account createGuest(const std::string& name) const;
+    // The balance the server holds for the account ("RELOAD_BALANCES"); throws when refused.
+    std::int64_t storedBalance(const Account& account) const;
+    // A form POST to a control route (next-spin, fault, ...); throws when refused.
+    void control(const std::string& route,
+                 const std::vector<std::pair<std::string, std::string>>& fields) const;
 
 private:
+    // A signed command as the game sends it; the parsed reply.
+    nlohmann::json call(const std::string& command, const Account& account,
+                        const std::vector<std::pair<std::string, std::string>>& fields) const;
+
     ChildProcess process_;
     std::string port_;
 };
