@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogPreview.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -78,6 +79,30 @@ HeadlessStep dialogStep(const std::vector<std::string>& parts, const std::string
     return step;
 }
 
+bool isPlainName(const std::string& text, std::string_view extra) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [extra](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || extra.find(c) != std::string_view::npos;
+    });
+}
+
+// The path is one plain name, so a script can reach the control routes and nothing beside them.
+HeadlessStep controlStep(const std::vector<std::string>& parts, const std::string& where) {
+    if (parts.size() < 2 || !isPlainName(parts[1], "-")) {
+        throw HeadlessScriptError(where + ": 'control' takes a path of lower-case letters, digits and '-'");
+    }
+    HeadlessStep step;
+    step.kind = HeadlessStep::Kind::Control;
+    step.file = parts[1];
+    for (std::size_t i = 2; i < parts.size(); ++i) {
+        const auto equals = parts[i].find('=');
+        if (equals == std::string::npos || !isPlainName(parts[i].substr(0, equals), "_")) {
+            throw HeadlessScriptError(where + ": 'control' fields are NAME=VALUE, not '" + parts[i] + "'");
+        }
+        step.fields.emplace_back(parts[i].substr(0, equals), parts[i].substr(equals + 1));
+    }
+    return step;
+}
+
 }  // namespace
 
 HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view source) {
@@ -150,6 +175,8 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
             expectArguments(1);
             step.kind = HeadlessStep::Kind::ExpectBalance;
             step.balance = wholeCredits(parts[1], where);
+        } else if (verb == "control") {
+            step = controlStep(parts, where);
         } else if (verb == "quit") {
             expectArguments(0);
             step.kind = HeadlessStep::Kind::Quit;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A list of steps that drives a headless run, one per line:
@@ -23,6 +24,10 @@
 //                         touches (waiting until it does)
 //   spin                  tap the spin button once the machine accepts a spin (waiting until it does)
 //   expect-balance N      fail unless the balance shown, once its coins and roll-up are done, is N
+//   control PATH [NAME=VALUE]...
+//                         post the fields to the development server's /control/PATH (its root
+//                         from the DEVSERVER_CONTROL_ROOT setting, this machine only) and wait
+//                         for its answer: `control next-spin wheels=[...] minigame_type=1`
 //   quit                  end the run (also the end of the script)
 // Blank lines and lines starting with '#' are skipped.
 struct HeadlessStep {
@@ -37,6 +42,7 @@ struct HeadlessStep {
         TapMachine,
         Spin,
         ExpectBalance,
+        Control,
         Quit
     };
     Kind kind = Kind::Quit;
@@ -46,7 +52,8 @@ struct HeadlessStep {
     int state = 0;        // the state to expect, or the error dialog's code
     std::int64_t balance = 0;
     int machineId = 0;
-    std::string file;  // the screenshot's file, or the dialog's name
+    std::string file;  // the screenshot's file, the dialog's name, or the control path
+    std::vector<std::pair<std::string, std::string>> fields;  // a control step's form
 };
 
 class HeadlessScriptError : public std::runtime_error {

@@ -10,6 +10,7 @@
 #include "Game.h"
 #include "GameConstants.h"
 #include "GameShutdown.h"
+#include "HeadlessControl.h"
 #include "HeadlessScript.h"
 #include "StartupImages.h"
 #include "common/GameServices.h"
@@ -235,7 +236,7 @@ int Main::run() {
 
         int result = 0;
         if (script) {
-            result = runScript(app, *game, *script);
+            result = runScript(app, *game, http, *script);
         } else if (launch.afterSeconds) {
             app.runFor(*launch.afterSeconds);
         } else if (!launch.screenshotPath) {
@@ -322,7 +323,8 @@ bool expectBalance(engine::Application& app, const Game& game, std::int64_t expe
 
 }  // namespace
 
-int Main::runScript(engine::Application& app, Game& game, const HeadlessScript& script) {
+int Main::runScript(engine::Application& app, Game& game, engine::HttpClient& http,
+                    const HeadlessScript& script) {
     engine::ScriptedFinger finger(app.stage(), [&app](double seconds) { app.runFor(seconds); });
     for (const HeadlessStep& step : script.steps()) {
         switch (step.kind) {
@@ -367,6 +369,12 @@ int Main::runScript(engine::Application& app, Game& game, const HeadlessScript& 
                 break;
             case HeadlessStep::Kind::ExpectBalance:
                 if (!expectBalance(app, game, step.balance)) {
+                    return 1;
+                }
+                break;
+            case HeadlessStep::Kind::Control:
+                if (!HeadlessControl::post(http, GameServices::settings(), step.file, step.fields,
+                                           [&app] { app.runFor(kFrame); })) {
                     return 1;
                 }
                 break;

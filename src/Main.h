@@ -9,7 +9,8 @@
 
 namespace engine {
 class Application;
-}
+class HttpClient;
+}  // namespace engine
 class Game;
 class HeadlessScript;
 
@@ -34,7 +35,8 @@ public:
     static const engine::AppIdentity& identity();
 
 private:
-    int runScript(engine::Application& app, Game& game, const HeadlessScript& script);
+    int runScript(engine::Application& app, Game& game, engine::HttpClient& http,
+                  const HeadlessScript& script);
 
     std::vector<std::string> arguments_;
 };

@@ -230,6 +230,9 @@ void SpecialChest::shrinkAway() {
 }
 
 void SpecialChest::onTapped() {
+    if (tapAllowed_ && !tapAllowed_()) {
+        return;
+    }
     const auto self = shared_from_this();  // the click may let go of the chest
     tapped_.cancel();
     if (auto onClick = onClick_) {
@@ -245,6 +248,7 @@ void SpecialChest::destroy() {
     destroyed_ = true;
     tapped_.cancel();
     onClick_ = nullptr;
+    tapAllowed_ = nullptr;
     alive_.invalidate();
     auto& juggler = GameServices::juggler();
     juggler.removeTweens(weak_from_this());

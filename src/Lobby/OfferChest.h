@@ -43,6 +43,10 @@ public:
     void ShowTitle(const std::string& text, float landingY);
     void PlaceLid();
 
+    // Asked at each tap: a refused tap leaves the chest as it is, so an offer that cannot be
+    // taken up now stays offered.
+    void setTapAllowed(std::function<bool()> allowed) { tapAllowed_ = std::move(allowed); }
+
     bool isShrinking() const { return shrinking_; }
     bool isDestroyed() const { return destroyed_; }
     const std::shared_ptr<engine::MovieClip>& lid() const { return lid_; }
@@ -64,6 +68,7 @@ private:
     void later(double seconds, Action action);
 
     std::function<void()> onClick_;
+    std::function<bool()> tapAllowed_;
     double repeatInterval_;
     bool forBonus_;
     std::optional<LimitedBonusInfo> limitedBonusInfo_;

@@ -8,6 +8,7 @@
 #include "GameDisplayHelpers.h"
 #include "GameHelpers.h"
 #include "Lobby/AccountLink.h"
+#include "Lobby/LobbyArrival.h"
 #include "Lobby/LobbyHeadsUp.h"
 #include "Lobby/LobbySky.h"
 #include "Lobby/MachineHandOff.h"
@@ -64,6 +65,7 @@ void LobbyState::answerTheWidgets() {
     mapAnswers_->towerReady = engine::boundTo(owner, [this] { towerReady(); });
     mapAnswers_->onMapViewPortChanged =
         engine::boundTo(owner, [this](float x, float y, float scale) { onMapViewPortChanged(x, y, scale); });
+    mapAnswers_->onTouchLockedChanged = engine::boundTo(owner, [this] { onTouchLockedChanged(); });
     mapAnswers_->roomSelected =
         engine::boundTo(owner, [this](const MachineInfo& machine, std::shared_ptr<engine::Sprite> picture) {
             roomSelected(machine, picture);
@@ -96,6 +98,13 @@ void LobbyState::initialLoad() {
             .admin = engine::boundTo(owner, [this] { enterAdmin(); }),
             .mailbox = engine::boundTo(owner, [this] { showPlaceholder("The gift center"); })},
         balanceAnswers_);
+    arrival_ = std::make_unique<LobbyArrival>(
+        std::static_pointer_cast<engine::DisplayObjectContainer>(shared_from_this()),
+        headsUp_->contentLayerRight(),
+        LobbyArrival::LobbyCalls{.touchLocked = [this] { return isTouchLocked(); },
+                                 .startSocialLogin = [this] { facebookLoginTouched(); },
+                                 .showFriendPicker = [this] { showPlaceholder("The friend picker"); },
+                                 .collectLimited = [this] { collectLimitedButtonClicked(); }});
     if (!dialogLoading_) {
         dialogLoading_ = DialogLoading::create(false);
     }
@@ -131,6 +140,7 @@ void LobbyState::onLoadLobbyComplete(const LobbyResult& lobby) {
     imagesToDownload_ = MachinePictureDownload::missingPictures(floors_);
     headsUp_->showPlayerProgress();
     dailyBonusInfo_ = lobby.dailyBonus;
+    arrival_->createBonus(lobby.limitedBonus);
     downloadPictures();
 }
 
@@ -303,6 +313,21 @@ void LobbyState::facebookLoginTouched() {
     accountLink_->start();
 }
 
+// The map unlocks once per arrival in the ordinary course: after its first zoom, after a floor
+// delivery or at the end of the introduction.
+void LobbyState::onTouchLockedChanged() {
+    if (!isTouchLocked() && arrival_) {
+        arrival_->evalUserWants(dailyBonusInfo_, tournamentResults_);
+    }
+}
+
+// Until the collect dialog exists the limited bonus is collected straight away.
+void LobbyState::collectLimitedButtonClicked() {
+    if (!isTouchLocked() && headsUp_ && headsUp_->balanceManager()) {
+        headsUp_->balanceManager()->collectBonus();
+    }
+}
+
 void LobbyState::enterAdmin() {
     GameServices::juggler().delayedCall(weak_from_this(), kAdminDelay,
                                         [this] { game_.changeState(Game::ADMIN_STATE); });
@@ -327,6 +352,7 @@ void LobbyState::clearLayers() {
         towerMap_.reset();
     }
     sky_.reset();
+    arrival_.reset();
     headsUp_.reset();
     if (towerLayer_) {
         towerLayer_->removeFromParent(true);

@@ -17,6 +17,7 @@
 class AccountLink;
 class DialogLoading;
 class Game;
+class LobbyArrival;
 class LobbyHeadsUp;
 class LobbySky;
 class MachinePictureDownload;
@@ -66,6 +67,7 @@ public:
     const std::vector<TournamentResultInfo>& tournamentResults() const { return tournamentResults_; }
     const LobbyHeadsUp* headsUp() const { return headsUp_.get(); }
     const LobbySky* sky() const { return sky_.get(); }
+    const LobbyArrival* arrival() const { return arrival_.get(); }
     const std::shared_ptr<engine::Sprite>& towerLayer() const { return towerLayer_; }
     const std::shared_ptr<MapState>& towerMap() const { return towerMap_; }
 
@@ -88,6 +90,8 @@ private:
     void buildTower();
     void clearMapTouchCatcher();
     void enterAdmin();
+    void onTouchLockedChanged();
+    void collectLimitedButtonClicked();
     bool isTouchLocked() const;
     void showPlaceholder(const std::string& what);
     void showOutOfDate();
@@ -98,6 +102,7 @@ private:
     std::shared_ptr<engine::Sprite> towerLayer_;
     std::unique_ptr<LobbyHeadsUp> headsUp_;
     std::unique_ptr<LobbySky> sky_;
+    std::unique_ptr<LobbyArrival> arrival_;
     std::shared_ptr<MapState> towerMap_;
     // What the map and the balance bar call back; they hold these weakly, so once the lobby is
     // gone nothing reaches it.

@@ -57,6 +57,20 @@ protected:
         stage->addChild(game);
     }
 
+    // The pictures a laid-out tower with machines shows.
+    void addTowerPictures() {
+        for (const auto& [name, width, height] :
+             std::vector<std::tuple<std::string, float, float>>{{"tower_background", 560, 420},
+                                                                {"floor_0", 410, 150},
+                                                                {"floor_1", 410, 150},
+                                                                {"floor_construction", 410, 150},
+                                                                {"blank_square", 16, 16},
+                                                                {"lobby_holder", 120, 130},
+                                                                {"machine_icon_bg_silver", 170, 180}}) {
+            addPicture(name, width, height);
+        }
+    }
+
     // A device that played before.
     void storePlayer(const std::string& playerId = "42") {
         DataStore::write(true, DataStore::INITIALIZER);

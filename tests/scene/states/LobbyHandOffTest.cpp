@@ -16,16 +16,7 @@ class LobbyHandOffTest : public LobbyFixture {
 protected:
     void SetUp() override {
         LobbyFixture::SetUp();
-        for (const auto& [name, width, height] :
-             std::vector<std::tuple<std::string, float, float>>{{"tower_background", 560, 420},
-                                                                {"floor_0", 410, 150},
-                                                                {"floor_1", 410, 150},
-                                                                {"floor_construction", 410, 150},
-                                                                {"blank_square", 16, 16},
-                                                                {"lobby_holder", 120, 130},
-                                                                {"machine_icon_bg_silver", 170, 180}}) {
-            addPicture(name, width, height);
-        }
+        addTowerPictures();
         storePlayer();
         UserInfo::getInstance().setTopFloorReached(1);  // no floor to deliver
         for (const char* path : {"1/lobby-hd.png", "2/lobby-hd.png"}) {

@@ -82,4 +82,22 @@ TEST(HeadlessScriptTest, AMachineIsTappedByItsId) {
     }
 }
 
+TEST(HeadlessScriptTest, AControlStepNamesOnePlainPathAndItsFields) {
+    const auto steps = HeadlessScript::parse(
+                           "control next-spin wheels=[102,108,103] minigame_type=1 empty=\ncontrol reset\n")
+                           .steps();
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].kind, HeadlessStep::Kind::Control);
+    EXPECT_EQ(steps[0].file, "next-spin");
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"wheels", "[102,108,103]"}, {"minigame_type", "1"}, {"empty", ""}};
+    EXPECT_EQ(steps[0].fields, fields);
+    EXPECT_TRUE(steps[1].fields.empty());
+    // The path cannot leave the control routes, and every field has a name.
+    for (const char* line : {"control", "control ../api/LOAD_LOBBY", "control next/spin", "control Reset",
+                             "control fault mode", "control fault =1", "control fault Mode=hang"}) {
+        EXPECT_THROW(HeadlessScript::parse(line), HeadlessScriptError) << line;
+    }
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
-// The control route that decides the next spin: a grid, a level-up or a credit star on demand,
-// each for one spin only, and refused when it names nothing usable.
+// The control route that decides the next spin: a grid, a level-up, a credit star or a minigame's
+// type on demand, each for one spin only, and refused when it names nothing usable.
 #include "DevServerHarness.h"
 
 namespace devserver::testing {
@@ -32,6 +32,31 @@ TEST(ForcedSpin, ExperienceAndCreditsWonApplyToTheNextSpinOnly) {
     EXPECT_FALSE(after.contains("level_up_rewards")) << after.dump();
 }
 
+TEST(ForcedSpin, TheMinigameSymbolOnTheMiddleRowOffersTheNamedTypeOnce) {
+    RunningServer server;
+    GameClient client(server);
+    client.createGuest("Offered");
+    ASSERT_EQ(errorCode(client.call("LOAD_MACHINE", {{"machine_id", "1"}})), 0);
+    const std::string minigameOnTheMiddleRow = "[102,108,103,104,105,102,103,104,105]";
+    // Any number will do, even one the client never said it supports.
+    for (const int type : {1, 7}) {
+        SCOPED_TRACE(type);
+        server.control("next-spin",
+                       {{"wheels", minigameOnTheMiddleRow}, {"minigame_type", std::to_string(type)}});
+        const auto offered = spin(client);
+        ASSERT_TRUE(offered.contains("minigame")) << offered.dump();
+        EXPECT_EQ(offered["minigame"]["type"], type);
+        EXPECT_FALSE(offered["minigame"]["options"].empty());
+    }
+    // Without the symbol there is nothing to offer, whatever the type.
+    server.control("next-spin",
+                   {{"wheels", "[102,103,104,105,102,103,104,105,102]"}, {"minigame_type", "1"}});
+    EXPECT_FALSE(spin(client).contains("minigame"));
+    server.control("next-spin", {{"wheels", minigameOnTheMiddleRow}});
+    EXPECT_FALSE(spin(client).contains("minigame"))
+        << "the type held for one spin; this client supports none";
+}
+
 TEST(ForcedSpin, ARequestNamingNothingUsableIsRefused) {
     RunningServer server;
     for (const engine::FormFields& form : std::vector<engine::FormFields>{
@@ -39,6 +64,7 @@ TEST(ForcedSpin, ARequestNamingNothingUsableIsRefused) {
              {{"wheels", "[1,2,3]"}},
              {{"experience", "many"}},
              {{"credits_won", "-5"}},
+             {{"minigame_type", "chest"}},
          }) {
         const auto reply = server.http()->Post("/control/next-spin", engine::encodeForm(form),
                                                "application/x-www-form-urlencoded");

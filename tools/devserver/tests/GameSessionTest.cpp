@@ -76,7 +76,7 @@ TEST(GameSession, NewPlayerSpinsWinsPlaysAMinigameCollectsABonusAndATournamentPr
         }
     }
     const engine::FormFields submission = {{"minigame_id", std::to_string(offer["id"].get<std::int64_t>())},
-                                           {"machine_id", "0"},
+                                           {"machine_id", "1"},
                                            {"rewards", rewards.dump()}};
     const auto result = client.call("SUBMIT_MINIGAME_RESULTS", submission);
     ASSERT_EQ(errorCode(result), 0) << result.dump();

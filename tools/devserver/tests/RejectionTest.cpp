@@ -81,6 +81,19 @@ TEST(Rejection, AForgedMinigameRewardPaysNothing) {
     EXPECT_EQ(
         errorCode(client.call("SUBMIT_MINIGAME_RESULTS", {{"minigame_id", "424242"}, {"rewards", "{}"}})),
         1000);
+    // The right tally from the wrong machine (or from none) is refused too.
+    for (const char* machine : {"0", "2"}) {
+        const nlohmann::json rewards = {{"CREDITS", best},
+                                        {"MULTIPLIER_X2", 0},
+                                        {"MULTIPLIER_X3", 0},
+                                        {"MULTIPLIER_X4", 0},
+                                        {"MULTIPLIER_X5", 0}};
+        EXPECT_EQ(errorCode(client.call(
+                      "SUBMIT_MINIGAME_RESULTS",
+                      {{"minigame_id", offerId}, {"machine_id", machine}, {"rewards", rewards.dump()}})),
+                  1000)
+            << machine;
+    }
     EXPECT_EQ(balanceOf(client), before);
 
     EXPECT_EQ(errorCode(submit(best, 0)), 0);

@@ -77,6 +77,11 @@ MinigameOffer BonusCommands::checkedOffer(const CommandRequest& request, const P
     if (!offer || offer->daily != daily) {
         throw ApiError(ErrorCode::General, "no such minigame for this player");
     }
+    // A spin's minigame is played on the machine that offered it; a client that sends another
+    // machine (or none) has lost track of where its player is.
+    if (!daily && request.requireInteger("machine_id") != offer->machineId) {
+        throw ApiError(ErrorCode::General, "the minigame was offered by another machine");
+    }
     const auto parsed = MinigameTally::parse(request.text("rewards"));
     if (!parsed) {
         throw ApiError(ErrorCode::General, "rewards must be an object of five non-negative counts");

@@ -182,7 +182,9 @@ nlohmann::json PlayCommands::pullHandle(const CommandRequest& request, const Pla
         reply["level_up_rewards"] = {{"CREDITS", credits}, {"MULTIPLIER_X2", powerups}};
     }
     if (outcome.opensMinigame) {
-        if (const auto type = chooseMinigameType(request.text("minigames"))) {
+        const auto type =
+            forced.minigameType ? forced.minigameType : chooseMinigameType(request.text("minigames"));
+        if (type) {
             reply["minigame"] = offers_.offerForSpin(player.id, machine.id, *type, factor, totalBet).toJson();
         }
     }

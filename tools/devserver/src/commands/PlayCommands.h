@@ -23,6 +23,9 @@ public:
         std::optional<SpinGrid> grid;
         std::int64_t extraExperience = 0;
         std::int64_t extraCreditsWon = 0;
+        // The type of the minigame the spin offers when its symbol lands on the middle row, in
+        // place of a type drawn from those the client supports; any number, known or not.
+        std::optional<int> minigameType;
     };
     void forceNextSpin(const NextSpin& next) { nextSpin_ = next; }
 

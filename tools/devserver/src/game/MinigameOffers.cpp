@@ -107,6 +107,7 @@ MinigameOffer MinigameOffers::store(std::int64_t playerId, int machineId, int ty
     MinigameOffer offer;
     offer.id = context_.database.lastInsertId();
     offer.playerId = playerId;
+    offer.machineId = machineId;
     offer.type = type;
     offer.multiplier = multiplier;
     offer.options = std::move(options);
@@ -116,7 +117,7 @@ MinigameOffer MinigameOffers::store(std::int64_t playerId, int machineId, int ty
 
 namespace {
 
-constexpr const char* kOfferColumns = "id, player_id, type, multiplier, options, daily, rewards";
+constexpr const char* kOfferColumns = "id, player_id, type, multiplier, options, daily, rewards, machine_id";
 
 MinigameOffer readOffer(const Statement& row) {
     MinigameOffer offer;
@@ -129,6 +130,7 @@ MinigameOffer readOffer(const Statement& row) {
     if (!row.isNull(6)) {
         offer.submitted = MinigameTally::parse(row.text(6));
     }
+    offer.machineId = row.integer(7);
     return offer;
 }
 

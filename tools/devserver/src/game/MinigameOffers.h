@@ -25,6 +25,7 @@ struct MinigameTally {
 struct MinigameOffer {
     std::int64_t id = 0;
     std::int64_t playerId = 0;
+    std::int64_t machineId = 0;  // the machine whose spin offered it; 0 for the daily bonus
     int type = 0;
     int multiplier = 1;
     nlohmann::json options;

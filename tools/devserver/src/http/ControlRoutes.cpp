@@ -111,12 +111,15 @@ void ControlRoutes::nextSpin(const httplib::Request& request, httplib::Response&
     try {
         next.extraExperience = intOr(form, "experience", 0);
         next.extraCreditsWon = intOr(form, "credits_won", 0);
+        if (const auto type = form.find("minigame_type"); type != form.end()) {
+            next.minigameType = intOr(form, "minigame_type", 0);
+        }
     } catch (const std::exception&) {
-        replyBad(response, "experience and credits_won must be whole numbers");
+        replyBad(response, "experience, credits_won and minigame_type must be whole numbers");
         return;
     }
-    if (!next.grid && next.extraExperience == 0 && next.extraCreditsWon == 0) {
-        replyBad(response, "name the next spin's wheels, experience or credits_won");
+    if (!next.grid && next.extraExperience == 0 && next.extraCreditsWon == 0 && !next.minigameType) {
+        replyBad(response, "name the next spin's wheels, experience, credits_won or minigame_type");
         return;
     }
     if (next.extraExperience < 0 || next.extraCreditsWon < 0) {

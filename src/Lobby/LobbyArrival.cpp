@@ -1,0 +1,131 @@
+#include "Lobby/LobbyArrival.h"
+
+#include "GameDisplayHelpers.h"
+#include "Lobby/OfferChest.h"
+#include "Lobby/PlaceholderDialog.h"
+#include "UserInfo.h"
+#include "common/GameServices.h"
+#include "dialogs/ModalDialogDelegate.h"
+#include "engine/animation/BoundCallback.h"
+#include "engine/display/Sprite.h"
+
+LobbyArrival::LobbyArrival(std::weak_ptr<engine::DisplayObjectContainer> lobby,
+                           std::weak_ptr<engine::Sprite> chestLayer, LobbyCalls calls)
+    : chestLayer_(std::move(chestLayer)),
+      calls_(std::move(calls)),
+      dialogQueue_(std::move(lobby)),
+      dialogAnswers_(std::make_shared<ModalDialogDelegate>()),
+      checks_(checkSteps()) {
+    dialogAnswers_->modalDialogAdded = [this](const std::shared_ptr<ModalDialog>& dialog) {
+        dialogQueue_.add(dialog);
+    };
+    dialogAnswers_->modalDialogIsClosing = [this](const std::shared_ptr<ModalDialog>& dialog) {
+        const bool saleScreen = dialog == saleScreen_.lock();
+        dialogQueue_.closing(dialog);
+        // The sale screen flies into the chest's place when it closes; a new chest grows there.
+        if (saleScreen) {
+            showSaleBundle(false);
+        }
+    };
+}
+
+LobbyArrival::~LobbyArrival() {
+    dialogAnswers_->modalDialogAdded = nullptr;
+    dialogAnswers_->modalDialogIsClosing = nullptr;
+    dropChest(bonusChest_);
+    dropChest(saleChest_);
+}
+
+ArrivalChecks::Steps LobbyArrival::checkSteps() {
+    return ArrivalChecks::Steps{
+        .startSocialLogin = [this] { calls_.startSocialLogin ? calls_.startSocialLogin() : void(); },
+        .showFriendPicker = [this] { calls_.showFriendPicker ? calls_.showFriendPicker() : void(); },
+        .showDailyBonus =
+            [this](const DailyBonusInfo&) { queuePlaceholder("The daily bonus", kDailyBonusPriority); },
+        .showTournamentResults =
+            [this](const TournamentResultInfo&) {
+                queuePlaceholder("The tournament results", kTournamentPriority);
+            },
+        .showTourneyOver =
+            [this](const TournamentResultInfo&) {
+                queuePlaceholder("The tournament conclusion", kTournamentPriority);
+            },
+        .showSaleBundle = [this](bool asScreen) { showSaleBundle(asScreen); },
+        .showBonus = [this] { showBonus(); },
+        .showInvite = [this] { queuePlaceholder("The invitation", kDefaultPriority); }};
+}
+
+void LobbyArrival::evalUserWants(std::optional<DailyBonusInfo>& dailyBonus,
+                                 const std::vector<TournamentResultInfo>& tournamentResults) {
+    checks_.evalUserWants({.dailyBonus = dailyBonus,
+                           .tournamentResults = tournamentResults,
+                           .holdsLimitedBonus = bonusChest_ != nullptr});
+}
+
+void LobbyArrival::queue(const std::shared_ptr<ModalDialog>& dialog) {
+    dialog->setDelegate(dialogAnswers_);
+    dialog->addToModalQueue();
+}
+
+void LobbyArrival::queuePlaceholder(const std::string& standsFor, int priority) {
+    queue(PlaceholderDialog::create(standsFor, priority));
+}
+
+void LobbyArrival::showSaleBundle(bool asScreen) {
+    UserInfo& user = UserInfo::getInstance();
+    user.evaluateBundleExpiration();
+    if (!user.bundleSale) {
+        return;
+    }
+    if (asScreen) {
+        // The sale screen marks the sale as presented when it is built.
+        user.bundleSale->hasBeenPresentedModally = true;
+        auto screen = PlaceholderDialog::create("The bundle sale", kDefaultPriority);
+        saleScreen_ = screen;
+        queue(screen);
+        return;
+    }
+    dropChest(saleChest_);
+    saleChest_ = SpecialChest::create(engine::boundTo(alive_.token(), [this] { showSaleBundle(true); }),
+                                      kChestRepeatSeconds);
+    const auto screen = GameDisplayHelpers::ScreenSize();
+    growChest(saleChest_, screen.width - kSaleChestLeftOfRight, screen.height - kSaleChestAboveBottom);
+}
+
+void LobbyArrival::createBonus(const std::optional<LimitedBonusInfo>& bonus) {
+    dropChest(bonusChest_);
+    if (!bonus) {
+        return;
+    }
+    bonusChest_ = SpecialChest::create(
+        engine::boundTo(alive_.token(), [this] { calls_.collectLimited ? calls_.collectLimited() : void(); }),
+        kChestRepeatSeconds, true, bonus);
+    // A tap while the tower is locked would take the chest away with nothing collected.
+    bonusChest_->setTapAllowed([this] { return !calls_.touchLocked || !calls_.touchLocked(); });
+}
+
+void LobbyArrival::showBonus() {
+    if (!bonusChest_ || bonusChest_->isDestroyed() || bonusChest_->parent()) {
+        return;
+    }
+    growChest(bonusChest_, kBonusChestX, GameDisplayHelpers::ScreenSize().height - kBonusChestAboveBottom);
+}
+
+void LobbyArrival::growChest(const std::shared_ptr<SpecialChest>& chest, float x, float y) {
+    const auto layer = chestLayer_.lock();
+    if (!layer) {
+        return;
+    }
+    chest->setPosition(x, y);
+    chest->setScale(0.0f);
+    layer->addChild(chest);
+    GameServices::juggler().tween(chest, kChestGrowSeconds).scaleTo(1.0f);
+}
+
+void LobbyArrival::dropChest(std::shared_ptr<SpecialChest>& chest) {
+    if (chest) {
+        chest->removeFromParent();
+        chest->destroy();
+        chest.reset();
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DailyBonusInfo.h"
+#include "Leaderboard/TournamentResultInfo.h"
+#include "LimitedBonusInfo.h"
+#include "Lobby/ArrivalChecks.h"
+#include "Lobby/DialogQueue.h"
+
+class ModalDialog;
+class SpecialChest;
+struct ModalDialogDelegate;
+
+namespace engine {
+class DisplayObjectContainer;
+class Sprite;
+}  // namespace engine
+
+// What greets the player each time the tower takes touches again: the arrival checks, the dialog
+// queue they fill, and the two offer chests (the bundle sale and the limited credit bonus) in the
+// right-hand layer of the heads-up display. The lobby owns it for one build of its layout and
+// hands it what only the lobby can do.
+class LobbyArrival {
+public:
+    static constexpr int kDailyBonusPriority = 5;
+    static constexpr int kTournamentPriority = 20;
+    static constexpr int kDefaultPriority = 99;
+    static constexpr int kChestRepeatSeconds = 7;
+    static constexpr double kChestGrowSeconds = 0.5;
+    static constexpr float kBonusChestX = 132.0f;
+    static constexpr float kBonusChestAboveBottom = 90.0f;
+    static constexpr float kSaleChestLeftOfRight = 40.0f;
+    static constexpr float kSaleChestAboveBottom = 35.0f;
+
+    struct LobbyCalls {
+        std::function<bool()> touchLocked;
+        std::function<void()> startSocialLogin;
+        std::function<void()> showFriendPicker;
+        // The bonus chest's collect, once the tower takes touches.
+        std::function<void()> collectLimited;
+    };
+
+    LobbyArrival(std::weak_ptr<engine::DisplayObjectContainer> lobby,
+                 std::weak_ptr<engine::Sprite> chestLayer, LobbyCalls calls);
+    ~LobbyArrival();
+
+    // The lobby reply's limited bonus: a chest made now and shown by the next arrival checks.
+    void createBonus(const std::optional<LimitedBonusInfo>& bonus);
+    void evalUserWants(std::optional<DailyBonusInfo>& dailyBonus,
+                       const std::vector<TournamentResultInfo>& tournamentResults);
+    // Queues a dialog with the lobby as its delegate.
+    void queue(const std::shared_ptr<ModalDialog>& dialog);
+
+    const DialogQueue& dialogQueue() const { return dialogQueue_; }
+    const std::shared_ptr<ModalDialogDelegate>& dialogAnswers() const { return dialogAnswers_; }
+    const std::shared_ptr<SpecialChest>& bonusChest() const { return bonusChest_; }
+    const std::shared_ptr<SpecialChest>& saleChest() const { return saleChest_; }
+
+private:
+    ArrivalChecks::Steps checkSteps();
+    void queuePlaceholder(const std::string& standsFor, int priority);
+    void showSaleBundle(bool asScreen);
+    void showBonus();
+    void growChest(const std::shared_ptr<SpecialChest>& chest, float x, float y);
+    static void dropChest(std::shared_ptr<SpecialChest>& chest);
+
+    std::weak_ptr<engine::Sprite> chestLayer_;
+    LobbyCalls calls_;
+    DialogQueue dialogQueue_;
+    std::shared_ptr<ModalDialogDelegate> dialogAnswers_;
+    ArrivalChecks checks_;
+    std::shared_ptr<SpecialChest> bonusChest_;
+    std::shared_ptr<SpecialChest> saleChest_;
+    std::weak_ptr<ModalDialog> saleScreen_;
+    engine::Lifetime alive_;
+};

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Lobby/LobbyArrival.h"
+#include "Lobby/LobbyHeadsUp.h"
+#include "Lobby/OfferChest.h"
+#include "Lobby/PlaceholderDialog.h"
+#include "Tower/MapState.h"
+#include "engine/storage/FileSystem.h"
+#include "scene/states/LobbyFixture.h"
+
+namespace {
+
+// A returning player's lobby whose reply brings a limited bonus and two finished tournaments.
+class LobbyArrivalTest : public LobbyFixture {
+protected:
+    void SetUp() override {
+        LobbyFixture::SetUp();
+        addTowerPictures();
+        for (const char* name : {"chest_base", "chest_open1", "chest_open2", "chest_open3", "icon_coin"}) {
+            addPicture(name, 60, 50);
+        }
+        storePlayer();
+        UserInfo::getInstance().setTopFloorReached(1);
+        ASSERT_TRUE(engine::FileSystem::write(storage.path() / "1/lobby-hd.png", pictureBytes()).ok());
+        boot();
+    }
+    void arrive(nlohmann::json extra) {
+        nlohmann::json body{{"floors", {floor(1, false, {machine(1)})}}, {"credit_balance", 25000}};
+        body.update(extra);
+        http.respondNext(signedBody(body));
+        advance(4.0);
+        ASSERT_TRUE(lobby().takesTouches());
+    }
+    const LobbyArrival& arrival() const { return *lobby().arrival(); }
+    int requestsFor(std::string_view command) const {
+        int count = 0;
+        for (const auto& request : http.requests()) {
+            count += request.url.find(command) != std::string::npos;
+        }
+        return count;
+    }
+};
+
+TEST_F(LobbyArrivalTest, TheFirstUnlockShowsTheBonusChestAndTakesThePrizeResultThroughTheQueue) {
+    arrive({{"bonus_limited", {{"seconds", 600}}},
+            {"tournament_results",
+             {{{"tournament_id", 1}, {"tier", 0}},
+              {{"tournament_id", 2}, {"tier", 2}, {"reward_amount", 500}}}}});
+
+    const auto& chest = arrival().bonusChest();
+    ASSERT_TRUE(chest);
+    EXPECT_EQ(chest->parent(), lobby().headsUp()->contentLayerRight().get());
+    EXPECT_FLOAT_EQ(chest->x(), LobbyArrival::kBonusChestX);
+    EXPECT_FLOAT_EQ(chest->y(), 320.0f - LobbyArrival::kBonusChestAboveBottom);
+    EXPECT_FLOAT_EQ(chest->scaleX(), 1.0f);
+    EXPECT_TRUE(arrival().dialogQueue().waiting().empty()) << "the stand-in results closed at once";
+}
+
+TEST_F(LobbyArrivalTest, ABonusChestTappedWhileTheTowerIsLockedStaysUntilItCanBeCollected) {
+    arrive({{"bonus_limited", {{"seconds", 600}}}});
+    const auto chest = arrival().bonusChest();
+    ASSERT_TRUE(chest && chest->button());
+
+    lobby().towerMap()->lockTouch();
+    press(chest->button());
+    advance(0.1);
+    EXPECT_FALSE(chest->isDestroyed());
+    EXPECT_EQ(requestsFor("COLLECT_CREDIT_BONUS_LIMITED"), 0);
+
+    lobby().towerMap()->onMapUnlockTouch();
+    advance(1.0);
+    ASSERT_TRUE(lobby().takesTouches());
+    press(chest->button());
+    advance(0.1);
+    EXPECT_TRUE(chest->isDestroyed());
+    EXPECT_EQ(requestsFor("COLLECT_CREDIT_BONUS_LIMITED"), 1);
+}
+
+TEST_F(LobbyArrivalTest, ASaleSeenBeforeGrowsItsChestAndItsTapQueuesTheSaleScreen) {
+    UserInfo::getInstance().bundleSale.emplace("b1", 600, std::vector<BundleInfoItem>{}, 0.5, "$1.99");
+    UserInfo::getInstance().bundleSale->hasBeenPresentedModally = true;
+    arrive(nlohmann::json::object());
+    const auto chest = arrival().saleChest();
+    ASSERT_TRUE(chest);
+    EXPECT_FLOAT_EQ(chest->x(), 568.0f - LobbyArrival::kSaleChestLeftOfRight);
+    EXPECT_FLOAT_EQ(chest->y(), 320.0f - LobbyArrival::kSaleChestAboveBottom);
+
+    press(chest->button());
+    ASSERT_EQ(arrival().dialogQueue().waiting().size(), 1u);
+    advance(0.1);
+    EXPECT_TRUE(arrival().dialogQueue().waiting().empty());
+    ASSERT_TRUE(arrival().saleChest());
+    EXPECT_NE(arrival().saleChest(), chest) << "a new chest grows where the screen closed";
+    EXPECT_FALSE(arrival().saleChest()->isDestroyed());
+}
+
+}  // namespace
