@@ -17,6 +17,7 @@
 #include "SlotMachine/WheelManager.h"
 #include "SlotMachineSingleton.h"
 #include "common/GameServices.h"
+#include "engine/controls/Button.h"
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/text/TextField.h"
@@ -83,12 +84,7 @@ void ReelPreview::layOut(std::vector<std::int64_t> bets, std::vector<std::shared
     const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
     const float w = screen.width;
     const float h = screen.height;
-    auto background =
-        engine::Image::create(SlotMachineSingleton::getInstance().assetManager().getTexture("bg"));
-    GameDisplayHelpers::scaleToFitScreenSize(*background);
-    GameDisplayHelpers::SetPivotPointToCenter(*background);
-    background->setPosition(w / 2.0f, h / 2.0f);
-    addChild(background);
+    addMachineBackground();
 
     owner_ = std::make_shared<StandInSlotMachine>(std::move(bets), std::move(items));
     owner_->onPullHandle = [this] { spin(); };
@@ -112,14 +108,24 @@ void ReelPreview::layOut(std::vector<std::int64_t> bets, std::vector<std::shared
     auto spinButton = SpinButton::create(owner_);
     // The play screen puts it at (W/2 + 104, the bet controls' y), where a narrow screen cuts its
     // face off at the right and the bottom; the preview keeps it whole.
-    spinButton->setPosition(std::min(w / 2.0f + 104.0f, w - spinButton->width() - 4.0f),
-                            std::min(bet->y(), h - spinButton->height() - 2.0f));
+    spinButton->setPosition(std::min(w / 2.0f + 104.0f, w - spinButton->face()->width() - 4.0f),
+                            std::min(bet->y(), h - spinButton->face()->height() - 2.0f));
     addChild(spinButton);
     auto audio = AudioButton::create();
     audio->setPosition(w / 2.0f + 210.0f, 2.0f);
     addChild(audio);
     widgets_ = {wheels_, bet, lines_, spinButton, audio};
     spin();
+}
+
+void ReelPreview::addMachineBackground() {
+    auto background =
+        engine::Image::create(SlotMachineSingleton::getInstance().assetManager().getTexture("bg"));
+    GameDisplayHelpers::scaleToFitScreenSize(*background);
+    GameDisplayHelpers::SetPivotPointToCenter(*background);
+    const engine::Point centre = GameDisplayHelpers::ScreenCenter();
+    background->setPosition(centre.x, centre.y);
+    addChild(background);
 }
 
 void ReelPreview::spin() {

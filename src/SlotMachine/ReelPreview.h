@@ -33,6 +33,7 @@ private:
     void load();
     void onMachineLoaded(const MachineResult& machine);
     void layOut(std::vector<std::int64_t> bets, std::vector<std::shared_ptr<ItemData>> items);
+    void addMachineBackground();
     void spin();
     void showWinningLine();
     void showMessage(const std::string& text);

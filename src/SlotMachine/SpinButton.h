@@ -39,6 +39,8 @@ public:
     const std::string& actionVerb() const { return actionVerb_; }
     engine::Point powerupIconPoint() const { return powerupIconPoint_; }
     float powerupIconScale() const { return powerupIconScale_; }
+    // The tinted face; the captions' boxes reach past it.
+    const std::shared_ptr<engine::Button>& face() const { return face_; }
     const std::shared_ptr<engine::TextField>& mainCaption() const { return mainCaption_; }
     const std::shared_ptr<engine::TextField>& subCaption() const { return subCaption_; }
     const std::shared_ptr<engine::Sprite>& badge() const { return badge_; }
