@@ -5,6 +5,7 @@
 #include "GameConstants.h"
 #include "GameDisplayHelpers.h"
 #include "Leaderboard/LeaderboardManager.h"
+#include "Leaderboard/TournamentRun.h"
 #include "SlotMachine/AudioButton.h"
 #include "SlotMachine/BalanceManager.h"
 #include "SlotMachine/BalanceManagerDelegate.h"
@@ -60,7 +61,6 @@ PlayScreen::PlayScreen(PlayScreenOwner& state, Game& game)
       balanceManager_(BalanceManager::create()),
       balanceDelegate_(std::make_shared<BalanceManagerDelegate>()),
       experienceMeter_(ExperienceMeter::create()),
-      leaderboardManager_(LeaderboardManager::create()),
       objectivesOwner_(std::make_shared<ObjectivesOwner>()) {
     const engine::OwnerToken alive = alive_.token();
     balanceDelegate_->purchaseCredits = engine::boundTo(alive, [this] { purchaseCredits(false); });
@@ -77,6 +77,50 @@ PlayScreen::PlayScreen(PlayScreenOwner& state, Game& game)
     };
     balanceManager_->setDelegate(balanceDelegate_);
     objectivesOwner_->objectiveInfo = state_.objectiveInfo();
+    startTournamentRun();
+}
+
+void PlayScreen::startTournamentRun() {
+    TournamentRun::Owner owner;
+    owner.tournamentId = [this] { return static_cast<std::int64_t>(state_.tournamentId()); };
+    owner.setTournament = [this](std::int64_t id, std::int64_t seconds) {
+        state_.setTournament(id, seconds);
+    };
+    owner.secondsRemainingInTournament = [this] { return state_.secondsRemainingInTournament(); };
+    owner.tierPercentages = [this] { return state_.tierPercentages(); };
+    owner.tierCounts = [this] { return tierCounts_; };
+    owner.setTierCounts = [this](const std::array<nlohmann::json, 4>& counts) { tierCounts_ = counts; };
+    owner.refreshAllowed = [this] { return leaderboardRefreshAllowed(); };
+    owner.rebuildPanel = [this] { return rebuildLeaderboard(); };
+    tournamentRun_ = std::make_unique<TournamentRun>(std::move(owner));
+    leaderboardManager_ = LeaderboardManager::create(tournamentRun_->host());
+    tournamentRun_->setPanel(leaderboardManager_);
+}
+
+bool PlayScreen::leaderboardRefreshAllowed() const {
+    if (!wheelManager_) {
+        return false;
+    }
+    const auto* road = state_.spinRoad();
+    return state_.tournamentId() <= 0 || (!isAnyWheelSpinning() && !(road && road->holdsLeaderboardRows()));
+}
+
+// A new tournament gets a new panel in the old one's place.
+std::shared_ptr<LeaderboardManager> PlayScreen::rebuildLeaderboard() {
+    auto fresh = LeaderboardManager::create(tournamentRun_->host());
+    if (auto* parent = leaderboardManager_->parent()) {
+        const int index = parent->getChildIndex(leaderboardManager_.get());
+        fresh->setStyle();
+        fresh->setPosition(leaderboardManager_->x(), leaderboardManager_->y());
+        parent->addChildAt(fresh, index);
+    }
+    leaderboardManager_->destroy();
+    leaderboardManager_ = fresh;
+    return fresh;
+}
+
+void PlayScreen::removeLeaderboardRefreshNotification() {
+    tournamentRun_->removeRefreshNotice();
 }
 
 PlayScreen::~PlayScreen() = default;
@@ -108,6 +152,9 @@ void PlayScreen::showModelBalanceAndLevel() {
 void PlayScreen::processLeaderboardLoad(const std::vector<LeaderboardEntryData>& rows,
                                         std::int64_t entryCount,
                                         const std::array<nlohmann::json, 4>& winnerTiers) {
+    for (std::size_t tier = 0; tier < tierCounts_.size(); ++tier) {
+        tierCounts_[tier] = state_.tierCounts()[tier];
+    }
     leaderboardManager_->entriesForUpdate = rows;
     leaderboardManager_->entryCount = entryCount;
     leaderboardManager_->winnerTiers = winnerTiers;
@@ -334,13 +381,16 @@ void PlayScreen::flyCoinsIn(const std::vector<CoinGroupAt>& groups) {
 }
 
 void PlayScreen::tournamentEndSequence() {
-    leaderboardManager_->stopTimer();
+    tournamentRun_->tournamentEndSequence();
 }
 
 void PlayScreen::processLeaderboardSpin(const std::vector<LeaderboardEntryData>& rows,
                                         std::int64_t entryCount,
                                         const std::array<nlohmann::json, 4>& winnerTiers,
                                         std::int64_t winAmount, std::int64_t multiplierUsed) {
+    if (const auto* road = state_.spinRoad()) {
+        tierCounts_ = road->tierCounts();
+    }
     leaderboardManager_->entriesForUpdate = rows;
     leaderboardManager_->entryCount = entryCount;
     leaderboardManager_->winnerTiers = winnerTiers;
@@ -446,6 +496,7 @@ void PlayScreen::destroy() {
     alive_.invalidate();
     listeners_.clear();
     removeArrow(false);
+    tournamentRun_->destroy();
     leaderboardManager_->destroy();
     balanceManager_->destroy();
     if (backItem_) {

@@ -28,6 +28,7 @@ class WheelManager;
 class ExperienceMeter;
 class Game;
 class LeaderboardManager;
+class TournamentRun;
 class ObjectiveButton;
 class PlayScreenOwner;
 struct BalanceManagerDelegate;
@@ -93,7 +94,7 @@ public:
     void settleBalance() override;
     void flyCoinsIn(const std::vector<CoinGroupAt>& groups) override;
     void tournamentEndSequence() override;
-    void removeLeaderboardRefreshNotification() override {}
+    void removeLeaderboardRefreshNotification() override;
     void processLeaderboardSpin(const std::vector<LeaderboardEntryData>& rows, std::int64_t entryCount,
                                 const std::array<nlohmann::json, 4>& winnerTiers, std::int64_t winAmount,
                                 std::int64_t multiplierUsed) override;
@@ -115,13 +116,18 @@ private:
     void addHomeButton();
     void addControls();
     void readyToSpin();
+    void startTournamentRun();
+    bool leaderboardRefreshAllowed() const;
+    std::shared_ptr<LeaderboardManager> rebuildLeaderboard();
 
     PlayScreenOwner& state_;
     Game& game_;
     std::shared_ptr<BalanceManager> balanceManager_;
     std::shared_ptr<BalanceManagerDelegate> balanceDelegate_;
     std::shared_ptr<ExperienceMeter> experienceMeter_;
+    std::unique_ptr<TournamentRun> tournamentRun_;
     std::shared_ptr<LeaderboardManager> leaderboardManager_;
+    std::array<nlohmann::json, 4> tierCounts_;  // the latest reply's tier sizes
     std::shared_ptr<ObjectivesOwner> objectivesOwner_;
     std::shared_ptr<ObjectiveButton> objectiveButton_;
     std::shared_ptr<engine::Sprite> machineLayer_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,6 +23,11 @@ public:
     virtual SpinRoad* spinRoad() const = 0;
     virtual const std::vector<std::int64_t>& betAmounts() const = 0;
     virtual double tournamentId() const = 0;
+    // The running tournament, as "LOAD_MACHINE" or a new tournament's refresh set it (0: none).
+    virtual void setTournament(std::int64_t tournamentId, std::int64_t secondsLeft) = 0;
+    virtual double secondsRemainingInTournament() const = 0;
+    virtual const std::array<double, 4>& tierPercentages() const = 0;
+    virtual const std::array<double, 4>& tierCounts() const = 0;
     virtual const std::shared_ptr<ObjectiveInfo>& objectiveInfo() const = 0;
     virtual void pullHandle() = 0;
     virtual void homeButtonTouched() = 0;

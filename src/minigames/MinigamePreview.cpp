@@ -4,6 +4,7 @@
 
 #include "GameConstants.h"
 #include "MinigameInfo.h"
+#include "minigames/BonusWheel/BonusWheel.h"
 #include "minigames/DialogMinigameEnded.h"
 #include "minigames/chestGame/ChestGame.h"
 
@@ -22,7 +23,8 @@ MinigameInfo sampleOffer(int optionCount) {
 }  // namespace
 
 bool MinigamePreview::knows(const std::string& name) {
-    return name == "chest-game" || name == "chest-game-7" || name == "minigame-results";
+    return name == "chest-game" || name == "chest-game-7" || name == "minigame-results" ||
+           name == "bonus-wheel";
 }
 
 std::shared_ptr<engine::DisplayObject> MinigamePreview::create(const std::string& name) {
@@ -31,6 +33,14 @@ std::shared_ptr<engine::DisplayObject> MinigamePreview::create(const std::string
     }
     if (name == "chest-game-7") {
         return ChestGame::create(sampleOffer(7));
+    }
+    if (name == "bonus-wheel") {
+        MinigameInfo offer = sampleOffer(7);
+        offer.gameType = GameConstants::MINIGAME_BONUS_WHEEL;
+        auto twelve = *offer.options;
+        twelve.insert(twelve.end(), offer.options->begin(), offer.options->begin() + 5);
+        offer.options = twelve;
+        return BonusWheel::create(offer);
     }
     if (name == "minigame-results") {
         MinigameRewards won;

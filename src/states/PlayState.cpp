@@ -123,20 +123,18 @@ void PlayState::onLoadMachineComplete(const MachineResult& machine) {
 }
 
 void PlayState::applyMachineData(const MachineResult& machine) {
-    tournamentId_ = machine.tournamentId;
+    setTournament(static_cast<std::int64_t>(machine.tournamentId), machine.tournamentSeconds);
     machineId_ = machine.machineId != 0 ? machine.machineId : machineId_;
     road_->setMachineId(machineId_);
-    tournamentEndDate_ =
-        engine::Clock::wallTimeAfter(GameServices::clock()->wallTime(), machine.tournamentSeconds);
     betAmounts_ = machine.betAmounts;
     machineItemsData_ = ItemData::listFromReply(machineId_, machine.machineItems);
     ObjectiveReply::fillOnEntry(*objectiveInfo_, machine.objectiveData,
                                 PlayScreen::collectableSymbols(machineItemsData_));
+    tierPercentages_ = machine.tierPercentages;
+    tierCounts_ = machine.tierCounts;
     screen_->startLeaderboardTimer();
     screen_->showModelBalanceAndLevel();
     road_->setCreditBalance(UserInfo::getInstance().creditBalance);
-    tierPercentages_ = machine.tierPercentages;
-    tierCounts_ = machine.tierCounts;
     // The loader files every download under the open machine's id: it is set before any file is queued.
     auto& context = SlotMachineSingleton::getInstance();
     context.machineId = machineId_;
@@ -274,6 +272,11 @@ void PlayState::goBackToLobbyWithTransition() {
         }
         context.clearOut();
     });
+}
+
+void PlayState::setTournament(std::int64_t tournamentId, std::int64_t secondsLeft) {
+    tournamentId_ = static_cast<double>(tournamentId);
+    tournamentEndDate_ = engine::Clock::wallTimeAfter(GameServices::clock()->wallTime(), secondsLeft);
 }
 
 double PlayState::secondsRemainingInTournament() const {

@@ -66,7 +66,8 @@ public:
     std::weak_ptr<ISlotMachine> slotMachine() override;
 
     // Seconds until the running tournament ends; negative after it.
-    double secondsRemainingInTournament() const;
+    double secondsRemainingInTournament() const override;
+    void setTournament(std::int64_t tournamentId, std::int64_t secondsLeft) override;
 
     const std::optional<MachineInfo>& machineInfo() const { return machineInfo_; }
     std::int64_t machineId() const { return machineId_; }
@@ -74,8 +75,8 @@ public:
     const std::shared_ptr<ObjectiveInfo>& objectiveInfo() const override { return objectiveInfo_; }
     double tournamentId() const override { return tournamentId_; }
     engine::Sprite& stateLayer() override { return *this; }
-    const std::array<double, 4>& tierPercentages() const { return tierPercentages_; }
-    const std::array<double, 4>& tierCounts() const { return tierCounts_; }
+    const std::array<double, 4>& tierPercentages() const override { return tierPercentages_; }
+    const std::array<double, 4>& tierCounts() const override { return tierCounts_; }
     bool canSpinMachine() const;
     bool isReturningToLobby() const { return isReturningToLobby_; }
     bool isLaidOut() const;
