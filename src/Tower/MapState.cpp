@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Assets.h"
+#include "Tower/FloorDelivery.h"
 #include "Tower/Fountain.h"
 #include "Tower/TowerFloor.h"
 #include "Tower/TowerMachine.h"
@@ -256,22 +257,24 @@ void MapState::startIntroduction(double introDuration) {
     zoomToLocation(TowerFloor::GROUND_FLOOR, introDuration, kDeliveryZoom);
 }
 
-// The floor lands in its place after the delay; the builder's delivery animation plays in
-// between once it exists.
+// The floor rides the crane from below the tower into its place; touch comes back at the landing.
 void MapState::deliverFloor(const std::shared_ptr<TowerFloor>& floor, double delay) {
     positionFloor(*floor);
-    const std::weak_ptr<TowerFloor> delivered = floor;
-    GameServices::juggler().delayedCall(calls_.token(), delay, [this, delivered] {
-        newFloorAnimationStarted_ = true;
-        if (const auto landed = delivered.lock()) {
-            landed->setVisible(true);
-        }
-        hasUnlockedNewFloor_ = false;
-        if (!isPlayingGroundFloorAnimations) {
-            setTouchLocked(false);
-        }
-        repositionTopFloor();
-    });
+    buildingLayer_->removeChild(floor);
+    buildingLayer_->addChild(floor);
+    FloorDelivery::play(floor, isPlayingGroundFloorAnimations, delay,
+                        {.onMoving = [this] { newFloorAnimationStarted_ = true; },
+                         .onLanded =
+                             [this] {
+                                 hasUnlockedNewFloor_ = false;
+                                 if (!isPlayingGroundFloorAnimations) {
+                                     setTouchLocked(false);
+                                 }
+                                 repositionTopFloor();
+                             },
+                         .onDust = nullptr,
+                         .playSound = nullptr},
+                        calls_.token());
 }
 
 // The construction floor's picture reaches over the top floor's by its slab; while a delivery is

@@ -35,6 +35,8 @@ TowerMachinePicture::TowerMachinePicture(const MachineInfo& machine, Settled onS
     GameServices::juggler().delayedCall(lifetime_.token(), waitLimitSeconds(), [this] {
         engine::Log::warning(LOG_PREFIX, "no picture for machine " + std::to_string(machine_.machineId) +
                                              " in time; it keeps its stand-in");
+        // An answer after this is neither shown nor kept.
+        loader_->purge();
         settle(nullptr);
     });
     if (keptFile_ && engine::FileSystem::isFile(*keptFile_)) {

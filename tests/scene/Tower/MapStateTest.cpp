@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Tower/ConstructionMan.h"
+#include "Tower/FloorDelivery.h"
 #include "Tower/Fountain.h"
 #include "Tower/TowerFloor.h"
 #include "Tower/TowerMachine.h"
@@ -247,14 +248,56 @@ TEST_F(MapStateTest, ADeliveryKeepsTheNewFloorHiddenAndLockedUntilItLandsAndIsSt
     map->initialTowerZoom(1.5);
     EXPECT_EQ(UserInfo::getInstance().topFloorReached(), 2) << "stored before anything plays";
     const auto& delivered = map->floors()[2];
-    advance(1.9);
+    const auto times = FloorDelivery::timesFor(false, 2.0);
+    advance(times.rise - 0.1);
     EXPECT_FALSE(delivered->visible()) << "culling keeps it hidden until it moves";
     EXPECT_TRUE(map->touchLocked());
     advance(0.2);
     EXPECT_TRUE(delivered->visible());
+    advance(times.landing - times.rise);
     EXPECT_TRUE(map->touchLocked()) << "after a delivery the unlock waits 2 s";
     advance(2.0);
     EXPECT_FALSE(map->touchLocked());
+}
+
+// The ride on the manual clock: each sound at its absolute time, and the floor ends where it
+// rests, upright, turning about its own corner again.
+TEST_F(MapStateTest, AFloorRidesTheCraneIntoItsPlaceWithEachSoundAtItsTime) {
+    build(tower(2));
+    const auto floor = map->floors()[1];
+    const float restX = floor->x();
+    const float restY = floor->y();
+    std::vector<std::pair<double, std::string>> heard;
+    double now = 0.0;
+    FloorDelivery::play(floor, false, 2.0,
+                        {.onMoving = nullptr,
+                         .onLanded = nullptr,
+                         .onDust = nullptr,
+                         .playSound = [&](std::string_view name) { heard.emplace_back(now, name); }},
+                        map);
+    EXPECT_FLOAT_EQ(floor->x() - floor->pivotX() * floor->scaleX(),
+                    restX + FloorDelivery::kNormal.travelLeftX);
+    for (int step = 0; step < 200; ++step) {
+        now = step * 0.1 + 0.1;
+        advance(0.1);
+    }
+    const std::vector<std::pair<double, std::string>> expected{
+        {5.5, "building_engine_rev"}, {5.5, "building_ratchet"},  {9.7, "building_servo_1"},
+        {12.7, "building_beeps"},     {12.7, "building_servo_2"}, {12.7, "building_ratchet"},
+        {16.62, "building_land"},     {17.4, "building_air_1"},   {17.5, "building_air_2"},
+        {17.7, "building_air_1"},     {17.8, "building_crank_1"}, {18.0, "building_air_1"},
+        {18.2, "building_air_1"},     {18.2, "building_crank_2"}, {18.3, "building_air_1"}};
+    ASSERT_EQ(heard.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(heard[i].second, expected[i].second) << i;
+        // Heard on the first 0.1 s step at or after its time.
+        EXPECT_GE(heard[i].first + 1e-6, expected[i].first) << expected[i].second;
+        EXPECT_LT(heard[i].first, expected[i].first + 0.1 + 1e-6) << expected[i].second;
+    }
+    EXPECT_NEAR(floor->x() - floor->pivotX() * floor->scaleX(), restX, 0.01);
+    EXPECT_NEAR(floor->y(), restY, 0.01);
+    EXPECT_FLOAT_EQ(floor->pivotY(), 0.0f);
+    EXPECT_NEAR(floor->rotation(), 0.0f, 1e-4);
 }
 
 TEST_F(MapStateTest, ANewPlayersTowerOpensOnTheBuildersWelcomeWhoseAnswerDropsTheGroundFloor) {
