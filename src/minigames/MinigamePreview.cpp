@@ -7,6 +7,7 @@
 #include "minigames/BonusWheel/BonusWheel.h"
 #include "minigames/DialogMinigameEnded.h"
 #include "minigames/chestGame/ChestGame.h"
+#include "minigames/matchGame/MatchGame.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ MinigameInfo sampleOffer(int optionCount) {
 
 bool MinigamePreview::knows(const std::string& name) {
     return name == "chest-game" || name == "chest-game-7" || name == "minigame-results" ||
-           name == "bonus-wheel";
+           name == "bonus-wheel" || name == "match-game";
 }
 
 std::shared_ptr<engine::DisplayObject> MinigamePreview::create(const std::string& name) {
@@ -33,6 +34,11 @@ std::shared_ptr<engine::DisplayObject> MinigamePreview::create(const std::string
     }
     if (name == "chest-game-7") {
         return ChestGame::create(sampleOffer(7));
+    }
+    if (name == "match-game") {
+        MinigameInfo offer = sampleOffer(5);
+        offer.gameType = GameConstants::MINIGAME_TYPE_MATCH;
+        return MatchGame::create(offer);
     }
     if (name == "bonus-wheel") {
         MinigameInfo offer = sampleOffer(7);

@@ -9,8 +9,9 @@ class DisplayObject;
 
 // Sample minigame screens for a scripted headless look: "chest-game" (five chests, multiplier 3),
 // "chest-game-7" (seven chests, three rows) and "minigame-results" (the results of 100 credits
-// and two x2 powerups at multiplier 3), "bonus-wheel" (twelve slices, multiplier 3). The chest games play for
-// real: a tap opens a chest and the results go to the server the settings name.
+// and two x2 powerups at multiplier 3), "bonus-wheel" (twelve slices, multiplier 3) and "match-game" (five
+// options). The chest games play for real: a tap opens a chest and the results go to the server the settings
+// name.
 class MinigamePreview {
 public:
     static bool knows(const std::string& name);
