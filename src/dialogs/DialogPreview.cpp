@@ -4,6 +4,7 @@
 #include "Leaderboard/LeaderboardPreview.h"
 #include "Lobby/HudPreview.h"
 #include "SlotMachine/ReelPreview.h"
+#include "dialogs/CollectCreditsPreview.h"
 #include "dialogs/DialogConfirmation.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
@@ -14,7 +15,8 @@
 bool DialogPreview::knows(const std::string& name) {
     return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting" ||
            name == "hud" || name == "reels" || QuestsPreview::knows(name) ||
-           LeaderboardPreview::knows(name) || MinigamePreview::knows(name);
+           LeaderboardPreview::knows(name) || MinigamePreview::knows(name) ||
+           CollectCreditsPreview::knows(name);
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -32,6 +34,8 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(HudPreview::create());
     } else if (name == "reels") {
         game.addItemToModalLayer(ReelPreview::create());
+    } else if (CollectCreditsPreview::knows(name)) {
+        game.addItemToModalLayer(CollectCreditsPreview::create(name));
     } else if (LeaderboardPreview::knows(name)) {
         game.addItemToModalLayer(LeaderboardPreview::create(name));
     } else if (QuestsPreview::knows(name)) {

@@ -1,110 +1,132 @@
 #include "widgets/CoinFlyOut.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Assets.h"
 #include "GameDisplayHelpers.h"
 #include "GameHelpers.h"
+#include "SoundPlayer.h"
 #include "common/GameServices.h"
 #include "engine/animation/Juggler.h"
-#include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Image.h"
 #include "widgets/CoinTarget.h"
 
-CoinFlyOut::CoinFlyOut(std::weak_ptr<CoinTarget> target, int coins)
-    : target_(std::move(target)), coinCount_(coins) {
-    setTouchable(false);
+CoinFlyOut::CoinFlyOut(std::weak_ptr<CoinTarget> bar, CoinFlyOutSettings settings)
+    : settings_(std::move(settings)), hold_(std::make_shared<Hold>(Hold{std::move(bar)})) {}
+
+CoinFlyOut::~CoinFlyOut() {
+    release();
 }
 
-std::shared_ptr<CoinFlyOut> CoinFlyOut::create(std::weak_ptr<CoinTarget> target, std::int64_t credits,
-                                               int maxCoins) {
-    const auto coins = static_cast<int>(std::clamp<std::int64_t>(credits, 0, std::max(maxCoins, 0)));
-    return std::make_shared<CoinFlyOut>(std::move(target), coins);
+int CoinFlyOut::coinCount(std::int64_t amount, int cap) {
+    return static_cast<int>(std::clamp<std::int64_t>(amount, 0, std::max(cap, 0)));
 }
 
-void CoinFlyOut::start(engine::Point from, std::function<void()> onFinished) {
-    if (started_ || finished_) {
-        return;
+double CoinFlyOut::endSeconds(int coins, double scatterSeconds) {
+    const int last = std::max(coins - 1, 0);
+    return kLagPerCoin * last + scatterSeconds + kPause + kPausePerCoin * last + kFlightSeconds;
+}
+
+void CoinFlyOut::fly(engine::DisplayObjectContainer& layer, std::int64_t amount,
+                     std::function<void()> afterEnd) {
+    const int coins = coinCount(amount, settings_.cap);
+    const auto bar = hold_->bar.lock();
+    const engine::Point target = bar ? layer.globalToLocal(bar->getCoinLocation()) : settings_.origin;
+    const float scale = bar ? bar->getCoinScale() : 1.0f;
+    if (settings_.startSounds) {
+        SoundPlayer::playEffect("positive_chime_long");
+        SoundPlayer::playEffect("coin2");
     }
-    started_ = true;
-    onFinished_ = std::move(onFinished);
-    const auto target = target_.lock();
-    if (!target || coinCount_ == 0 || parent() == nullptr) {
-        complete();
-        return;
-    }
-    const engine::Point start = globalToLocal(parent()->localToGlobal(from));
-    const engine::Point landing = globalToLocal(target->getCoinLocation());
-    const float scale = target->getCoinScale();
-    for (int i = 0; i < coinCount_; ++i) {
-        auto coin = engine::Image::create(Assets::GetTexture("icon_coin"));
-        GameDisplayHelpers::SetPivotPointToCenter(*coin);
-        coin->setPosition(start.x, start.y);
+    std::vector<std::shared_ptr<engine::DisplayObject>> placed;
+    placed.reserve(static_cast<std::size_t>(coins));
+    for (int i = 0; i < coins; ++i) {
+        auto coin = makeCoin();
+        const engine::Point appear = settings_.origin + settings_.appearOffset;
+        coin->setPosition(appear.x, appear.y);
+        coin->setScale(scale);
         coin->setTouchable(false);
-        // Later coins beneath earlier ones, so the first to leave is on top.
-        addChildAt(coin, 0);
-        launch(coin, i, landing, scale);
+        layer.addChild(coin);
+        launch(coin, i, target, scale);
+        placed.push_back(std::move(coin));
     }
+    if (settings_.restack) {
+        // Raised from the last to the first, so the first to leave ends on top.
+        std::for_each(placed.rbegin(), placed.rend(), [&layer](const auto& coin) { layer.addChild(coin); });
+    }
+    scheduleEnd(coins, std::move(afterEnd));
 }
 
-void CoinFlyOut::launch(const std::shared_ptr<engine::DisplayObject>& coin, int index, engine::Point landing,
+std::shared_ptr<engine::DisplayObject> CoinFlyOut::makeCoin() const {
+    if (settings_.picture) {
+        return settings_.picture();
+    }
+    auto coin = engine::Image::create(Assets::GetTexture("icon_coin"));
+    GameDisplayHelpers::SetPivotPointToCenter(*coin);
+    return coin;
+}
+
+void CoinFlyOut::launch(const std::shared_ptr<engine::DisplayObject>& coin, int index, engine::Point target,
                         float scale) {
     auto& juggler = GameServices::juggler();
-    const double leaveAt = kStagger * index;
-    juggler.tween(coin, kHopSeconds)
-        .delay(leaveAt)
-        .moveBy(static_cast<float>(GameHelpers::RandomBetween(-25, 25)),
-                static_cast<float>(GameHelpers::RandomBetween(-35, -10)));
-    juggler.tween(coin, kFlightSeconds, engine::Ease::quadIn)
-        .delay(leaveAt + kHopSeconds)
-        .moveTo(landing.x, landing.y)
-        .scaleTo(scale)
-        .onComplete(alive_.token(), [this, coin, index] { land(coin, index); });
+    engine::Point scatterPoint = settings_.origin;
+    if (settings_.scatter) {
+        // The horizontal offset is drawn first, so a seeded run places the coins the same way.
+        const int dx = GameHelpers::RandomBetween(static_cast<int>(-settings_.scatter->x),
+                                                  static_cast<int>(settings_.scatter->x));
+        const int dy = GameHelpers::RandomBetween(static_cast<int>(-settings_.scatter->y),
+                                                  static_cast<int>(settings_.scatter->y));
+        scatterPoint = scatterPoint + engine::Point{static_cast<float>(dx), static_cast<float>(dy)};
+    }
+    const double appearAt = kLagPerCoin * index;
+    const double leaveAt = appearAt + settings_.scatterSeconds + kPause + kPausePerCoin * index;
+    juggler.tween(coin, settings_.scatterSeconds).delay(appearAt).moveTo(scatterPoint.x, scatterPoint.y);
+    juggler.tween(coin, kGrowthSeconds, engine::Ease::quartOut).delay(appearAt).scaleTo(settings_.peakScale);
+    juggler.tween(coin, kFlightSeconds).delay(leaveAt).moveTo(target.x, target.y).scaleTo(scale);
+    // The landing call holds the coin, so it outlives a screen that goes meanwhile.
+    juggler.delayedCall(coin, leaveAt + kFlightSeconds + kLandingStep,
+                        [coin, index, hold = hold_] { land(coin, index, *hold); });
 }
 
-void CoinFlyOut::land(const std::shared_ptr<engine::DisplayObject>& coin, int index) {
+void CoinFlyOut::land(const std::shared_ptr<engine::DisplayObject>& coin, int index, const Hold& hold) {
     coin->removeFromParent(true);
-    ++landed_;
-    if (const auto target = target_.lock()) {
-        target->balanceUpTick();
+    if (const auto bar = hold.bar.lock()) {
+        bar->balanceUpTick();
     }
     if (index % 2 == 0) {
         GameDisplayHelpers::playCoinSound();
     }
-    if (landed_ == coinCount_) {
-        complete();
+}
+
+void CoinFlyOut::scheduleEnd(int coins, std::function<void()> afterEnd) {
+    const double at = endSeconds(coins, settings_.scatterSeconds);
+    auto& juggler = GameServices::juggler();
+    switch (settings_.endAction) {
+        case CoinFlyOutSettings::EndAction::rollUpBar: {
+            std::weak_ptr<CoinTarget> bar = hold_->bar;
+            juggler.delayedCall(bar, at, [bar] {
+                if (const auto held = bar.lock()) {
+                    held->balanceRollUp();
+                }
+            });
+            break;
+        }
+        case CoinFlyOutSettings::EndAction::rollUpWhileHeld:
+            juggler.delayedCall(pending_.token(), at, [hold = hold_] {
+                if (const auto bar = hold->bar.lock()) {
+                    bar->balanceRollUp();
+                }
+            });
+            break;
+        case CoinFlyOutSettings::EndAction::none:
+            break;
+    }
+    if (afterEnd) {
+        juggler.delayedCall(pending_.token(), at, std::move(afterEnd));
     }
 }
 
-void CoinFlyOut::finish() {
-    if (finished_) {
-        return;
-    }
-    alive_.invalidate();
-    for (const auto& child : children()) {
-        GameServices::juggler().removeTweens(child);
-    }
-    removeChildren(true);
-    complete();
-}
-
-void CoinFlyOut::complete() {
-    finished_ = true;
-    const auto self = shared_from_this();  // the callback may let go of the flight
-    if (const auto target = target_.lock()) {
-        target->balanceRollUp();
-    }
-    if (auto onFinished = std::move(onFinished_)) {
-        onFinished();
-    }
-}
-
-void CoinFlyOut::destroy() {
-    finished_ = true;
-    onFinished_ = nullptr;
-    alive_.invalidate();
-    for (const auto& child : children()) {
-        GameServices::juggler().removeTweens(child);
-    }
-    engine::Sprite::destroy();
+void CoinFlyOut::release() {
+    hold_->bar.reset();
+    pending_.invalidate();
 }

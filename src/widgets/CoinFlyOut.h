@@ -4,57 +4,63 @@
 #include <functional>
 #include <memory>
 
-#include "engine/display/Sprite.h"
-#include "engine/geom/Point.h"
+#include "engine/display/DisplayObjectContainer.h"
 #include "engine/runtime/Lifetime.h"
+#include "widgets/CoinFlyOutSettings.h"
 
 class CoinTarget;
 
-// The coins that a screen granting credits flies into the balance bar: each hops out of the
-// screen's content, flies to the target's coin location while shrinking to its scale, and ticks
-// the target as it lands; once the last one is in, the target rolls up and `onFinished` runs.
-// The credits are already in the player's balance by then, so the ticks and the roll-up count
-// toward it.
+// The burst of coins a screen granting credits flies into the balance bar: the coins pop out in
+// the screen's coin layer, scatter, wait in a staggered queue and fly one after the other to the
+// bar's coin icon, each landing ticking the bar by one credit; when the last one is due, the end
+// action counts the bar up to the true balance. The credits are in the player's balance before
+// the coins start; the flight only brings the shown figure up to it.
 //
-// The flight is a child of the layer it starts on (the dialog's content) and belongs to it:
-// destroyed with the dialog, it never ticks or rolls up the target afterwards. The target is
-// held weakly; a bar that is gone is simply not told.
-class CoinFlyOut : public engine::Sprite {
+// The screen owns its fly-out and calls `release` (or drops it) when it goes: from then on no
+// landing ticks the bar and a pending end action is cancelled, unless the settings bind it to the
+// bar itself. The coins are children of the coin layer and leave the screen with it; each is held
+// by its own tracks until it lands, so those run out harmlessly and still sound.
+class CoinFlyOut {
 public:
-    static constexpr int kMaxCoins = 50;
-    static constexpr double kStagger = 0.04;
-    static constexpr double kHopSeconds = 0.2;
-    static constexpr double kFlightSeconds = 0.5;
+    // Timing shared by every screen (seconds): each coin index adds a lag before it appears and
+    // to its pause before it flies.
+    static constexpr double kLagPerCoin = 0.005;
+    static constexpr double kPause = 0.5;
+    static constexpr double kPausePerCoin = 0.02;
+    static constexpr double kFlightSeconds = 0.2;
+    static constexpr double kLandingStep = 0.01;
+    static constexpr double kGrowthSeconds = 0.2;
 
-    CoinFlyOut(std::weak_ptr<CoinTarget> target, int coins);
-    // At most `maxCoins` coins for that many credits; none for none.
-    static std::shared_ptr<CoinFlyOut> create(std::weak_ptr<CoinTarget> target, std::int64_t credits,
-                                              int maxCoins = kMaxCoins);
+    CoinFlyOut(std::weak_ptr<CoinTarget> bar, CoinFlyOutSettings settings);
+    ~CoinFlyOut();
+    CoinFlyOut(const CoinFlyOut&) = delete;
+    CoinFlyOut& operator=(const CoinFlyOut&) = delete;
 
-    // Sends the coins from `from` (in the parent's coordinates); call it once the flight is on
-    // the stage, where the target's location can be found.
-    void start(engine::Point from, std::function<void()> onFinished = {});
-    // Ends the flight now (a dialog closing early): the remaining coins go without ticking and
-    // the target rolls up at once. Nothing happens after a flight has finished.
-    void finish();
+    // Flies min(amount, cap) coins in `layer`; `afterEnd` runs right after the end action, bound
+    // to this fly-out. Several flights may run at once.
+    void fly(engine::DisplayObjectContainer& layer, std::int64_t amount, std::function<void()> afterEnd = {});
+    // The screen is going: lets go of the bar and cancels what is still pending for it.
+    void release();
 
-    int coinCount() const { return coinCount_; }
-    int coinsLanded() const { return landed_; }
-    bool isFinished() const { return finished_; }
+    static int coinCount(std::int64_t amount, int cap);
+    // When the end action runs after the start, for `coins` coins.
+    static double endSeconds(int coins, double scatterSeconds);
 
-    void destroy() override;
+    const CoinFlyOutSettings& settings() const { return settings_; }
 
 private:
-    void launch(const std::shared_ptr<engine::DisplayObject>& coin, int index, engine::Point landing,
-                float scale);
-    void land(const std::shared_ptr<engine::DisplayObject>& coin, int index);
-    void complete();
+    // What the landings of coins in flight share with the fly-out: the bar while it is held.
+    struct Hold {
+        std::weak_ptr<CoinTarget> bar;
+    };
 
-    std::weak_ptr<CoinTarget> target_;
-    int coinCount_;
-    int landed_ = 0;
-    bool started_ = false;
-    bool finished_ = false;
-    std::function<void()> onFinished_;
-    engine::Lifetime alive_;
+    std::shared_ptr<engine::DisplayObject> makeCoin() const;
+    void launch(const std::shared_ptr<engine::DisplayObject>& coin, int index, engine::Point target,
+                float scale);
+    void scheduleEnd(int coins, std::function<void()> afterEnd);
+    static void land(const std::shared_ptr<engine::DisplayObject>& coin, int index, const Hold& hold);
+
+    CoinFlyOutSettings settings_;
+    std::shared_ptr<Hold> hold_;
+    engine::Lifetime pending_;
 };
