@@ -207,7 +207,7 @@ bool PlayScreen::layoutMachine(engine::Sprite& contentLayer) {
 void PlayScreen::addControls() {
     const float w = GameDisplayHelpers::ScreenSize().width;
     spinButton_ = SpinButton::create(state_.slotMachine());
-    spinButton_->setPosition(w / 2 + 104, betManager_->y());
+    spinButton_->placeOnScreen(w / 2 + 104, betManager_->y());
     machineLayer_->addChild(spinButton_);
     audioButton_ = AudioButton::create();
     audioButton_->setPosition(w / 2 + 210, 2);

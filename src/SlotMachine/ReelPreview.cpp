@@ -106,10 +106,7 @@ void ReelPreview::layOut(std::vector<std::int64_t> bets, std::vector<std::shared
     lineLayer_->addChild(lines_);
 
     auto spinButton = SpinButton::create(owner_);
-    // The play screen puts it at (W/2 + 104, the bet controls' y), where a narrow screen cuts its
-    // face off at the right and the bottom; the preview keeps it whole.
-    spinButton->setPosition(std::min(w / 2.0f + 104.0f, w - spinButton->face()->width() - 4.0f),
-                            std::min(bet->y(), h - spinButton->face()->height() - 2.0f));
+    spinButton->placeOnScreen(w / 2.0f + 104.0f, bet->y());
     addChild(spinButton);
     auto audio = AudioButton::create();
     audio->setPosition(w / 2.0f + 210.0f, 2.0f);

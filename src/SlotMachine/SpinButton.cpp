@@ -1,5 +1,7 @@
 #include "SlotMachine/SpinButton.h"
 
+#include <algorithm>
+
 #include "Assets.h"
 #include "GameConstants.h"
 #include "GameDisplayHelpers.h"
@@ -167,4 +169,10 @@ void SpinButton::destroy() {
     subCaption_.reset();
     badge_.reset();
     slotMachine.reset();
+}
+
+void SpinButton::placeOnScreen(float x, float y) {
+    const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
+    setPosition(std::min(x, screen.width - face_->width() - kScreenMargin),
+                std::min(y, screen.height - face_->height() - kScreenMargin / 2));
 }

@@ -29,6 +29,7 @@ public:
     static constexpr double kBadgeDropSeconds = 0.1;
     static constexpr float kBadgeDropY = 50.0f;
     static constexpr float kPowerupCaptionShift = -26.0f;
+    static constexpr float kScreenMargin = 4.0f;
 
     explicit SpinButton(std::weak_ptr<ISlotMachine> slotMachine);
     static std::shared_ptr<SpinButton> create(std::weak_ptr<ISlotMachine> slotMachine);
@@ -41,6 +42,9 @@ public:
     float powerupIconScale() const { return powerupIconScale_; }
     // The tinted face; the captions' boxes reach past it.
     const std::shared_ptr<engine::Button>& face() const { return face_; }
+    // At (x, y), or as far left and up as it takes to keep the whole face on the screen: the face
+    // is wider than the room a narrow screen leaves right of the middle.
+    void placeOnScreen(float x, float y);
     const std::shared_ptr<engine::TextField>& mainCaption() const { return mainCaption_; }
     const std::shared_ptr<engine::TextField>& subCaption() const { return subCaption_; }
     const std::shared_ptr<engine::Sprite>& badge() const { return badge_; }
