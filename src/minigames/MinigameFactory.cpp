@@ -1,0 +1,19 @@
+#include "minigames/MinigameFactory.h"
+
+#include "GameConstants.h"
+#include "minigames/BonusWheel/BonusWheel.h"
+#include "minigames/chestGame/ChestGame.h"
+#include "minigames/matchGame/MatchGame.h"
+
+std::shared_ptr<Minigame> MinigameFactory::create(const MinigameInfo& minigameInfo) {
+    switch (minigameInfo.gameType) {
+        case GameConstants::MINIGAME_TYPE_CHEST:
+            return ChestGame::create(minigameInfo);
+        case GameConstants::MINIGAME_TYPE_MATCH:
+            return MatchGame::create(minigameInfo);
+        case GameConstants::MINIGAME_BONUS_WHEEL:
+            return BonusWheel::create(minigameInfo);
+        default:
+            return nullptr;
+    }
+}
