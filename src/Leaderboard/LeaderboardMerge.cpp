@@ -70,9 +70,7 @@ int LeaderboardMerge::addRow(LeaderboardEntryData data, float y, Layer layer) {
 LeaderboardEntryData LeaderboardMerge::dummy(int rank, std::int64_t tokens) {
     const int drawn = std::clamp(randomBetween_(0, static_cast<int>(kHandleCount) - 1), 0,
                                  static_cast<int>(kHandleCount) - 1);
-    LeaderboardEntryData data(" ", " ", std::string(kHandles[static_cast<std::size_t>(drawn)]), rank, tokens);
-    data.isDummy = true;
-    return data;
+    return LeaderboardEntryData::simulated(rank, tokens, kHandles[static_cast<std::size_t>(drawn)]);
 }
 
 LeaderboardMerge::Noted LeaderboardMerge::noteBeforeMerge() const {
