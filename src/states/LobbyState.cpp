@@ -101,10 +101,12 @@ void LobbyState::initialLoad() {
     arrival_ = std::make_unique<LobbyArrival>(
         std::static_pointer_cast<engine::DisplayObjectContainer>(shared_from_this()),
         headsUp_->contentLayerRight(),
-        LobbyArrival::LobbyCalls{.touchLocked = [this] { return isTouchLocked(); },
-                                 .startSocialLogin = [this] { facebookLoginTouched(); },
-                                 .showFriendPicker = [this] { showPlaceholder("The friend picker"); },
-                                 .collectLimited = [this] { collectLimitedButtonClicked(); }});
+        LobbyArrival::LobbyCalls{
+            .touchLocked = [this] { return isTouchLocked(); },
+            .startSocialLogin = [this] { facebookLoginTouched(); },
+            .showFriendPicker = [this] { showPlaceholder("The friend picker"); },
+            .collectLimited = [this] { collectLimitedButtonClicked(); },
+            .leftColumnRight = [this] { return headsUp_ ? headsUp_->leftColumnRight() : 0.0f; }});
     if (!dialogLoading_) {
         dialogLoading_ = DialogLoading::create(false);
     }
@@ -299,6 +301,10 @@ void LobbyState::showPlaceholder(const std::string& what) {
     const engine::Point centre = GameDisplayHelpers::ScreenCenter();
     notice->setPosition(centre.x, centre.y);
     addChild(notice);
+}
+
+std::optional<engine::Point> LobbyState::builderButtonCentreOnScreen() const {
+    return towerMap_ ? towerMap_->builderButtonCenterOnStage() : std::nullopt;
 }
 
 void LobbyState::facebookLoginTouched() {
