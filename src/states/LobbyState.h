@@ -9,6 +9,7 @@
 #include "Leaderboard/TournamentResultInfo.h"
 #include "Tower/FloorInfo.h"
 #include "common/EventSubscription.h"
+#include "dialogs/CollectDialogHolder.h"
 #include "engine/display/Sprite.h"
 #include "engine/events/Subscription.h"
 #include "engine/geom/Point.h"
@@ -93,6 +94,7 @@ private:
     void onTouchLockedChanged();
     void collectLimitedButtonClicked();
     bool isTouchLocked() const;
+    void openCollectDialog(bool limited);
     void showPlaceholder(const std::string& what);
     void showOutOfDate();
     void removeLoadingDialog();
@@ -115,6 +117,7 @@ private:
     std::unique_ptr<MachinePictureDownload> downloader_;
     std::shared_ptr<DialogLoading> dialogLoading_;
     std::unique_ptr<AccountLink> accountLink_;
+    CollectDialogHolder collectDialog_;
     bool handingOff_ = false;
     engine::Subscription addedToStage_;
     EventSubscription showLoginDialog_;
