@@ -14,6 +14,7 @@
 #include "Lobby/ArrivalChecks.h"
 #include "Lobby/DialogQueue.h"
 
+class BalanceManager;
 class ModalDialog;
 class SpecialChest;
 struct ModalDialogDelegate;
@@ -49,6 +50,8 @@ public:
         // Where the heads-up display's left column (meter, bar, "Wins") ends; the bonus chest
         // stands right of it.
         std::function<float()> leftColumnRight;
+        // The balance bar the daily bonus flies its coins into.
+        std::function<std::shared_ptr<BalanceManager>()> balanceBar;
     };
 
     LobbyArrival(std::weak_ptr<engine::DisplayObjectContainer> lobby,
@@ -70,6 +73,7 @@ public:
 private:
     ArrivalChecks::Steps checkSteps();
     void queuePlaceholder(const std::string& standsFor, int priority);
+    void showDailyBonus(const DailyBonusInfo& offer);
     void showSaleBundle(bool asScreen);
     void showBonus();
     void growChest(const std::shared_ptr<SpecialChest>& chest, float x, float y);
