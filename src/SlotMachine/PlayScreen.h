@@ -30,6 +30,7 @@ class Game;
 class LeaderboardManager;
 class TournamentRun;
 class ObjectiveButton;
+class PlayPowerups;
 class PlayScreenOwner;
 struct BalanceManagerDelegate;
 struct ObjectivesOwner;
@@ -78,6 +79,7 @@ public:
     ExperienceMeter* experienceMeter() const { return experienceMeter_.get(); }
     LeaderboardManager* leaderboardManager() const { return leaderboardManager_.get(); }
     const std::shared_ptr<engine::Sprite>& machineLayer() const { return machineLayer_; }
+    PlayPowerups* powerups() const { return powerups_.get(); }
 
     void destroy();
 
@@ -143,6 +145,7 @@ private:
     std::shared_ptr<BetManager> betManager_;
     std::shared_ptr<SpinButton> spinButton_;
     std::shared_ptr<AudioButton> audioButton_;
+    std::unique_ptr<PlayPowerups> powerups_;
     std::shared_ptr<engine::Image> arrow_;
     std::vector<engine::Subscription> listeners_;
     engine::Lifetime alive_;
