@@ -2,6 +2,7 @@
 
 #include "CloudCurtain.h"
 #include "Game.h"
+#include "Lobby/LobbyHeadsUp.h"
 #include "SlotMachine/BalanceManager.h"
 #include "SlotMachine/PlayScreen.h"
 #include "states/LobbyState.h"
@@ -18,6 +19,15 @@ const PlayState* playStateOf(const Game& game) {
 bool curtainIsOpen(const Game& game) {
     const CloudCurtain* curtain = game.curtain();
     return !curtain || (!curtain->leftCloud()->visible() && !curtain->rightCloud()->visible());
+}
+
+// The bar of the machine being played, or of the lobby.
+const BalanceManager* shownBar(const Game& game) {
+    if (const PlayState* play = playStateOf(game)) {
+        return play->isLaidOut() ? play->screen()->balanceManager() : nullptr;
+    }
+    const auto* lobby = dynamic_cast<const LobbyState*>(game.currentState());
+    return lobby && lobby->headsUp() ? lobby->headsUp()->balanceManager().get() : nullptr;
 }
 
 }  // namespace
@@ -43,11 +53,11 @@ std::optional<engine::Point> HeadlessPlaySteps::builderButtonTapPoint(const Game
 }
 
 std::optional<std::int64_t> HeadlessPlaySteps::settledBalance(const Game& game) {
-    const PlayState* play = playStateOf(game);
-    if (play == nullptr || !play->isLaidOut()) {
+    const BalanceManager* shownOn = shownBar(game);
+    if (shownOn == nullptr) {
         return std::nullopt;
     }
-    const BalanceManager& bar = *play->screen()->balanceManager();
+    const BalanceManager& bar = *shownOn;
     const std::int64_t shown = bar.balanceLabel()->currentValue;
     if (bar.coinFlyIn().coinCount() > 0 || bar.deductionSimulated() || shown != bar.creditBalance() ||
         bar.creditBalance() != bar.getUserInfoCreditBalanceAdjForDeduction()) {
