@@ -31,6 +31,7 @@ class LeaderboardManager;
 class TournamentRun;
 class ObjectiveButton;
 class PlayScreenOwner;
+class PostSpinChain;
 struct BalanceManagerDelegate;
 struct ObjectivesOwner;
 
@@ -75,6 +76,9 @@ public:
     ExperienceMeter* experienceMeter() const { return experienceMeter_.get(); }
     LeaderboardManager* leaderboardManager() const { return leaderboardManager_.get(); }
     const std::shared_ptr<engine::Sprite>& machineLayer() const { return machineLayer_; }
+    // Null before the layout.
+    const PostSpinChain* postSpinChain() const { return chain_.get(); }
+    SpinButton* spinButton() const { return spinButton_.get(); }
 
     void destroy();
 
@@ -115,7 +119,7 @@ private:
     void addBackground(engine::Sprite& contentLayer);
     void addHomeButton();
     void addControls();
-    void readyToSpin();
+    void buildPostSpinChain(engine::Sprite& contentLayer);
     void startTournamentRun();
     bool leaderboardRefreshAllowed() const;
     std::shared_ptr<LeaderboardManager> rebuildLeaderboard();
@@ -141,6 +145,7 @@ private:
     std::shared_ptr<SpinButton> spinButton_;
     std::shared_ptr<AudioButton> audioButton_;
     std::shared_ptr<engine::Image> arrow_;
+    std::unique_ptr<PostSpinChain> chain_;
     std::vector<engine::Subscription> listeners_;
     engine::Lifetime alive_;
 };
