@@ -4,6 +4,7 @@
 #include "minigames/BonusWheel/BonusWheel.h"
 #include "minigames/chestGame/ChestGame.h"
 #include "minigames/matchGame/MatchGame.h"
+#include "minigames/swapGame/SwapGame.h"
 
 std::shared_ptr<Minigame> MinigameFactory::create(const MinigameInfo& minigameInfo) {
     switch (minigameInfo.gameType) {
@@ -14,6 +15,6 @@ std::shared_ptr<Minigame> MinigameFactory::create(const MinigameInfo& minigameIn
         case GameConstants::MINIGAME_BONUS_WHEEL:
             return BonusWheel::create(minigameInfo);
         default:
-            return nullptr;
+            return SwapGame::create(minigameInfo);  // the shell game is every other type's game
     }
 }

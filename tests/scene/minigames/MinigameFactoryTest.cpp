@@ -1,5 +1,4 @@
-// The game an offer's type names, and no game (rather than a wrong one) for a type this build has
-// none for.
+// The game an offer's type names; every other type plays the shell game.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +8,7 @@
 #include "minigames/MinigameFactory.h"
 #include "minigames/chestGame/ChestGame.h"
 #include "minigames/matchGame/MatchGame.h"
+#include "minigames/swapGame/SwapGame.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -27,6 +27,9 @@ struct MinigameFactoryTest : GameTest {
         if (std::dynamic_pointer_cast<BonusWheel>(game)) {
             return "wheel";
         }
+        if (std::dynamic_pointer_cast<SwapGame>(game)) {
+            return "shell";
+        }
         return "other";
     }
 };
@@ -35,12 +38,7 @@ TEST_F(MinigameFactoryTest, EachTypeBuildsItsOwnGameFromTheOffer) {
     const struct {
         int gameType;
         const char* kind;
-    } cases[] = {{1, "chest"},
-                 {2, "match"},
-                 {3, "wheel"},
-                 // The shell game is not in this build yet: its types get no game.
-                 {4, "none"},
-                 {7, "none"}};
+    } cases[] = {{1, "chest"}, {2, "match"}, {3, "wheel"}, {4, "shell"}, {7, "shell"}, {0, "shell"}};
     for (const auto& c : cases) {
         const auto game = MinigameFactory::create(
             MinigameInfo(90 + c.gameType, c.gameType, 2, std::vector<MinigameOption>{{"CREDITS", 50}}));
