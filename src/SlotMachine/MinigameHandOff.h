@@ -31,11 +31,11 @@ public:
     static constexpr float kMachineBelowScreen = 80.0f;
 
     struct Host {
-        // The tournament panel's refresh tick waits while the machine is out of view.
+        // The tournament panel's refresh tick waits while the machine is out of view; the
+        // standings are asked for again as it comes back.
         std::function<void()> machineSlidOut;
         std::function<void()> machineSlidBack;
-        // The game is off the screen: the bar rolls up to the balance its prize is in, and the
-        // standings are asked for while a tournament runs.
+        // The game is off the screen: the bar rolls up to the balance its prize is in.
         std::function<void()> gameLayerLeft;
         // The offer is done with: the owner forgets it and makes the machine ready.
         std::function<void()> offerPlayed;
@@ -47,8 +47,8 @@ public:
     MinigameHandOff(const MinigameHandOff&) = delete;
     MinigameHandOff& operator=(const MinigameHandOff&) = delete;
 
-    // Builds the offer's game for the open machine and starts the hand-over. An offer this build
-    // has no game for is played as done at once, so the machine never stays locked.
+    // Builds the offer's game for the open machine and starts the hand-over. Without a game (or a
+    // screen to show it on) the offer counts as played at once, so the machine never stays locked.
     void minigameStart(const MinigameInfo& minigameInfo, std::int64_t machineId);
     // The game's completion callback: its results were sent and their dialog has closed.
     void minigameEnd(const std::shared_ptr<Minigame>& game);

@@ -499,14 +499,10 @@ void PlayScreen::buildPostSpinChain(engine::Sprite& contentLayer) {
         .stars = objectiveButton_,
         .spinButton = spinButton_};
     MinigameHandOff::Host host;
-    host.machineSlidOut = [this] { leaderboardManager_->stopTimer(); };
-    host.machineSlidBack = [this] { startLeaderboardTimer(); };
-    host.gameLayerLeft = [this] {
-        balanceManager_->balanceRollUp();
-        if (state_.tournamentId() > 0) {
-            tournamentRun_->refreshLeaderboard();
-        }
-    };
+    // The tournament run also asks for the standings as the machine comes back.
+    host.machineSlidOut = [this] { stopLeaderboardForMinigame(); };
+    host.machineSlidBack = [this] { resumeLeaderboardAfterMinigame(); };
+    host.gameLayerLeft = [this] { balanceManager_->balanceRollUp(); };
     chain_ = std::make_unique<PostSpinChain>(state_, std::move(widgets), std::move(host));
 }
 

@@ -158,27 +158,27 @@ TEST_P(PostSpinChainOrder, TheSpinsReplyDecidesTheNextStepAndWhenTheMachineIsRea
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, PostSpinChainOrder,
-    ::testing::Values(ChainCase{"a lost spin", json::object(), 0.0, -1, false},
-                      ChainCase{"a win", {{"winnings", 150}}, 0.6, -1, false},
-                      ChainCase{"a new star", creditStar(), -1, 2.6, false},
-                      ChainCase{"a collection piece",
-                                {{"objectives", {{"won_win_only", true}, {"win_only_quantity", 1}}}},
-                                -1,
-                                2.2,
-                                false},
-                      ChainCase{"a minigame", chestOffer(), -1, -1, true},
-                      ChainCase{"an offer of a type without a game", chestOffer(7), 0.0, -1, false}),
-    [](const ::testing::TestParamInfo<ChainCase>& info) {
-        std::string name;
-        for (const char* letter = info.param.what; *letter != 0; ++letter) {
-            if (std::isalnum(static_cast<unsigned char>(*letter))) {
-                name += *letter;
-            }
-        }
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Replies, PostSpinChainOrder,
+                         ::testing::Values(ChainCase{"a lost spin", json::object(), 0.0, -1, false},
+                                           ChainCase{"a win", {{"winnings", 150}}, 0.6, -1, false},
+                                           ChainCase{"a new star", creditStar(), -1, 2.6, false},
+                                           ChainCase{"a collection piece",
+                                                     {{"objectives",
+                                                       {{"won_win_only", true}, {"win_only_quantity", 1}}}},
+                                                     -1,
+                                                     2.2,
+                                                     false},
+                                           ChainCase{"a minigame", chestOffer(), -1, -1, true},
+                                           ChainCase{"an offer of type 7", chestOffer(7), -1, -1, true}),
+                         [](const ::testing::TestParamInfo<ChainCase>& info) {
+                             std::string name;
+                             for (const char* letter = info.param.what; *letter != 0; ++letter) {
+                                 if (std::isalnum(static_cast<unsigned char>(*letter))) {
+                                     name += *letter;
+                                 }
+                             }
+                             return name;
+                         });
 
 }  // namespace
 
