@@ -82,6 +82,7 @@ public:
     // Null before the layout.
     const PostSpinChain* postSpinChain() const { return chain_.get(); }
     SpinButton* spinButton() const { return spinButton_.get(); }
+    const std::shared_ptr<engine::Button>& homeButton() const { return backItem_; }
 
     void destroy();
 

@@ -6,6 +6,7 @@
 #include "SlotMachine/WheelManager.h"
 #include "engine/animation/BoundCallback.h"
 #include "engine/display/Sprite.h"
+#include "engine/runtime/Log.h"
 #include "quests/CollectionPieceFlight.h"
 #include "quests/ObjectiveButton.h"
 #include "quests/ObjectiveInfo.h"
@@ -57,12 +58,16 @@ void PostSpinChain::evalMinigameAndSpinPermission() {
         return;
     }
     if (road->winOnlyInfo()) {
+        engine::Log::debug("PostSpinChain", "a collection piece is shown");
         road->setCanSpinMachine(false);
         showPiece(road->winOnlyInfo()->quantity);
     } else if (info && info->anyJustEarnedStar()) {
+        engine::Log::debug("PostSpinChain", "a new star is shown");
         road->setCanSpinMachine(false);
         showStar();
     } else if (road->minigameInfo()) {
+        engine::Log::debug("PostSpinChain", "a minigame of type " +
+                                                std::to_string(road->minigameInfo()->gameType) + " starts");
         road->setCanSpinMachine(false);
         startMinigame();
     } else {
