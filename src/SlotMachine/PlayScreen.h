@@ -30,6 +30,7 @@ class Game;
 class LeaderboardManager;
 class TournamentRun;
 class ObjectiveButton;
+class PlayPowerups;
 class PlayScreenOwner;
 class PostSpinChain;
 struct BalanceManagerDelegate;
@@ -83,6 +84,7 @@ public:
     const PostSpinChain* postSpinChain() const { return chain_.get(); }
     SpinButton* spinButton() const { return spinButton_.get(); }
     const std::shared_ptr<engine::Button>& homeButton() const { return backItem_; }
+    PlayPowerups* powerups() const { return powerups_.get(); }
 
     void destroy();
 
@@ -148,6 +150,7 @@ private:
     std::shared_ptr<BetManager> betManager_;
     std::shared_ptr<SpinButton> spinButton_;
     std::shared_ptr<AudioButton> audioButton_;
+    std::unique_ptr<PlayPowerups> powerups_;
     std::shared_ptr<engine::Image> arrow_;
     std::unique_ptr<PostSpinChain> chain_;
     std::vector<engine::Subscription> listeners_;
