@@ -19,6 +19,7 @@ private:
     void advanceTime(const httplib::Request& request, httplib::Response& response);
     void nextSpin(const httplib::Request& request, httplib::Response& response);
     void offerMinigames(const httplib::Request& request, httplib::Response& response);
+    void dailyPrize(const httplib::Request& request, httplib::Response& response);
 
     GameServer& game_;
     FaultInjector& faults_;
