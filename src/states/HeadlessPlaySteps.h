@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "HeadlessScript.h"
 #include "engine/geom/Point.h"
 
 class Game;
@@ -21,4 +22,9 @@ public:
     // Where a tap reaches the button the builder on the lobby's tower offers; none while he
     // offers none or the curtain is not wholly open.
     static std::optional<engine::Point> builderButtonTapPoint(const Game& game);
+
+    // Where a tap reaches the target while it is on screen: the home button of an idle machine, the
+    // objectives dialog's close, a chest of the chest game while none is chosen, the close of a
+    // minigame's results. None otherwise.
+    static std::optional<engine::Point> tapTargetPoint(const Game& game, const TapTarget& target);
 };
