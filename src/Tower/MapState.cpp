@@ -15,6 +15,7 @@
 #include "common/QuillmoorEventDispatcher.h"
 #include "engine/display/Image.h"
 #include "engine/display/TouchEvent.h"
+#include "engine/runtime/Log.h"
 #include "engine/textures/PictureAtlas.h"
 
 namespace {
@@ -278,7 +279,9 @@ void MapState::addNewFloor(const std::shared_ptr<TowerFloor>& floor, double dela
     FloorDelivery::play(floor, isPlayingGroundFloorAnimations, delay,
                         {.onMoving = [this] { newFloorAnimationStarted_ = true; },
                          .onLanded =
-                             [this] {
+                             [this, number = floor->floorNumber()] {
+                                 engine::Log::debug("MapState",
+                                                    "floor " + std::to_string(number) + " delivered");
                                  hasUnlockedNewFloor_ = false;
                                  if (!isPlayingGroundFloorAnimations) {
                                      setTouchLocked(false);

@@ -58,6 +58,8 @@ void ControlRoutes::install(httplib::Server& server) {
                 [this](const auto& request, auto& response) { offerMinigames(request, response); });
     server.Post("/control/daily-prize",
                 [this](const auto& request, auto& response) { dailyPrize(request, response); });
+    server.Post("/control/credits-won",
+                [this](const auto& request, auto& response) { creditsWon(request, response); });
 }
 
 void ControlRoutes::offerMinigames(const httplib::Request& request, httplib::Response& response) {
@@ -161,6 +163,36 @@ void ControlRoutes::dailyPrize(const httplib::Request& request, httplib::Respons
     game_.withGame([&](GameContext&) {
         game_.lobby().forceDailyPrize({{"type", type}, {"amount", amount}});
     });
+    replyOk(response);
+}
+
+// Credits a player has won on a machine, as spins would add them: a test's way to earn stars.
+void ControlRoutes::creditsWon(const httplib::Request& request, httplib::Response& response) {
+    const auto form = formOf(request);
+    int player = -1;
+    int machine = -1;
+    int amount = -1;
+    try {
+        player = intOr(form, "player", -1);
+        machine = intOr(form, "machine", -1);
+        amount = intOr(form, "amount", -1);
+    } catch (const std::exception&) {
+        player = -1;
+    }
+    bool known = false;
+    if (player > 0 && machine > 0 && amount >= 0) {
+        game_.withGame([&](GameContext& context) {
+            known = context.catalog.machine(machine) != nullptr && context.players.find(player).has_value();
+            if (known) {
+                context.progress.addCreditsWon(player, machine, amount);
+            }
+        });
+    }
+    if (!known) {
+        replyBad(response,
+                 "credits won need a known player, a known machine and a whole, non-negative amount");
+        return;
+    }
     replyOk(response);
 }
 

@@ -20,6 +20,7 @@ private:
     void nextSpin(const httplib::Request& request, httplib::Response& response);
     void offerMinigames(const httplib::Request& request, httplib::Response& response);
     void dailyPrize(const httplib::Request& request, httplib::Response& response);
+    void creditsWon(const httplib::Request& request, httplib::Response& response);
 
     GameServer& game_;
     FaultInjector& faults_;
