@@ -31,6 +31,7 @@ class LeaderboardManager;
 class TournamentRun;
 class ObjectiveButton;
 class PlayScreenOwner;
+class StoreScreenHost;
 struct BalanceManagerDelegate;
 struct ObjectivesOwner;
 
@@ -75,6 +76,7 @@ public:
     ExperienceMeter* experienceMeter() const { return experienceMeter_.get(); }
     LeaderboardManager* leaderboardManager() const { return leaderboardManager_.get(); }
     const std::shared_ptr<engine::Sprite>& machineLayer() const { return machineLayer_; }
+    const StoreScreenHost* storeHost() const { return storeHost_.get(); }
 
     void destroy();
 
@@ -117,6 +119,7 @@ private:
     void addControls();
     void readyToSpin();
     void startTournamentRun();
+    void answerTheStore();
     bool leaderboardRefreshAllowed() const;
     std::shared_ptr<LeaderboardManager> rebuildLeaderboard();
 
@@ -142,5 +145,6 @@ private:
     std::shared_ptr<AudioButton> audioButton_;
     std::shared_ptr<engine::Image> arrow_;
     std::vector<engine::Subscription> listeners_;
+    std::unique_ptr<StoreScreenHost> storeHost_;
     engine::Lifetime alive_;
 };

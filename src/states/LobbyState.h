@@ -22,6 +22,7 @@ class LobbyHeadsUp;
 class LobbySky;
 class MachinePictureDownload;
 class MapState;
+class StoreScreenHost;
 struct BalanceManagerDelegate;
 struct DatabaseError;
 struct LobbyResult;
@@ -62,6 +63,8 @@ public:
     // The account link, from the social log-in button or a store screen's request.
     void facebookLoginTouched();
     void facebookLoginOptionSelected() { facebookLoginTouched(); }
+    // The balance bar's "+": the credits store, unless the map is locked.
+    void purchaseCredits();
 
     const std::vector<FloorInfo>& floors() const { return floors_; }
     const std::vector<TournamentResultInfo>& tournamentResults() const { return tournamentResults_; }
@@ -70,6 +73,7 @@ public:
     const LobbyArrival* arrival() const { return arrival_.get(); }
     const std::shared_ptr<engine::Sprite>& towerLayer() const { return towerLayer_; }
     const std::shared_ptr<MapState>& towerMap() const { return towerMap_; }
+    const StoreScreenHost* storeHost() const { return storeHost_.get(); }
 
     void update() override {}
     void destroy() override;
@@ -89,6 +93,8 @@ private:
     void buildLayout();
     void buildTower();
     void clearMapTouchCatcher();
+    void answerTheStore();
+    void resumePendingPurchases();
     void enterAdmin();
     void onTouchLockedChanged();
     void collectLimitedButtonClicked();
@@ -115,6 +121,7 @@ private:
     std::unique_ptr<MachinePictureDownload> downloader_;
     std::shared_ptr<DialogLoading> dialogLoading_;
     std::unique_ptr<AccountLink> accountLink_;
+    std::unique_ptr<StoreScreenHost> storeHost_;
     bool handingOff_ = false;
     engine::Subscription addedToStage_;
     EventSubscription showLoginDialog_;

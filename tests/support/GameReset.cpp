@@ -17,6 +17,7 @@
 #include "engine/text/FontRegistry.h"
 #include "payments/PaymentControllerFactory.h"
 #include "payments/PaymentHelper.h"
+#include "payments/PurchaseResume.h"
 #include "social/FacebookHelper.h"
 #include "social/QMReview.h"
 
@@ -33,6 +34,7 @@ void resetGameForTests() {
     PaymentHelper::resetForTests();
     // The controller listens to the billing wrapper: it goes first.
     PaymentControllerFactory::resetForTests();
+    PurchaseResume::resetForTests();
     InAppPurchase::resetForTests();
     QMReview::resetForTests();
     engine::FontRegistry::shared().clear();
