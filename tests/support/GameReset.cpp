@@ -7,6 +7,7 @@
 #include "Assets.h"
 #include "Database.h"
 #include "GameConstants.h"
+#include "Lobby/BeginningAnimationSteps.h"
 #include "QuillmoorFontFix.h"
 #include "SlotMachineSingleton.h"
 #include "SoundPlayer.h"
@@ -37,6 +38,7 @@ void resetGameForTests() {
     PurchaseResume::resetForTests();
     InAppPurchase::resetForTests();
     QMReview::resetForTests();
+    BeginningAnimationSteps::resetForTests();
     engine::FontRegistry::shared().clear();
     QuillmoorFontFix::INITIALIZED = false;
     GameConstants::USE_CACHED_ASSETS = true;
