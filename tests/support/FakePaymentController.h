@@ -35,12 +35,24 @@ public:
         prices = {std::move(onSuccess), std::move(onError), nullptr};
     }
 
+    void resumePendingPurchases(Callback onRecoveredCredit) override {
+        ++resumes;
+        onRecoveredCredit_ = std::move(onRecoveredCredit);
+    }
+    // The server credited a purchase nobody waits for.
+    void creditRecovered() {
+        if (onRecoveredCredit_) {
+            onRecoveredCredit_();
+        }
+    }
+
     void answerPurchase(Answer answer) { take(purchase, answer); }
     void answerPrices(bool success) { take(prices, success ? Answer::Success : Answer::Error); }
 
     std::vector<std::string> purchases;
     std::vector<std::vector<std::string>> priceQueries;
     Answer answerAtOnce = Answer::None;
+    int resumes = 0;
 
 private:
     struct Pending {
@@ -61,4 +73,5 @@ private:
 
     Pending purchase;
     Pending prices;
+    Callback onRecoveredCredit_;
 };
