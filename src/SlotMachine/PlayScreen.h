@@ -30,6 +30,7 @@ class Game;
 class LeaderboardManager;
 class TournamentRun;
 class ObjectiveButton;
+class PlayPowerups;
 class PlayScreenOwner;
 class StoreScreenHost;
 struct BalanceManagerDelegate;
@@ -80,6 +81,7 @@ public:
     LeaderboardManager* leaderboardManager() const { return leaderboardManager_.get(); }
     const std::shared_ptr<engine::Sprite>& machineLayer() const { return machineLayer_; }
     const StoreScreenHost* storeHost() const { return storeHost_.get(); }
+    PlayPowerups* powerups() const { return powerups_.get(); }
 
     void destroy();
 
@@ -146,6 +148,7 @@ private:
     std::shared_ptr<BetManager> betManager_;
     std::shared_ptr<SpinButton> spinButton_;
     std::shared_ptr<AudioButton> audioButton_;
+    std::unique_ptr<PlayPowerups> powerups_;
     std::shared_ptr<engine::Image> arrow_;
     std::vector<engine::Subscription> listeners_;
     std::unique_ptr<StoreScreenHost> storeHost_;
