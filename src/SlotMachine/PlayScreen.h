@@ -34,6 +34,7 @@ class ObjectiveButton;
 class PlayPowerups;
 class PlayScreenOwner;
 class StoreScreenHost;
+class PostSpinChain;
 struct BalanceManagerDelegate;
 struct ObjectivesOwner;
 
@@ -82,6 +83,10 @@ public:
     LeaderboardManager* leaderboardManager() const { return leaderboardManager_.get(); }
     const std::shared_ptr<engine::Sprite>& machineLayer() const { return machineLayer_; }
     const StoreScreenHost* storeHost() const { return storeHost_.get(); }
+    // Null before the layout.
+    const PostSpinChain* postSpinChain() const { return chain_.get(); }
+    SpinButton* spinButton() const { return spinButton_.get(); }
+    const std::shared_ptr<engine::Button>& homeButton() const { return backItem_; }
     PlayPowerups* powerups() const { return powerups_.get(); }
 
     void destroy();
@@ -123,7 +128,7 @@ private:
     void addBackground(engine::Sprite& contentLayer);
     void addHomeButton();
     void addControls();
-    void readyToSpin();
+    void buildPostSpinChain(engine::Sprite& contentLayer);
     void startTournamentRun();
     void answerTheStore();
     bool leaderboardRefreshAllowed() const;
@@ -152,6 +157,7 @@ private:
     std::shared_ptr<AudioButton> audioButton_;
     std::unique_ptr<PlayPowerups> powerups_;
     std::shared_ptr<engine::Image> arrow_;
+    std::unique_ptr<PostSpinChain> chain_;
     std::vector<engine::Subscription> listeners_;
     std::unique_ptr<StoreScreenHost> storeHost_;
     engine::Lifetime alive_;
