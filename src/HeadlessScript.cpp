@@ -72,8 +72,8 @@ HeadlessStep dialogStep(const std::vector<std::string>& parts, const std::string
             where +
             ": 'show-dialog' takes error CODE, confirmation, loading, facebook-connecting, hud, "
             "quests, quest-piece, quest-popups, reels, leaderboard, leaderboard-still-here, "
-            "leaderboard-over, chest-game, chest-game-7, minigame-results, collect-credits or "
-            "collect-credits-limited");
+            "leaderboard-over, chest-game, chest-game-7, minigame-results, collect-credits, "
+            "collect-credits-limited, level-up, level-up-share, move-on or move-on-mastered");
     }
     step.file = parts[1];
     step.state = error ? wholeNumber(parts[2], where) : 0;
@@ -172,6 +172,16 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
         } else if (verb == "spin") {
             expectArguments(0);
             step.kind = HeadlessStep::Kind::Spin;
+        } else if (verb == "tap-button" || verb == "keep-closing") {
+            if (parts.size() < 2) {
+                throw HeadlessScriptError(where + ": '" + verb + "' takes the button's caption");
+            }
+            step.kind =
+                verb == "tap-button" ? HeadlessStep::Kind::TapButton : HeadlessStep::Kind::KeepClosing;
+            step.file = parts[1];
+            for (std::size_t i = 2; i < parts.size(); ++i) {
+                step.file += " " + parts[i];
+            }
         } else if (verb == "expect-balance") {
             expectArguments(1);
             step.kind = HeadlessStep::Kind::ExpectBalance;

@@ -23,6 +23,10 @@
 //   tap-machine ID        tap the lobby's machine of that id once the tower shows it and takes
 //                         touches (waiting until it does)
 //   spin                  tap the spin button once the machine accepts a spin (waiting until it does)
+//   tap-button CAPTION    tap the topmost shown button with that caption (the rest of the line)
+//                         once a tap reaches it (waiting until it does): `tap-button Close`
+//   keep-closing CAPTION  from here on, while a wait or spin step runs, tap such a button whenever
+//                         one shows (a dialog a spin may bring, such as a level-up)
 //   expect-balance N      fail unless the balance shown, once its coins and roll-up are done, is N
 //   control PATH [NAME=VALUE]...
 //                         post the fields to the development server's /control/PATH (its root
@@ -41,6 +45,8 @@ struct HeadlessStep {
         ShowDialog,
         TapMachine,
         Spin,
+        TapButton,
+        KeepClosing,
         ExpectBalance,
         Control,
         Quit
@@ -52,7 +58,7 @@ struct HeadlessStep {
     int state = 0;        // the state to expect, or the error dialog's code
     std::int64_t balance = 0;
     int machineId = 0;
-    std::string file;  // the screenshot's file, the dialog's name, or the control path
+    std::string file;  // the screenshot's file, the dialog's name, the control path, or a caption
     std::vector<std::pair<std::string, std::string>> fields;  // a control step's form
 };
 

@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "Game.h"
 #include "GameConstants.h"
 #include "GameShutdown.h"
+#include "HeadlessButtons.h"
 #include "HeadlessControl.h"
 #include "HeadlessScript.h"
 #include "StartupImages.h"
@@ -263,6 +265,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kSpinWaitSeconds = 120.0;
 constexpr double kBalanceWaitSeconds = 30.0;
 constexpr double kMachineWaitSeconds = 60.0;
+constexpr double kButtonWaitSeconds = 30.0;
 
 template <class Answer>
 auto waitFor(engine::Application& app, double seconds, Answer answer) {
@@ -297,9 +300,44 @@ bool tapMachineWhenShown(engine::Application& app, const Game& game, engine::Scr
     return true;
 }
 
-bool spinWhenReady(engine::Application& app, const Game& game, engine::ScriptedFinger& finger) {
+void tapButton(engine::ScriptedFinger& finger, engine::Point point, const std::string& caption) {
+    finger.tap(point.x, point.y);
+    engine::Log::debug("Main", "tapped the button \"" + caption + "\"");
+}
+
+// Called once a frame: the buttons the script keeps closing are tapped as they show.
+void tapKeptClosing(engine::Application& app, engine::ScriptedFinger& finger,
+                    std::vector<HeadlessButtons::StillButton>& keptClosing) {
+    for (auto& button : keptClosing) {
+        if (const auto at = button.tapPointIfStill(*app.stage())) {
+            tapButton(finger, *at, button.caption());
+        }
+    }
+}
+
+bool tapButtonWhenShown(engine::Application& app, engine::ScriptedFinger& finger,
+                        const std::string& caption) {
+    HeadlessButtons::StillButton button(caption);
     const auto point =
-        waitFor(app, kSpinWaitSeconds, [&game] { return HeadlessPlaySteps::spinTapPoint(game); });
+        waitFor(app, kButtonWaitSeconds, [&app, &button] { return button.tapPointIfStill(*app.stage()); });
+    if (!point) {
+        engine::Log::error("Main", "tap-button: no button \"" + caption + "\" could be tapped within " +
+                                       std::to_string(static_cast<int>(kButtonWaitSeconds)) + " s");
+        return false;
+    }
+    tapButton(finger, *point, caption);
+    return true;
+}
+
+bool spinWhenReady(engine::Application& app, const Game& game, engine::ScriptedFinger& finger,
+                   std::vector<HeadlessButtons::StillButton>& keptClosing) {
+    const auto point = waitFor(app, kSpinWaitSeconds, [&]() -> std::optional<engine::Point> {
+        if (auto spin = HeadlessPlaySteps::spinTapPoint(game)) {
+            return spin;
+        }
+        tapKeptClosing(app, finger, keptClosing);
+        return std::nullopt;
+    });
     if (!point) {
         engine::Log::error("Main", "spin: no machine accepted a spin within " +
                                        std::to_string(static_cast<int>(kSpinWaitSeconds)) + " s");
@@ -307,6 +345,18 @@ bool spinWhenReady(engine::Application& app, const Game& game, engine::ScriptedF
     }
     finger.tap(point->x, point->y);
     return true;
+}
+
+void waitClosing(engine::Application& app, engine::ScriptedFinger& finger, double seconds,
+                 std::vector<HeadlessButtons::StillButton>& keptClosing) {
+    if (keptClosing.empty()) {
+        app.runFor(seconds);
+        return;
+    }
+    for (double waited = 0; waited < seconds; waited += kFrame) {
+        tapKeptClosing(app, finger, keptClosing);
+        app.runFor(std::min(kFrame, seconds - waited));
+    }
 }
 
 bool expectBalance(engine::Application& app, const Game& game, std::int64_t expected) {
@@ -326,10 +376,11 @@ bool expectBalance(engine::Application& app, const Game& game, std::int64_t expe
 int Main::runScript(engine::Application& app, Game& game, engine::HttpClient& http,
                     const HeadlessScript& script) {
     engine::ScriptedFinger finger(app.stage(), [&app](double seconds) { app.runFor(seconds); });
+    std::vector<HeadlessButtons::StillButton> keptClosing;
     for (const HeadlessStep& step : script.steps()) {
         switch (step.kind) {
             case HeadlessStep::Kind::Wait:
-                app.runFor(step.seconds);
+                waitClosing(app, finger, step.seconds, keptClosing);
                 break;
             case HeadlessStep::Kind::Tap:
                 finger.tap(step.x1, step.y1);
@@ -363,9 +414,17 @@ int Main::runScript(engine::Application& app, Game& game, engine::HttpClient& ht
                 }
                 break;
             case HeadlessStep::Kind::Spin:
-                if (!spinWhenReady(app, game, finger)) {
+                if (!spinWhenReady(app, game, finger, keptClosing)) {
                     return 1;
                 }
+                break;
+            case HeadlessStep::Kind::TapButton:
+                if (!tapButtonWhenShown(app, finger, step.file)) {
+                    return 1;
+                }
+                break;
+            case HeadlessStep::Kind::KeepClosing:
+                keptClosing.emplace_back(step.file);
                 break;
             case HeadlessStep::Kind::ExpectBalance:
                 if (!expectBalance(app, game, step.balance)) {

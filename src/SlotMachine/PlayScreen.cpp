@@ -8,11 +8,11 @@
 #include "Leaderboard/TournamentRun.h"
 #include "SlotMachine/AudioButton.h"
 #include "SlotMachine/BalanceManager.h"
-#include "SlotMachine/BalanceManagerDelegate.h"
 #include "SlotMachine/BetLineManager.h"
 #include "SlotMachine/BetManager.h"
 #include "SlotMachine/ExperienceMeter.h"
 #include "SlotMachine/ItemData.h"
+#include "SlotMachine/PlayBalanceAnswers.h"
 #include "SlotMachine/PlayScreenOwner.h"
 #include "SlotMachine/SpinButton.h"
 #include "SlotMachine/SpinRoad.h"
@@ -25,6 +25,7 @@
 #include "common/QuillmoorEvent.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "dialogs/DialogError.h"
+#include "dialogs/DialogLevelUp.h"
 #include "engine/animation/Juggler.h"
 #include "engine/controls/Button.h"
 #include "engine/display/Image.h"
@@ -59,23 +60,14 @@ PlayScreen::PlayScreen(PlayScreenOwner& state, Game& game)
     : state_(state),
       game_(game),
       balanceManager_(BalanceManager::create()),
-      balanceDelegate_(std::make_shared<BalanceManagerDelegate>()),
+      balanceAnswers_(std::make_unique<PlayBalanceAnswers>(
+          balanceManager_,
+          PlayBalanceAnswers::Places{
+              .machineLayer = [this] { return machineLayer_.get(); },
+              .stateLayer = [this]() -> engine::DisplayObjectContainer& { return state_.stateLayer(); }},
+          [this] { purchaseCredits(false); })),
       experienceMeter_(ExperienceMeter::create()),
       objectivesOwner_(std::make_shared<ObjectivesOwner>()) {
-    const engine::OwnerToken alive = alive_.token();
-    balanceDelegate_->purchaseCredits = engine::boundTo(alive, [this] { purchaseCredits(false); });
-    balanceDelegate_->collectButtonClicked = engine::boundTo(alive, [this] {
-        raise(QuillmoorEvent::AUTOSPIN_CANCEL);
-        balanceManager_->collectCredits();
-    });
-    balanceDelegate_->collectActionCompleted =
-        engine::boundTo(alive, [this](std::int64_t) { balanceRollUp(); });
-    balanceDelegate_->collectActionError = [this, alive](const std::shared_ptr<DialogError>& dialog) {
-        if (!alive.expired()) {
-            state_.stateLayer().addChild(dialog);
-        }
-    };
-    balanceManager_->setDelegate(balanceDelegate_);
     objectivesOwner_->objectiveInfo = state_.objectiveInfo();
     startTournamentRun();
 }
@@ -250,6 +242,17 @@ std::optional<engine::Point> PlayScreen::spinButtonPoint() const {
         return std::nullopt;
     }
     return spinButton_->localToGlobal({spinButton_->width() / 2, spinButton_->height() / 2});
+}
+
+engine::Point PlayScreen::getSpinButtonPoint() const {
+    if (!spinButton_) {
+        return {};
+    }
+    return spinButton_->localToGlobal(spinButton_->powerupIconPoint());
+}
+
+float PlayScreen::getSpinButtonScale() const {
+    return spinButton_ ? spinButton_->powerupIconScale() : 1.0f;
 }
 
 void PlayScreen::playBackgroundLoop() {
@@ -464,9 +467,14 @@ void PlayScreen::showModelExperience(double firstDuration, double secondDuration
                                            user.experienceLevel, firstDuration, secondDuration);
 }
 
-// Until the level-up dialog is built, it closes the moment it opens.
 void PlayScreen::showLevelUp(std::function<void()> completion) {
-    completion();
+    if (!machineLayer_) {
+        completion();
+        return;
+    }
+    auto dialog = DialogLevelUp::create();
+    dialog->completionBlock = std::move(completion);
+    machineLayer_->addChild(dialog);
 }
 
 void PlayScreen::showRateUs(std::function<void()> completion) {
@@ -498,6 +506,7 @@ void PlayScreen::destroy() {
     removeArrow(false);
     tournamentRun_->destroy();
     leaderboardManager_->destroy();
+    balanceAnswers_->destroy();
     balanceManager_->destroy();
     if (backItem_) {
         backItem_->removeFromParent(true);

@@ -22,6 +22,7 @@ class AudioButton;
 class BalanceManager;
 class BetLineManager;
 class BetManager;
+class PlayBalanceAnswers;
 class ItemData;
 class SpinButton;
 class WheelManager;
@@ -31,7 +32,6 @@ class LeaderboardManager;
 class TournamentRun;
 class ObjectiveButton;
 class PlayScreenOwner;
-struct BalanceManagerDelegate;
 struct ObjectivesOwner;
 
 // The machine's screen inside the play state: the background, the reel window and pay lines,
@@ -68,10 +68,15 @@ public:
     void playBackgroundLoop();
     // Where the spin button takes a tap (stage coordinates); none before the layout.
     std::optional<engine::Point> spinButtonPoint() const;
+    // The spin button's powerup badge spot (stage coordinates) and the badge's scale there: a
+    // chosen powerup and a powerup-boosted tournament win fly to it.
+    engine::Point getSpinButtonPoint() const;
+    float getSpinButtonScale() const;
     void removeArrow(bool fadeOut = false);
     bool hasArrow() const { return arrow_ != nullptr; }
 
     BalanceManager* balanceManager() const { return balanceManager_.get(); }
+    PlayBalanceAnswers* balanceAnswers() const { return balanceAnswers_.get(); }
     ExperienceMeter* experienceMeter() const { return experienceMeter_.get(); }
     LeaderboardManager* leaderboardManager() const { return leaderboardManager_.get(); }
     const std::shared_ptr<engine::Sprite>& machineLayer() const { return machineLayer_; }
@@ -123,7 +128,7 @@ private:
     PlayScreenOwner& state_;
     Game& game_;
     std::shared_ptr<BalanceManager> balanceManager_;
-    std::shared_ptr<BalanceManagerDelegate> balanceDelegate_;
+    std::unique_ptr<PlayBalanceAnswers> balanceAnswers_;
     std::shared_ptr<ExperienceMeter> experienceMeter_;
     std::unique_ptr<TournamentRun> tournamentRun_;
     std::shared_ptr<LeaderboardManager> leaderboardManager_;

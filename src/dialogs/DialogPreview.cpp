@@ -8,6 +8,7 @@
 #include "dialogs/DialogConfirmation.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
+#include "dialogs/StepForwardPreview.h"
 #include "minigames/MinigamePreview.h"
 #include "quests/QuestsPreview.h"
 #include "widgets/FBConnectingIndicator.h"
@@ -16,7 +17,7 @@ bool DialogPreview::knows(const std::string& name) {
     return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting" ||
            name == "hud" || name == "reels" || QuestsPreview::knows(name) ||
            LeaderboardPreview::knows(name) || MinigamePreview::knows(name) ||
-           CollectCreditsPreview::knows(name);
+           CollectCreditsPreview::knows(name) || StepForwardPreview::knows(name);
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -34,6 +35,8 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(HudPreview::create());
     } else if (name == "reels") {
         game.addItemToModalLayer(ReelPreview::create());
+    } else if (StepForwardPreview::knows(name)) {
+        game.addItemToModalLayer(StepForwardPreview::create(name));
     } else if (CollectCreditsPreview::knows(name)) {
         game.addItemToModalLayer(CollectCreditsPreview::create(name));
     } else if (LeaderboardPreview::knows(name)) {

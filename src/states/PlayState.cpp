@@ -21,6 +21,7 @@
 #include "common/QuillmoorEventDispatcher.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
+#include "dialogs/DialogMoveOn.h"
 #include "engine/animation/BoundCallback.h"
 #include "engine/animation/Juggler.h"
 #include "engine/runtime/Log.h"
@@ -241,6 +242,14 @@ void PlayState::lastWheelStopped() {
     }
 }
 
+engine::Point PlayState::getSpinButtonPoint() const {
+    return screen_ ? screen_->getSpinButtonPoint() : engine::Point{};
+}
+
+float PlayState::getSpinButtonScale() const {
+    return screen_ ? screen_->getSpinButtonScale() : 1.0f;
+}
+
 std::weak_ptr<ISlotMachine> PlayState::slotMachine() {
     return std::dynamic_pointer_cast<PlayState>(shared_from_this());
 }
@@ -250,6 +259,17 @@ void PlayState::homeButtonTouched() {
     if (canSpinMachine()) {
         goBackToLobbyWithTransition();
     }
+}
+
+void PlayState::showMoveOnDialog(int reason) {
+    if (const auto shown = moveOnDialog_.lock()) {
+        shown->removeFromParent(true);
+        shown->destroy();
+    }
+    auto dialog = DialogMoveOn::create(reason, objectiveInfo_ ? objectiveInfo_->playerStarCount() : 0);
+    dialog->completionBlock = engine::boundTo(weak_from_this(), [this] { goBackToLobbyWithTransition(); });
+    moveOnDialog_ = dialog;
+    addChild(dialog);
 }
 
 void PlayState::goBackToLobbyWithTransition() {

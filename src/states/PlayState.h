@@ -13,6 +13,7 @@
 #include "Tower/MachineInfo.h"
 #include "common/EventSubscription.h"
 #include "engine/display/Sprite.h"
+#include "engine/geom/Point.h"
 #include "engine/runtime/Clock.h"
 #include "interfaces/IState.h"
 
@@ -20,6 +21,7 @@ namespace engine {
 class DisplayObject;
 }
 class DialogLoading;
+class DialogMoveOn;
 class Game;
 class ObjectiveInfo;
 class PlayScreen;
@@ -55,6 +57,9 @@ public:
     void homeButtonTouched() override;
     // The curtain closes and, 1.4 s later, the lobby replaces this state; at most once.
     void goBackToLobbyWithTransition();
+    // After the objectives dialog closed on a new floor or a mastered machine (DialogMoveOn's
+    // reasons): a move-on dialog in place of any still shown; its "To Tower" goes back to the lobby.
+    void showMoveOnDialog(int reason);
     // The reels and the bet controls.
     void betAmountChanged(std::int64_t betPerLine) override;
     void betLineCountChanged(int lineCount) override;
@@ -64,6 +69,11 @@ public:
     void closePayoutPanel() override {}
     void lastWheelStopped() override;
     std::weak_ptr<ISlotMachine> slotMachine() override;
+
+    // Where a chosen powerup's badge (and a powerup-boosted tournament win) lands on the spin button,
+    // in stage coordinates, and its scale there.
+    engine::Point getSpinButtonPoint() const;
+    float getSpinButtonScale() const;
 
     // Seconds until the running tournament ends; negative after it.
     double secondsRemainingInTournament() const override;
@@ -82,6 +92,7 @@ public:
     bool isLaidOut() const;
     const std::shared_ptr<DialogLoading>& dialogLoading() const { return dialogLoading_; }
     PlayScreen* screen() const { return screen_.get(); }
+    std::shared_ptr<DialogMoveOn> moveOnDialog() const { return moveOnDialog_.lock(); }
     SpinRoad* spinRoad() const override { return road_.get(); }
 
 private:
@@ -100,6 +111,7 @@ private:
     std::int64_t machineId_ = 0;
     std::shared_ptr<engine::DisplayObject> loadingMachineImage_;
     std::shared_ptr<DialogLoading> dialogLoading_;
+    std::weak_ptr<DialogMoveOn> moveOnDialog_;  // the state's child while it shows
 
     std::vector<std::int64_t> betAmounts_;
     std::vector<std::shared_ptr<ItemData>> machineItemsData_;

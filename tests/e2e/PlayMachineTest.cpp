@@ -18,7 +18,9 @@ constexpr const char* kWinningGrid = "[106,106,106,106,106,106,106,106,106]";
 constexpr const char* kHomeTap = "tap 72 25\n";
 
 std::string playScript(const std::string& finalCheck) {
-    std::string script = "tap-machine 1\n";
+    // A new account's first spins raise its level: each level-up dialog holds the machine until
+    // its "Close".
+    std::string script = "tap-machine 1\nkeep-closing Close\n";
     for (int spin = 0; spin < kSpins; ++spin) {
         script += "spin\n";
     }
@@ -56,6 +58,7 @@ TEST(PlayMachineTest, TwentySpinsFromTheLobbyShowAWinAndEndOnTheServersBalance) 
     ASSERT_EQ(first.exitCode, 0) << first.log;
     EXPECT_FALSE(game_run::reportsFault(first.log)) << first.log;
     EXPECT_NE(first.log.find("winning line 1 shown"), std::string::npos) << "the forced win shows its lines";
+    EXPECT_NE(first.log.find("tapped the button \"Close\""), std::string::npos) << "the level-up showed";
     std::size_t spins = 0;
     for (auto at = first.log.find("sending PULL_HANDLE"); at != std::string::npos;
          at = first.log.find("sending PULL_HANDLE", at + 1)) {

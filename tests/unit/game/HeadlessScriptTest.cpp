@@ -82,6 +82,19 @@ TEST(HeadlessScriptTest, AMachineIsTappedByItsId) {
     }
 }
 
+TEST(HeadlessScriptTest, AButtonIsTappedByItsWholeCaption) {
+    const auto steps =
+        HeadlessScript::parse("tap-button Close\ntap-button To  Tower\nkeep-closing Close\n").steps();
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].kind, HeadlessStep::Kind::TapButton);
+    EXPECT_EQ(steps[0].file, "Close");
+    EXPECT_EQ(steps[1].file, "To Tower");
+    EXPECT_EQ(steps[2].kind, HeadlessStep::Kind::KeepClosing);
+    EXPECT_EQ(steps[2].file, "Close");
+    EXPECT_THROW(HeadlessScript::parse("tap-button"), HeadlessScriptError);
+    EXPECT_THROW(HeadlessScript::parse("keep-closing"), HeadlessScriptError);
+}
+
 TEST(HeadlessScriptTest, AControlStepNamesOnePlainPathAndItsFields) {
     const auto steps = HeadlessScript::parse(
                            "control next-spin wheels=[102,108,103] minigame_type=1 empty=\ncontrol reset\n")
