@@ -13,6 +13,7 @@
 #include "SlotMachine/ExperienceMeter.h"
 #include "SlotMachine/ItemData.h"
 #include "SlotMachine/PlayBalanceAnswers.h"
+#include "SlotMachine/PlayPowerups.h"
 #include "SlotMachine/PlayScreenOwner.h"
 #include "SlotMachine/SpinButton.h"
 #include "SlotMachine/SpinRoad.h"
@@ -209,6 +210,8 @@ void PlayScreen::addControls() {
     spinButton_ = SpinButton::create(state_.slotMachine());
     spinButton_->placeOnScreen(w / 2 + 104, betManager_->y());
     machineLayer_->addChild(spinButton_);
+    powerups_ = std::make_unique<PlayPowerups>(machineLayer_, spinButton_, wheelManager_,
+                                               betManager_->getBounds(machineLayer_.get()));
     audioButton_ = AudioButton::create();
     audioButton_->setPosition(w / 2 + 210, 2);
     machineLayer_->addChild(audioButton_);
@@ -252,17 +255,6 @@ std::optional<engine::Point> PlayScreen::spinButtonPoint() const {
     return spinButton_->localToGlobal({spinButton_->width() / 2, spinButton_->height() / 2});
 }
 
-engine::Point PlayScreen::getSpinButtonPoint() const {
-    if (!spinButton_) {
-        return {};
-    }
-    return spinButton_->localToGlobal(spinButton_->powerupIconPoint());
-}
-
-float PlayScreen::getSpinButtonScale() const {
-    return spinButton_ ? spinButton_->powerupIconScale() : 1.0f;
-}
-
 void PlayScreen::playBackgroundLoop() {
     if (const auto loop =
             machineSoundtrack()->getSoundStringForSound(GameConstants::SOUND_MACHINE_BACKGROUND)) {
@@ -303,6 +295,7 @@ void PlayScreen::startSpinPresentation(int lineCount, std::int64_t totalBet, std
     betLineManager_->unhighlightAllLines(kLineFadeSeconds, kLineFlashHold);
     wheelManager_->spinWheels();
     playRole(GameConstants::SOUND_PULL_HANDLE);
+    powerups_->onHandlePull();
     if (const auto name = machineSoundtrack()->getSoundStringForSound(GameConstants::SOUND_WHEEL_SPIN)) {
         SlotMachineSingleton::getInstance().soundSpin = SoundPlayer::playEffect(*name);
     }
@@ -410,10 +403,8 @@ void PlayScreen::processLeaderboardSpin(const std::vector<LeaderboardEntryData>&
 }
 
 void PlayScreen::evaluateActivePowerupQuantity() {
-    auto& user = UserInfo::getInstance();
-    const std::string active = user.activePowerup();
-    if (active != "MULTIPLIER_NONE" && user.powerupInventoryAmountForKey(active) < 1) {
-        user.setActivePowerup("MULTIPLIER_NONE");
+    if (powerups_) {
+        powerups_->evaluateActivePowerupQuantity();
     }
 }
 
@@ -515,6 +506,9 @@ void PlayScreen::destroy() {
     tournamentRun_->destroy();
     leaderboardManager_->destroy();
     balanceAnswers_->destroy();
+    if (powerups_) {
+        powerups_->destroy();
+    }
     balanceManager_->destroy();
     if (backItem_) {
         backItem_->removeFromParent(true);

@@ -31,6 +31,7 @@ class Game;
 class LeaderboardManager;
 class TournamentRun;
 class ObjectiveButton;
+class PlayPowerups;
 class PlayScreenOwner;
 struct ObjectivesOwner;
 
@@ -71,10 +72,6 @@ public:
     void playBackgroundLoop();
     // Where the spin button takes a tap (stage coordinates); none before the layout.
     std::optional<engine::Point> spinButtonPoint() const;
-    // The spin button's powerup badge spot (stage coordinates) and the badge's scale there: a
-    // chosen powerup and a powerup-boosted tournament win fly to it.
-    engine::Point getSpinButtonPoint() const;
-    float getSpinButtonScale() const;
     void removeArrow(bool fadeOut = false);
     bool hasArrow() const { return arrow_ != nullptr; }
 
@@ -83,6 +80,7 @@ public:
     ExperienceMeter* experienceMeter() const { return experienceMeter_.get(); }
     LeaderboardManager* leaderboardManager() const { return leaderboardManager_.get(); }
     const std::shared_ptr<engine::Sprite>& machineLayer() const { return machineLayer_; }
+    PlayPowerups* powerups() const { return powerups_.get(); }
 
     void destroy();
 
@@ -148,6 +146,7 @@ private:
     std::shared_ptr<BetManager> betManager_;
     std::shared_ptr<SpinButton> spinButton_;
     std::shared_ptr<AudioButton> audioButton_;
+    std::unique_ptr<PlayPowerups> powerups_;
     std::shared_ptr<engine::Image> arrow_;
     std::vector<engine::Subscription> listeners_;
     engine::Lifetime alive_;

@@ -242,14 +242,6 @@ void PlayState::lastWheelStopped() {
     }
 }
 
-engine::Point PlayState::getSpinButtonPoint() const {
-    return screen_ ? screen_->getSpinButtonPoint() : engine::Point{};
-}
-
-float PlayState::getSpinButtonScale() const {
-    return screen_ ? screen_->getSpinButtonScale() : 1.0f;
-}
-
 std::weak_ptr<ISlotMachine> PlayState::slotMachine() {
     return std::dynamic_pointer_cast<PlayState>(shared_from_this());
 }

@@ -13,7 +13,6 @@
 #include "Tower/MachineInfo.h"
 #include "common/EventSubscription.h"
 #include "engine/display/Sprite.h"
-#include "engine/geom/Point.h"
 #include "engine/runtime/Clock.h"
 #include "interfaces/IState.h"
 
@@ -69,11 +68,6 @@ public:
     void closePayoutPanel() override {}
     void lastWheelStopped() override;
     std::weak_ptr<ISlotMachine> slotMachine() override;
-
-    // Where a chosen powerup's badge (and a powerup-boosted tournament win) lands on the spin button,
-    // in stage coordinates, and its scale there.
-    engine::Point getSpinButtonPoint() const;
-    float getSpinButtonScale() const;
 
     // Seconds until the running tournament ends; negative after it.
     double secondsRemainingInTournament() const override;
