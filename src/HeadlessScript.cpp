@@ -3,6 +3,7 @@
 #include "dialogs/DialogPreview.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -72,8 +73,8 @@ HeadlessStep dialogStep(const std::vector<std::string>& parts, const std::string
             where +
             ": 'show-dialog' takes error CODE, confirmation, loading, facebook-connecting, hud, "
             "quests, quest-piece, quest-popups, reels, leaderboard, leaderboard-still-here, "
-            "leaderboard-over, chest-game, chest-game-7, minigame-results, collect-credits, "
-            "collect-credits-limited, level-up, level-up-share, move-on or move-on-mastered");
+            "leaderboard-over, chest-game, chest-game-7, minigame-results, collect-credits or "
+            "collect-credits-limited");
     }
     step.file = parts[1];
     step.state = error ? wholeNumber(parts[2], where) : 0;
@@ -105,6 +106,30 @@ HeadlessStep controlStep(const std::vector<std::string>& parts, const std::strin
 }
 
 }  // namespace
+
+std::optional<TapTarget> TapTarget::named(std::string_view name) {
+    static constexpr std::pair<std::string_view, Kind> kNames[] = {
+        {"home", Kind::Home},
+        {"objectives-close", Kind::ObjectivesClose},
+        {"level-up-close", Kind::LevelUpClose},
+        {"results-close", Kind::ResultsClose}};
+    for (const auto& [known, kind] : kNames) {
+        if (name == known) {
+            return TapTarget{.kind = kind};
+        }
+    }
+    constexpr std::string_view kChest = "chest-";
+    if (!name.starts_with(kChest)) {
+        return std::nullopt;
+    }
+    const std::string_view digits = name.substr(kChest.size());
+    int chest = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), chest);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || chest < 1) {
+        return std::nullopt;
+    }
+    return TapTarget{.kind = Kind::Chest, .chest = chest};
+}
 
 HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view source) {
     HeadlessScript script;
@@ -172,16 +197,18 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
         } else if (verb == "spin") {
             expectArguments(0);
             step.kind = HeadlessStep::Kind::Spin;
-        } else if (verb == "tap-button" || verb == "keep-closing") {
-            if (parts.size() < 2) {
-                throw HeadlessScriptError(where + ": '" + verb + "' takes the button's caption");
+        } else if (verb == "tap-on") {
+            expectArguments(1);
+            const auto target = TapTarget::named(parts[1]);
+            if (!target) {
+                throw HeadlessScriptError(
+                    where +
+                    ": 'tap-on' knows home, objectives-close, level-up-close, results-close and "
+                    "chest-N, not '" +
+                    parts[1] + "'");
             }
-            step.kind =
-                verb == "tap-button" ? HeadlessStep::Kind::TapButton : HeadlessStep::Kind::KeepClosing;
-            step.file = parts[1];
-            for (std::size_t i = 2; i < parts.size(); ++i) {
-                step.file += " " + parts[i];
-            }
+            step.kind = HeadlessStep::Kind::TapOn;
+            step.target = *target;
         } else if (verb == "expect-balance") {
             expectArguments(1);
             step.kind = HeadlessStep::Kind::ExpectBalance;

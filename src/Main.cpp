@@ -1,6 +1,5 @@
 #include "Main.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +10,6 @@
 #include "Game.h"
 #include "GameConstants.h"
 #include "GameShutdown.h"
-#include "HeadlessButtons.h"
 #include "HeadlessControl.h"
 #include "HeadlessScript.h"
 #include "StartupImages.h"
@@ -265,7 +263,6 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kSpinWaitSeconds = 120.0;
 constexpr double kBalanceWaitSeconds = 30.0;
 constexpr double kMachineWaitSeconds = 60.0;
-constexpr double kButtonWaitSeconds = 30.0;
 
 template <class Answer>
 auto waitFor(engine::Application& app, double seconds, Answer answer) {
@@ -300,44 +297,50 @@ bool tapMachineWhenShown(engine::Application& app, const Game& game, engine::Scr
     return true;
 }
 
-void tapButton(engine::ScriptedFinger& finger, engine::Point point, const std::string& caption) {
-    finger.tap(point.x, point.y);
-    engine::Log::debug("Main", "tapped the button \"" + caption + "\"");
-}
-
-// Called once a frame: the buttons the script keeps closing are tapped as they show.
-void tapKeptClosing(engine::Application& app, engine::ScriptedFinger& finger,
-                    std::vector<HeadlessButtons::StillButton>& keptClosing) {
-    for (auto& button : keptClosing) {
-        if (const auto at = button.tapPointIfStill(*app.stage())) {
-            tapButton(finger, *at, button.caption());
-        }
+// What a finger may tap: a point it has shown in two frames running. A tap on something still
+// sliding in would land beside it.
+class PointAtRest {
+public:
+    std::optional<engine::Point> operator()(std::optional<engine::Point> now) {
+        const bool atRest = now && previous_ && *now == *previous_;
+        previous_ = now;
+        return atRest ? now : std::nullopt;
     }
-}
 
-bool tapButtonWhenShown(engine::Application& app, engine::ScriptedFinger& finger,
-                        const std::string& caption) {
-    HeadlessButtons::StillButton button(caption);
-    const auto point =
-        waitFor(app, kButtonWaitSeconds, [&app, &button] { return button.tapPointIfStill(*app.stage()); });
-    if (!point) {
-        engine::Log::error("Main", "tap-button: no button \"" + caption + "\" could be tapped within " +
-                                       std::to_string(static_cast<int>(kButtonWaitSeconds)) + " s");
-        return false;
-    }
-    tapButton(finger, *point, caption);
-    return true;
-}
+private:
+    std::optional<engine::Point> previous_;
+};
 
-bool spinWhenReady(engine::Application& app, const Game& game, engine::ScriptedFinger& finger,
-                   std::vector<HeadlessButtons::StillButton>& keptClosing) {
-    const auto point = waitFor(app, kSpinWaitSeconds, [&]() -> std::optional<engine::Point> {
-        if (auto spin = HeadlessPlaySteps::spinTapPoint(game)) {
-            return spin;
+// Waits until `where` answers a point at rest. A new star or a won piece opens the objectives
+// dialog, a new level the level-up dialog, and each holds the machine until it is closed: while
+// waiting for something else, they are closed as a player would, since no script can know which
+// spin brings one.
+template <class Where>
+std::optional<engine::Point> waitForMachine(engine::Application& app, const Game& game,
+                                            engine::ScriptedFinger& finger, Where where) {
+    PointAtRest wanted;
+    PointAtRest objectivesClose;
+    PointAtRest levelUpClose;
+    return waitFor(app, kSpinWaitSeconds, [&]() -> std::optional<engine::Point> {
+        if (const auto point = wanted(where())) {
+            return point;
         }
-        tapKeptClosing(app, finger, keptClosing);
+        if (const auto close = objectivesClose(
+                HeadlessPlaySteps::tapTargetPoint(game, {.kind = TapTarget::Kind::ObjectivesClose}))) {
+            engine::Log::debug("Main", "the objectives dialog holds the machine; closing it");
+            finger.tap(close->x, close->y);
+        } else if (const auto closeLevelUp = levelUpClose(
+                       HeadlessPlaySteps::tapTargetPoint(game, {.kind = TapTarget::Kind::LevelUpClose}))) {
+            engine::Log::debug("Main", "the level-up dialog holds the machine; closing it");
+            finger.tap(closeLevelUp->x, closeLevelUp->y);
+        }
         return std::nullopt;
     });
+}
+
+bool spinWhenReady(engine::Application& app, const Game& game, engine::ScriptedFinger& finger) {
+    const auto point =
+        waitForMachine(app, game, finger, [&game] { return HeadlessPlaySteps::spinTapPoint(game); });
     if (!point) {
         engine::Log::error("Main", "spin: no machine accepted a spin within " +
                                        std::to_string(static_cast<int>(kSpinWaitSeconds)) + " s");
@@ -347,16 +350,21 @@ bool spinWhenReady(engine::Application& app, const Game& game, engine::ScriptedF
     return true;
 }
 
-void waitClosing(engine::Application& app, engine::ScriptedFinger& finger, double seconds,
-                 std::vector<HeadlessButtons::StillButton>& keptClosing) {
-    if (keptClosing.empty()) {
-        app.runFor(seconds);
-        return;
+bool tapOnWhenShown(engine::Application& app, const Game& game, engine::ScriptedFinger& finger,
+                    const TapTarget& target) {
+    const auto where = [&] { return HeadlessPlaySteps::tapTargetPoint(game, target); };
+    PointAtRest atRest;
+    const bool closesAHolder =
+        target.kind == TapTarget::Kind::ObjectivesClose || target.kind == TapTarget::Kind::LevelUpClose;
+    const auto point = closesAHolder ? waitFor(app, kSpinWaitSeconds, [&] { return atRest(where()); })
+                                     : waitForMachine(app, game, finger, where);
+    if (!point) {
+        engine::Log::error("Main", "tap-on: its target did not show within " +
+                                       std::to_string(static_cast<int>(kSpinWaitSeconds)) + " s");
+        return false;
     }
-    for (double waited = 0; waited < seconds; waited += kFrame) {
-        tapKeptClosing(app, finger, keptClosing);
-        app.runFor(std::min(kFrame, seconds - waited));
-    }
+    finger.tap(point->x, point->y);
+    return true;
 }
 
 bool expectBalance(engine::Application& app, const Game& game, std::int64_t expected) {
@@ -376,11 +384,10 @@ bool expectBalance(engine::Application& app, const Game& game, std::int64_t expe
 int Main::runScript(engine::Application& app, Game& game, engine::HttpClient& http,
                     const HeadlessScript& script) {
     engine::ScriptedFinger finger(app.stage(), [&app](double seconds) { app.runFor(seconds); });
-    std::vector<HeadlessButtons::StillButton> keptClosing;
     for (const HeadlessStep& step : script.steps()) {
         switch (step.kind) {
             case HeadlessStep::Kind::Wait:
-                waitClosing(app, finger, step.seconds, keptClosing);
+                app.runFor(step.seconds);
                 break;
             case HeadlessStep::Kind::Tap:
                 finger.tap(step.x1, step.y1);
@@ -414,17 +421,14 @@ int Main::runScript(engine::Application& app, Game& game, engine::HttpClient& ht
                 }
                 break;
             case HeadlessStep::Kind::Spin:
-                if (!spinWhenReady(app, game, finger, keptClosing)) {
+                if (!spinWhenReady(app, game, finger)) {
                     return 1;
                 }
                 break;
-            case HeadlessStep::Kind::TapButton:
-                if (!tapButtonWhenShown(app, finger, step.file)) {
+            case HeadlessStep::Kind::TapOn:
+                if (!tapOnWhenShown(app, game, finger, step.target)) {
                     return 1;
                 }
-                break;
-            case HeadlessStep::Kind::KeepClosing:
-                keptClosing.emplace_back(step.file);
                 break;
             case HeadlessStep::Kind::ExpectBalance:
                 if (!expectBalance(app, game, step.balance)) {

@@ -22,6 +22,7 @@ class AudioButton;
 class BalanceManager;
 class BetLineManager;
 class BetManager;
+class DialogLevelUp;
 class PlayBalanceAnswers;
 class ItemData;
 class SpinButton;
@@ -33,6 +34,7 @@ class TournamentRun;
 class ObjectiveButton;
 class PlayPowerups;
 class PlayScreenOwner;
+class PostSpinChain;
 struct ObjectivesOwner;
 
 // The machine's screen inside the play state: the background, the reel window and pay lines,
@@ -77,9 +79,15 @@ public:
 
     BalanceManager* balanceManager() const { return balanceManager_.get(); }
     PlayBalanceAnswers* balanceAnswers() const { return balanceAnswers_.get(); }
+    // The level-up dialog while it shows over the machine; null otherwise.
+    std::shared_ptr<DialogLevelUp> levelUpDialog() const { return levelUpDialog_.lock(); }
     ExperienceMeter* experienceMeter() const { return experienceMeter_.get(); }
     LeaderboardManager* leaderboardManager() const { return leaderboardManager_.get(); }
     const std::shared_ptr<engine::Sprite>& machineLayer() const { return machineLayer_; }
+    // Null before the layout.
+    const PostSpinChain* postSpinChain() const { return chain_.get(); }
+    SpinButton* spinButton() const { return spinButton_.get(); }
+    const std::shared_ptr<engine::Button>& homeButton() const { return backItem_; }
     PlayPowerups* powerups() const { return powerups_.get(); }
 
     void destroy();
@@ -121,7 +129,7 @@ private:
     void addBackground(engine::Sprite& contentLayer);
     void addHomeButton();
     void addControls();
-    void readyToSpin();
+    void buildPostSpinChain(engine::Sprite& contentLayer);
     void startTournamentRun();
     bool leaderboardRefreshAllowed() const;
     std::shared_ptr<LeaderboardManager> rebuildLeaderboard();
@@ -130,6 +138,7 @@ private:
     Game& game_;
     std::shared_ptr<BalanceManager> balanceManager_;
     std::unique_ptr<PlayBalanceAnswers> balanceAnswers_;
+    std::weak_ptr<DialogLevelUp> levelUpDialog_;  // the machine layer's child while it shows
     std::shared_ptr<ExperienceMeter> experienceMeter_;
     std::unique_ptr<TournamentRun> tournamentRun_;
     std::shared_ptr<LeaderboardManager> leaderboardManager_;
@@ -148,6 +157,7 @@ private:
     std::shared_ptr<AudioButton> audioButton_;
     std::unique_ptr<PlayPowerups> powerups_;
     std::shared_ptr<engine::Image> arrow_;
+    std::unique_ptr<PostSpinChain> chain_;
     std::vector<engine::Subscription> listeners_;
     engine::Lifetime alive_;
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "HeadlessScript.h"
 #include "engine/geom/Point.h"
 
 class Game;
@@ -16,6 +17,11 @@ public:
     // still turning).
     static std::optional<engine::Point> spinTapPoint(const Game& game);
     // The balance the bar shows once every coin has landed and its roll-up has ended; none while
-    // it is still moving or when no machine is on screen.
+    // it is still moving or when neither a machine nor the lobby shows its bar.
     static std::optional<std::int64_t> settledBalance(const Game& game);
+
+    // Where a tap reaches the target while it is on screen: the home button of an idle machine, the
+    // objectives dialog's close, a chest of the chest game while none is chosen, the close of a
+    // minigame's results. None otherwise.
+    static std::optional<engine::Point> tapTargetPoint(const Game& game, const TapTarget& target);
 };

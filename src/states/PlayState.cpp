@@ -286,6 +286,7 @@ void PlayState::goBackToLobbyWithTransition() {
     });
 }
 
+// Until the move-on dialog is built, the player stays at the machine.
 void PlayState::setTournament(std::int64_t tournamentId, std::int64_t secondsLeft) {
     tournamentId_ = static_cast<double>(tournamentId);
     tournamentEndDate_ = engine::Clock::wallTimeAfter(GameServices::clock()->wallTime(), secondsLeft);

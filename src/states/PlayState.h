@@ -56,9 +56,9 @@ public:
     void homeButtonTouched() override;
     // The curtain closes and, 1.4 s later, the lobby replaces this state; at most once.
     void goBackToLobbyWithTransition();
-    // After the objectives dialog closed on a new floor or a mastered machine (DialogMoveOn's
-    // reasons): a move-on dialog in place of any still shown; its "To Tower" goes back to the lobby.
-    void showMoveOnDialog(int reason);
+    // A floor or the machine is complete (DialogMoveOn's reasons): a move-on dialog in place of any
+    // still shown; its "To Tower" goes back to the lobby.
+    void showMoveOnDialog(int reason) override;
     // The reels and the bet controls.
     void betAmountChanged(std::int64_t betPerLine) override;
     void betLineCountChanged(int lineCount) override;
@@ -74,7 +74,7 @@ public:
     void setTournament(std::int64_t tournamentId, std::int64_t secondsLeft) override;
 
     const std::optional<MachineInfo>& machineInfo() const { return machineInfo_; }
-    std::int64_t machineId() const { return machineId_; }
+    std::int64_t machineId() const override { return machineId_; }
     const std::vector<std::int64_t>& betAmounts() const override { return betAmounts_; }
     const std::shared_ptr<ObjectiveInfo>& objectiveInfo() const override { return objectiveInfo_; }
     double tournamentId() const override { return tournamentId_; }

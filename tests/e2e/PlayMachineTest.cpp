@@ -14,18 +14,14 @@ namespace fs = std::filesystem;
 constexpr int kSpins = 20;
 // Nine bells on machine 1: every played line wins.
 constexpr const char* kWinningGrid = "[106,106,106,106,106,106,106,106,106]";
-// Where the home button sits on the e2e window's stage (568 wide): W/2 - 212, 25.
-constexpr const char* kHomeTap = "tap 72 25\n";
 
 std::string playScript(const std::string& finalCheck) {
-    // A new account's first spins raise its level: each level-up dialog holds the machine until
-    // its "Close".
-    std::string script = "tap-machine 1\nkeep-closing Close\n";
+    std::string script = "tap-machine 1\n";
     for (int spin = 0; spin < kSpins; ++spin) {
         script += "spin\n";
     }
     // The last spin still turns, stops and presents a level-up or a win after its tap.
-    script += "wait 8\n" + finalCheck + "expect-state 0\n" + kHomeTap + "wait 3\nexpect-state 1\nquit\n";
+    script += "wait 8\n" + finalCheck + "expect-state 0\ntap-on home\nwait 3\nexpect-state 1\nquit\n";
     return script;
 }
 
@@ -44,6 +40,8 @@ Visit visit(const std::string& finalCheck) {
     {
         const DevServer server(folder);
         const ReturningPlayer player = ReturningPlayer::create(server, folder, "Spinner");
+        // Minigames have their own runs; here a random one would wait for a player.
+        server.control("minigames", {{"offered", "0"}});
         server.control("next-spin", {{"wheels", kWinningGrid}});
         result.exitCode = game_run::runScript(server, folder, playScript(finalCheck));
         result.log = game_run::readFile(folder / "game.log");
@@ -58,7 +56,8 @@ TEST(PlayMachineTest, TwentySpinsFromTheLobbyShowAWinAndEndOnTheServersBalance) 
     ASSERT_EQ(first.exitCode, 0) << first.log;
     EXPECT_FALSE(game_run::reportsFault(first.log)) << first.log;
     EXPECT_NE(first.log.find("winning line 1 shown"), std::string::npos) << "the forced win shows its lines";
-    EXPECT_NE(first.log.find("tapped the button \"Close\""), std::string::npos) << "the level-up showed";
+    EXPECT_NE(first.log.find("the level-up dialog holds the machine; closing it"), std::string::npos)
+        << "a new account's level-up shows and is closed";
     std::size_t spins = 0;
     for (auto at = first.log.find("sending PULL_HANDLE"); at != std::string::npos;
          at = first.log.find("sending PULL_HANDLE", at + 1)) {

@@ -61,10 +61,8 @@ TEST(TournamentPanelTest, StillHereThenTheEndThenANewTournamentFromItsFullTime) 
         const DevServer server(folder, {}, kShortTournament);
         ReturningPlayer::create(server, folder, "Climber");
         const std::string script =
-            // A new account's first spins bring level-ups, each held until its "Close".
-            "tap-machine 1\nkeep-closing Close\nwait 4\n" + shot(folder, "panel") +
-            "spin\nspin\nspin\nwait 8\n" + shot(folder, "spun") + "wait 320\n" + shot(folder, "still-here") +
-            kNoticeButton + "wait 3\n" +
+            "tap-machine 1\nwait 4\n" + shot(folder, "panel") + "spin\nspin\nspin\nwait 8\n" +
+            shot(folder, "spun") + "wait 320\n" + shot(folder, "still-here") + kNoticeButton + "wait 3\n" +
             // The server's clock jumps past the end; the game's follows in the wait.
             "control advance-time seconds=400\nwait 70\n" + shot(folder, "over") + kNoticeButton +
             "wait 3\n" + shot(folder, "next") + "expect-state 0\nquit\n";

@@ -82,17 +82,23 @@ TEST(HeadlessScriptTest, AMachineIsTappedByItsId) {
     }
 }
 
-TEST(HeadlessScriptTest, AButtonIsTappedByItsWholeCaption) {
-    const auto steps =
-        HeadlessScript::parse("tap-button Close\ntap-button To  Tower\nkeep-closing Close\n").steps();
-    ASSERT_EQ(steps.size(), 3u);
-    EXPECT_EQ(steps[0].kind, HeadlessStep::Kind::TapButton);
-    EXPECT_EQ(steps[0].file, "Close");
-    EXPECT_EQ(steps[1].file, "To Tower");
-    EXPECT_EQ(steps[2].kind, HeadlessStep::Kind::KeepClosing);
-    EXPECT_EQ(steps[2].file, "Close");
-    EXPECT_THROW(HeadlessScript::parse("tap-button"), HeadlessScriptError);
-    EXPECT_THROW(HeadlessScript::parse("keep-closing"), HeadlessScriptError);
+TEST(HeadlessScriptTest, TapOnNamesAThingOfTheMachineNotAPixel) {
+    const auto steps = HeadlessScript::parse(
+                           "tap-on home\ntap-on objectives-close\ntap-on chest-12\ntap-on "
+                           "results-close\ntap-on level-up-close\n")
+                           .steps();
+    ASSERT_EQ(steps.size(), 5u);
+    EXPECT_EQ(steps[0].kind, HeadlessStep::Kind::TapOn);
+    EXPECT_EQ(steps[0].target.kind, TapTarget::Kind::Home);
+    EXPECT_EQ(steps[1].target.kind, TapTarget::Kind::ObjectivesClose);
+    EXPECT_EQ(steps[2].target.kind, TapTarget::Kind::Chest);
+    EXPECT_EQ(steps[2].target.chest, 12);
+    EXPECT_EQ(steps[3].target.kind, TapTarget::Kind::ResultsClose);
+    EXPECT_EQ(steps[4].target.kind, TapTarget::Kind::LevelUpClose);
+    for (const char* line : {"tap-on", "tap-on door", "tap-on chest-", "tap-on chest-0", "tap-on chest-2x",
+                             "tap-on chest--1", "tap-on chest-99999999999", "tap-on home home"}) {
+        EXPECT_THROW(HeadlessScript::parse(line), HeadlessScriptError) << line;
+    }
 }
 
 TEST(HeadlessScriptTest, AControlStepNamesOnePlainPathAndItsFields) {
