@@ -112,7 +112,8 @@ std::optional<TapTarget> TapTarget::named(std::string_view name) {
         {"home", Kind::Home},
         {"objectives-close", Kind::ObjectivesClose},
         {"level-up-close", Kind::LevelUpClose},
-        {"results-close", Kind::ResultsClose}};
+        {"results-close", Kind::ResultsClose},
+        {"retry", Kind::Retry}};
     for (const auto& [known, kind] : kNames) {
         if (name == known) {
             return TapTarget{.kind = kind};
@@ -201,11 +202,10 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
             expectArguments(1);
             const auto target = TapTarget::named(parts[1]);
             if (!target) {
-                throw HeadlessScriptError(
-                    where +
-                    ": 'tap-on' knows home, objectives-close, level-up-close, results-close and "
-                    "chest-N, not '" +
-                    parts[1] + "'");
+                throw HeadlessScriptError(where +
+                                          ": 'tap-on' knows home, objectives-close, level-up-close, chest-N, "
+                                          "retry and results-close, not '" +
+                                          parts[1] + "'");
             }
             step.kind = HeadlessStep::Kind::TapOn;
             step.target = *target;
@@ -213,6 +213,9 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
             expectArguments(1);
             step.kind = HeadlessStep::Kind::ExpectBalance;
             step.balance = wholeCredits(parts[1], where);
+        } else if (verb == "log-balance") {
+            expectArguments(0);
+            step.kind = HeadlessStep::Kind::LogBalance;
         } else if (verb == "control") {
             step = controlStep(parts, where);
         } else if (verb == "quit") {
