@@ -55,7 +55,7 @@ public:
     // The home button: auto spin stops, and while the machine is idle the way back starts.
     void homeButtonTouched() override;
     // The curtain closes and, 1.4 s later, the lobby replaces this state; at most once.
-    void goBackToLobbyWithTransition();
+    void goBackToLobbyWithTransition() override;
     // A floor or the machine is complete (DialogMoveOn's reasons): a move-on dialog in place of any
     // still shown; its "To Tower" goes back to the lobby.
     void showMoveOnDialog(int reason) override;
