@@ -24,17 +24,15 @@
 #include "SlotMachineSingleton.h"
 #include "UserInfo.h"
 #include "common/GameServices.h"
-#include "engine/FloorPainter.h"
-#include "engine/GlTarget.h"
 #include "engine/SideBySide.h"
 #include "engine/animation/Juggler.h"
 #include "engine/app/FrameStep.h"
 #include "engine/display/Stage.h"
-#include "engine/render/SdlPainter.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/MainQueue.h"
 #include "engine/runtime/StageMetrics.h"
 #include "quests/ObjectiveInfo.h"
+#include "support/GlStageDrawing.h"
 #include "support/MachineOne.h"
 #include "support/RatioReport.h"
 
@@ -98,11 +96,11 @@ std::vector<LeaderboardEntryData> leaderboardRows() {
 class PlayScene {
 public:
     PlayScene() {
-        painter_.setViewport(metrics_.viewport, stage_->stageWidth(), stage_->stageHeight());
+        drawing_.painter().setViewport(metrics_.viewport, stage_->stageWidth(), stage_->stageHeight());
         GameServices::install({.clock = clock_,
                                .juggler = juggler_,
                                .storageFolder = storage_,
-                               .assets = {target_.renderer(), nullptr, nullptr, &queue_, nullptr},
+                               .assets = {drawing_.renderer(), nullptr, nullptr, &queue_, nullptr},
                                .applicationFolder = bench::buildFolder() / "app",
                                .contentScaleFactor = 2.0,
                                .stageWidth = stage_->stageWidth(),
@@ -145,27 +143,14 @@ public:
 
     void frame() {
         step();
-        SDL_SetRenderDrawColor(target_.renderer(), 0, 0, 0, 255);
-        SDL_RenderClear(target_.renderer());
-        painter_.begin();
-        stage_->renderTree(painter_);
-        painter_.end();
-        target_.finish();
+        drawing_.draw(*stage_);
     }
-    void floorFrame() {
-        SDL_SetRenderDrawColor(target_.renderer(), 0, 0, 0, 255);
-        SDL_RenderClear(target_.renderer());
-        floor_->drawRecorded(target_.renderer());
-        target_.finish();
-    }
-    void recordFloor() {
-        floor_ = std::make_unique<FloorPainter>(painter_.stageToPixels());
-        stage_->renderTree(*floor_);
-    }
+    void floorFrame() { drawing_.drawFloor(); }
+    void recordFloor() { drawing_.recordFloor(*stage_); }
     bool reelsTurning() const { return screen_->isAnyWheelSpinning(); }
-    RenderStats stats() const { return painter_.stats(); }
-    int texturesInView() const { return floor_ ? floor_->textures() : 0; }
-    const std::string& rendererName() const { return target_.rendererName(); }
+    RenderStats stats() const { return drawing_.stats(); }
+    int texturesInView() const { return drawing_.texturesInView(); }
+    const std::string& rendererName() const { return drawing_.rendererName(); }
 
 private:
     void openMachineOne() {
@@ -174,7 +159,7 @@ private:
         machine.setMachineColors({"1B4F72", "2874A6", "7D3C98", "B03A2E", "1E8449"});
         const auto folder = bench::buildFolder() / "content/ios-tessolin/1";
         machine.assetManager().addTextureAtlas(
-            "spritesheet", bench::loadAtlas(target_.renderer(), folder / "spritesheet-hd.xml",
+            "spritesheet", bench::loadAtlas(drawing_.renderer(), folder / "spritesheet-hd.xml",
                                             folder / "spritesheet-hd.png"));
     }
     void step() {
@@ -199,8 +184,7 @@ private:
 
     std::filesystem::path storage_ =
         std::filesystem::temp_directory_path() / ("play-screen-bench-" + std::to_string(getpid()));
-    GlTarget target_;
-    SdlPainter painter_{target_.renderer()};
+    bench::GlStageDrawing drawing_;
     MainQueue queue_;
     std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
     std::shared_ptr<Juggler> juggler_ = std::make_shared<Juggler>();
@@ -210,7 +194,6 @@ private:
     std::shared_ptr<Game> game_ = std::make_shared<Game>();
     BenchVisit visit_{clock_};
     std::unique_ptr<PlayScreen> screen_;
-    std::unique_ptr<FloorPainter> floor_;
 };
 
 void BM_PlayScreenDuringASpin(benchmark::State& state) {

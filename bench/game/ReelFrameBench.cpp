@@ -18,14 +18,12 @@
 #include "SlotMachine/WheelManager.h"
 #include "SlotMachineSingleton.h"
 #include "common/GameServices.h"
-#include "engine/FloorPainter.h"
-#include "engine/GlTarget.h"
 #include "engine/SideBySide.h"
 #include "engine/display/Stage.h"
-#include "engine/render/SdlPainter.h"
 #include "engine/runtime/StageMetrics.h"
 #include "engine/textures/RootTexture.h"
 #include "engine/textures/TextureAtlas.h"
+#include "support/GlStageDrawing.h"
 #include "support/MachineOne.h"
 #include "support/RatioReport.h"
 
@@ -40,7 +38,7 @@ class ReelScene {
 public:
     ReelScene() {
         const auto build = bench::buildFolder();
-        ui_ = bench::loadAtlas(target_.renderer(), build / "app/spritesheets/hd/ui.xml",
+        ui_ = bench::loadAtlas(drawing_.renderer(), build / "app/spritesheets/hd/ui.xml",
                                build / "app/spritesheets/hd/ui.png");
         const auto machine = build / "content/ios-tessolin/1";
         GameServices::install({.juggler = juggler_, .packagedTexture = [ui = ui_](const std::string& name) {
@@ -48,12 +46,12 @@ public:
                                }});
         SlotMachineSingleton::getInstance().machineId = 1;
         SlotMachineSingleton::getInstance().assetManager().addTextureAtlas(
-            "spritesheet", bench::loadAtlas(target_.renderer(), machine / "spritesheet-hd.xml",
+            "spritesheet", bench::loadAtlas(drawing_.renderer(), machine / "spritesheet-hd.xml",
                                             machine / "spritesheet-hd.png"));
 
         const StageMetrics metrics = computeStageMetrics(GlTarget::kWidth, GlTarget::kHeight);
         stage_ = Stage::create(static_cast<float>(metrics.designWidth), 320);
-        painter_.setViewport(metrics.viewport, stage_->stageWidth(), stage_->stageHeight());
+        drawing_.painter().setViewport(metrics.viewport, stage_->stageWidth(), stage_->stageHeight());
 
         wheels_ = WheelManager::create(bench::machineOneSymbols());
         wheels_->setPosition(stage_->stageWidth() / 2.0f - 230.0f, 160.0f);
@@ -75,29 +73,16 @@ public:
 
     void frame() {
         step();
-        SDL_SetRenderDrawColor(target_.renderer(), 0, 0, 0, 255);
-        SDL_RenderClear(target_.renderer());
-        painter_.begin();
-        stage_->renderTree(painter_);
-        painter_.end();
-        target_.finish();
+        drawing_.draw(*stage_);
     }
 
-    void floorFrame() {
-        SDL_SetRenderDrawColor(target_.renderer(), 0, 0, 0, 255);
-        SDL_RenderClear(target_.renderer());
-        floor_->drawRecorded(target_.renderer());
-        target_.finish();
-    }
+    void floorFrame() { drawing_.drawFloor(); }
 
-    void recordFloor() {
-        floor_ = std::make_unique<FloorPainter>(painter_.stageToPixels());
-        stage_->renderTree(*floor_);
-    }
+    void recordFloor() { drawing_.recordFloor(*stage_); }
 
-    int drawCalls() const { return static_cast<int>(painter_.stats().drawCalls); }
-    int texturesInView() const { return floor_->textures(); }
-    const std::string& rendererName() const { return target_.rendererName(); }
+    int drawCalls() const { return static_cast<int>(drawing_.stats().drawCalls); }
+    int texturesInView() const { return drawing_.texturesInView(); }
+    const std::string& rendererName() const { return drawing_.rendererName(); }
 
 private:
     void step() {
@@ -105,13 +90,11 @@ private:
         stage_->advanceTime(kFrame);
     }
 
-    GlTarget target_;
-    SdlPainter painter_{target_.renderer()};
+    bench::GlStageDrawing drawing_;
     std::shared_ptr<Juggler> juggler_ = std::make_shared<Juggler>();
     std::shared_ptr<TextureAtlas> ui_;
     std::shared_ptr<Stage> stage_;
     std::shared_ptr<WheelManager> wheels_;
-    std::unique_ptr<FloorPainter> floor_;
 };
 
 void BM_SpinningReelsWithPayLines(benchmark::State& state) {
