@@ -36,9 +36,9 @@
 // Blank lines and lines starting with '#' are skipped.
 // What `tap-on` names: a thing of the open machine that a script cannot place by its pixels.
 struct TapTarget {
-    enum class Kind { Home, ObjectivesClose, ResultsClose, Chest };
+    enum class Kind { Home, ObjectivesClose, ResultsClose, Chest, Card, Shell, ShellStart, WheelSpin };
     Kind kind = Kind::Home;
-    int chest = 0;  // from 1, in the chest game's order
+    int chest = 0;  // from 1, in the game's order of its chests, cards or shells
 
     // None for a name that is not a target.
     static std::optional<TapTarget> named(std::string_view name);
