@@ -112,6 +112,7 @@ std::optional<TapTarget> TapTarget::named(std::string_view name) {
         {"home", Kind::Home},
         {"objectives-close", Kind::ObjectivesClose},
         {"results-close", Kind::ResultsClose},
+        {"retry", Kind::Retry},
         {"shell-start", Kind::ShellStart},
         {"wheel-spin", Kind::WheelSpin}};
     for (const auto& [known, kind] : kNames) {
@@ -207,7 +208,7 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
             const auto target = TapTarget::named(parts[1]);
             if (!target) {
                 throw HeadlessScriptError(where +
-                                          ": 'tap-on' knows home, objectives-close, results-close, "
+                                          ": 'tap-on' knows home, objectives-close, results-close, retry, "
                                           "shell-start, wheel-spin, chest-N, card-N and shell-N, not '" +
                                           parts[1] + "'");
             }
@@ -217,6 +218,9 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
             expectArguments(1);
             step.kind = HeadlessStep::Kind::ExpectBalance;
             step.balance = wholeCredits(parts[1], where);
+        } else if (verb == "log-balance") {
+            expectArguments(0);
+            step.kind = HeadlessStep::Kind::LogBalance;
         } else if (verb == "control") {
             step = controlStep(parts, where);
         } else if (verb == "quit") {

@@ -8,6 +8,7 @@
 #include "SlotMachine/BalanceManager.h"
 #include "SlotMachine/PlayScreen.h"
 #include "SlotMachine/PostSpinChain.h"
+#include "dialogs/DialogConnectionError.h"
 #include "engine/controls/Button.h"
 #include "minigames/BonusWheel/BonusWheel.h"
 #include "minigames/DialogMinigameEnded.h"
@@ -37,12 +38,15 @@ std::optional<engine::Point> centreOf(const engine::DisplayObject* object) {
     return engine::Point{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
 }
 
-const DialogMinigameEnded* resultsOf(const Minigame& game) {
-    const DialogMinigameEnded* results = nullptr;
-    for (int i = game.numChildren() - 1; i >= 0 && results == nullptr; --i) {
-        results = dynamic_cast<const DialogMinigameEnded*>(game.childAt(i).get());
+// The newest dialog of that kind the game shows over itself.
+template <class T>
+const T* shownOnGame(const Minigame& game) {
+    for (int i = game.numChildren() - 1; i >= 0; --i) {
+        if (const auto* found = dynamic_cast<const T*>(game.childAt(i).get())) {
+            return found;
+        }
     }
-    return results;
+    return nullptr;
 }
 
 // A card that takes a turn now: face down, unmatched, the game unlocked.
@@ -85,9 +89,13 @@ const engine::DisplayObject* playPieceTarget(const Minigame& game, const TapTarg
 }
 
 const engine::DisplayObject* minigameTarget(const Minigame& game, const TapTarget& target) {
-    const DialogMinigameEnded* results = resultsOf(game);
+    const auto* results = shownOnGame<DialogMinigameEnded>(game);
     if (target.kind == TapTarget::Kind::ResultsClose) {
         return results != nullptr ? results->closeButton().get() : nullptr;
+    }
+    if (target.kind == TapTarget::Kind::Retry) {
+        const auto* failed = shownOnGame<DialogConnectionError>(game);
+        return failed != nullptr && !failed->isClosing() ? failed->button().get() : nullptr;
     }
     if (target.kind != TapTarget::Kind::Chest) {
         return results != nullptr ? nullptr : playPieceTarget(game, target);
@@ -129,6 +137,7 @@ std::optional<engine::Point> HeadlessPlaySteps::tapTargetPoint(const Game& game,
             return dialog ? centreOf(dialog->closeButton().get()) : std::nullopt;
         }
         case TapTarget::Kind::ResultsClose:
+        case TapTarget::Kind::Retry:
         case TapTarget::Kind::Chest:
         case TapTarget::Kind::Card:
         case TapTarget::Kind::Shell:

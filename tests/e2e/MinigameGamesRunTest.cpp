@@ -60,9 +60,9 @@ std::string script(const fs::path& folder) {
                 " minigame_type=" + std::to_string(type) + "\nspin\nwait 6\n";
         text += type == 2 ? playMatch(folder) : type == 3 ? playWheel(folder) : playShells(folder, type);
         text += "wait 2.5\n" + shot(folder, "results-" + std::to_string(type) + ".png") +
-                "tap-on results-close\nwait 1.5\n";
+                "tap-on results-close\nwait 1.5\nlog-balance\n";
     }
-    return text + "spin\nwait 8\nquit\n";
+    return text + "spin\nwait 8\nlog-balance\nquit\n";
 }
 
 std::size_t countOf(const std::string& log, const std::string& text) {
@@ -77,7 +77,7 @@ TEST(MinigameGamesRunTest, TheMatchGameTheWheelAndTheShellGamePlayToTheirResults
     const fs::path folder = game_run::makeTemporaryFolder();
     {
         const DevServer server(folder);
-        ReturningPlayer::create(server, folder, "Game Player");
+        const ReturningPlayer player = ReturningPlayer::create(server, folder, "Game Player");
         server.control("minigames", {{"offered", "0"}});
         const int exitCode = game_run::runScript(server, folder, script(folder));
         const std::string log = game_run::readFile(folder / "game.log");
@@ -89,6 +89,12 @@ TEST(MinigameGamesRunTest, TheMatchGameTheWheelAndTheShellGamePlayToTheirResults
         EXPECT_EQ(countOf(log, "sending SUBMIT_MINIGAME_RESULTS"), 4u) << log;
         EXPECT_EQ(countOf(log, "results not sent"), 0u) << "no tally was refused\n" << log;
         EXPECT_EQ(countOf(log, "did not accept the results"), 0u) << log;
+        EXPECT_EQ(countOf(log, "balance shown: "), 5u) << "each results closed on a settled bar\n" << log;
+        const std::string last =
+            "balance shown: " + std::to_string(server.storedBalance({player.uid, player.secret}));
+        EXPECT_EQ(log.rfind("balance shown: "), log.rfind(last))
+            << "the last spin ends on the server's balance\n"
+            << log;
         for (const char* name :
              {"match-game.png", "wheel-mid-spin.png", "wheel-at-rest.png", "shell-swap-4.png",
               "shell-swap-7.png", "results-2.png", "results-3.png", "results-4.png", "results-7.png"}) {
