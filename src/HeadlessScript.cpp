@@ -112,6 +112,7 @@ std::optional<TapTarget> TapTarget::named(std::string_view name) {
     static constexpr std::pair<std::string_view, Kind> kNames[] = {
         {"home", Kind::Home},
         {"objectives-close", Kind::ObjectivesClose},
+        {"level-up-close", Kind::LevelUpClose},
         {"results-close", Kind::ResultsClose},
         {"retry", Kind::Retry},
         {"shell-start", Kind::ShellStart},
@@ -211,10 +212,12 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
             expectArguments(1);
             const auto target = TapTarget::named(parts[1]);
             if (!target) {
-                throw HeadlessScriptError(where +
-                                          ": 'tap-on' knows home, objectives-close, results-close, retry, "
-                                          "shell-start, wheel-spin, chest-N, card-N and shell-N, not '" +
-                                          parts[1] + "'");
+                throw HeadlessScriptError(
+                    where +
+                    ": 'tap-on' knows home, objectives-close, level-up-close, "
+                    "results-close, retry, shell-start, wheel-spin, chest-N, card-N and "
+                    "shell-N, not '" +
+                    parts[1] + "'");
             }
             step.kind = HeadlessStep::Kind::TapOn;
             step.target = *target;
