@@ -12,9 +12,11 @@
 #include "Lobby/ArrivalChecks.h"
 #include "Lobby/DialogQueue.h"
 
+class BundleInfo;
 class ModalDialog;
 class SpecialChest;
 struct ModalDialogDelegate;
+struct StoreScreenDelegate;
 
 namespace engine {
 class DisplayObjectContainer;
@@ -43,6 +45,8 @@ public:
         std::function<void()> showFriendPicker;
         // The bonus chest's collect, once the tower takes touches.
         std::function<void()> collectLimited;
+        // The sale screen's bundle was bought: its result goes over the lobby, outside the queue.
+        std::function<void(const BundleInfo&)> purchaseBundleCompleted;
     };
 
     LobbyArrival(std::weak_ptr<engine::DisplayObjectContainer> lobby,
@@ -73,6 +77,8 @@ private:
     LobbyCalls calls_;
     DialogQueue dialogQueue_;
     std::shared_ptr<ModalDialogDelegate> dialogAnswers_;
+    // The sale screen's delegate: the queue's answers and the bundle's purchase.
+    std::shared_ptr<StoreScreenDelegate> saleAnswers_;
     ArrivalChecks checks_;
     std::shared_ptr<SpecialChest> bonusChest_;
     std::shared_ptr<SpecialChest> saleChest_;

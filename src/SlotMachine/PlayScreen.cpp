@@ -14,6 +14,7 @@
 #include "SlotMachine/ExperienceMeter.h"
 #include "SlotMachine/ItemData.h"
 #include "SlotMachine/PlayPowerups.h"
+#include "SlotMachine/PlaySaleBundle.h"
 #include "SlotMachine/PlayScreenOwner.h"
 #include "SlotMachine/SpinButton.h"
 #include "SlotMachine/SpinRoad.h"
@@ -210,6 +211,11 @@ bool PlayScreen::layoutMachine(engine::Sprite& contentLayer) {
     machineLayer_->addChild(objectiveButton_);
     addControls();
     evalArrow();
+    saleBundle_ =
+        std::make_unique<PlaySaleBundle>(state_.stateLayer(), machineLayer_, spinButton_, balanceManager_);
+    if (const auto& sale = UserInfo::getInstance().bundleSale) {
+        saleBundle_->showSaleBundle(!sale->hasBeenPresentedModally);
+    }
     return true;
 }
 
@@ -510,6 +516,9 @@ void PlayScreen::destroy() {
     leaderboardManager_->destroy();
     if (powerups_) {
         powerups_->destroy();
+    }
+    if (saleBundle_) {
+        saleBundle_->destroy();
     }
     balanceManager_->destroy();
     if (backItem_) {

@@ -31,6 +31,7 @@ class LeaderboardManager;
 class TournamentRun;
 class ObjectiveButton;
 class PlayPowerups;
+class PlaySaleBundle;
 class PlayScreenOwner;
 struct BalanceManagerDelegate;
 struct ObjectivesOwner;
@@ -80,6 +81,7 @@ public:
     LeaderboardManager* leaderboardManager() const { return leaderboardManager_.get(); }
     const std::shared_ptr<engine::Sprite>& machineLayer() const { return machineLayer_; }
     PlayPowerups* powerups() const { return powerups_.get(); }
+    PlaySaleBundle* saleBundle() const { return saleBundle_.get(); }
 
     void destroy();
 
@@ -146,6 +148,7 @@ private:
     std::shared_ptr<SpinButton> spinButton_;
     std::shared_ptr<AudioButton> audioButton_;
     std::unique_ptr<PlayPowerups> powerups_;
+    std::unique_ptr<PlaySaleBundle> saleBundle_;
     std::shared_ptr<engine::Image> arrow_;
     std::vector<engine::Subscription> listeners_;
     engine::Lifetime alive_;

@@ -26,6 +26,7 @@
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
 #include "dialogs/DialogOutOfDate.h"
+#include "dialogs/DialogPurchaseBundleComplete.h"
 #include "dialogs/TimedDialog.h"
 #include "engine/animation/BoundCallback.h"
 #include "engine/display/DisplayObjectContainer.h"
@@ -104,7 +105,12 @@ void LobbyState::initialLoad() {
         LobbyArrival::LobbyCalls{.touchLocked = [this] { return isTouchLocked(); },
                                  .startSocialLogin = [this] { facebookLoginTouched(); },
                                  .showFriendPicker = [this] { showPlaceholder("The friend picker"); },
-                                 .collectLimited = [this] { collectLimitedButtonClicked(); }});
+                                 .collectLimited = [this] { collectLimitedButtonClicked(); },
+                                 .purchaseBundleCompleted =
+                                     [this](const BundleInfo& bundle) {
+                                         addChild(DialogPurchaseBundleComplete::create(
+                                             bundle, headsUp_ ? headsUp_->balanceManager() : nullptr));
+                                     }});
     if (!dialogLoading_) {
         dialogLoading_ = DialogLoading::create(false);
     }
