@@ -12,6 +12,7 @@
 #include "Lobby/ArrivalChecks.h"
 #include "Lobby/DialogQueue.h"
 
+class BalanceManager;
 class BundleInfo;
 class ModalDialog;
 class SpecialChest;
@@ -47,6 +48,8 @@ public:
         std::function<void()> collectLimited;
         // The sale screen's bundle was bought: its result goes over the lobby, outside the queue.
         std::function<void(const BundleInfo&)> purchaseBundleCompleted;
+        // The balance bar the daily bonus flies its coins into.
+        std::function<std::shared_ptr<BalanceManager>()> balanceBar;
     };
 
     LobbyArrival(std::weak_ptr<engine::DisplayObjectContainer> lobby,
@@ -68,6 +71,7 @@ public:
 private:
     ArrivalChecks::Steps checkSteps();
     void queuePlaceholder(const std::string& standsFor, int priority);
+    void showDailyBonus(const DailyBonusInfo& offer);
     void showSaleBundle(bool asScreen);
     void showBonus();
     void growChest(const std::shared_ptr<SpecialChest>& chest, float x, float y);

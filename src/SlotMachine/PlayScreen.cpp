@@ -68,12 +68,15 @@ PlayScreen::PlayScreen(PlayScreenOwner& state, Game& game)
     balanceDelegate_->purchaseCredits = engine::boundTo(alive, [this] { purchaseCredits(false); });
     balanceDelegate_->collectButtonClicked = engine::boundTo(alive, [this] {
         raise(QuillmoorEvent::AUTOSPIN_CANCEL);
-        balanceManager_->collectCredits();
+        if (machineLayer_) {
+            collectDialog_.open(*machineLayer_, balanceManager_, std::nullopt);
+        }
     });
     balanceDelegate_->collectActionCompleted =
-        engine::boundTo(alive, [this](std::int64_t) { balanceRollUp(); });
+        engine::boundTo(alive, [this](std::int64_t amount) { collectDialog_.completed(amount); });
     balanceDelegate_->collectActionError = [this, alive](const std::shared_ptr<DialogError>& dialog) {
         if (!alive.expired()) {
+            collectDialog_.failed();
             state_.stateLayer().addChild(dialog);
         }
     };

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SlotMachine/SpinRoadScreen.h"
+#include "dialogs/CollectDialogHolder.h"
 #include "engine/events/Subscription.h"
 #include "engine/geom/Point.h"
 #include "engine/runtime/Lifetime.h"
@@ -131,6 +132,7 @@ private:
     Game& game_;
     std::shared_ptr<BalanceManager> balanceManager_;
     std::shared_ptr<BalanceManagerDelegate> balanceDelegate_;
+    CollectDialogHolder collectDialog_;
     std::shared_ptr<ExperienceMeter> experienceMeter_;
     std::unique_ptr<TournamentRun> tournamentRun_;
     std::shared_ptr<LeaderboardManager> leaderboardManager_;
