@@ -3,6 +3,7 @@
 #include "dialogs/DialogPreview.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -106,6 +107,29 @@ HeadlessStep controlStep(const std::vector<std::string>& parts, const std::strin
 
 }  // namespace
 
+std::optional<TapTarget> TapTarget::named(std::string_view name) {
+    static constexpr std::pair<std::string_view, Kind> kNames[] = {
+        {"home", Kind::Home},
+        {"objectives-close", Kind::ObjectivesClose},
+        {"results-close", Kind::ResultsClose}};
+    for (const auto& [known, kind] : kNames) {
+        if (name == known) {
+            return TapTarget{.kind = kind};
+        }
+    }
+    constexpr std::string_view kChest = "chest-";
+    if (!name.starts_with(kChest)) {
+        return std::nullopt;
+    }
+    const std::string_view digits = name.substr(kChest.size());
+    int chest = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), chest);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || chest < 1) {
+        return std::nullopt;
+    }
+    return TapTarget{.kind = Kind::Chest, .chest = chest};
+}
+
 HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view source) {
     HeadlessScript script;
     std::istringstream lines{std::string(text)};
@@ -172,6 +196,17 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
         } else if (verb == "spin") {
             expectArguments(0);
             step.kind = HeadlessStep::Kind::Spin;
+        } else if (verb == "tap-on") {
+            expectArguments(1);
+            const auto target = TapTarget::named(parts[1]);
+            if (!target) {
+                throw HeadlessScriptError(where +
+                                          ": 'tap-on' knows home, objectives-close, results-close and "
+                                          "chest-N, not '" +
+                                          parts[1] + "'");
+            }
+            step.kind = HeadlessStep::Kind::TapOn;
+            step.target = *target;
         } else if (verb == "expect-balance") {
             expectArguments(1);
             step.kind = HeadlessStep::Kind::ExpectBalance;

@@ -34,6 +34,7 @@ class ObjectiveButton;
 class PlayPowerups;
 class PlaySaleBundle;
 class PlayScreenOwner;
+class PostSpinChain;
 struct BalanceManagerDelegate;
 struct ObjectivesOwner;
 
@@ -81,6 +82,10 @@ public:
     ExperienceMeter* experienceMeter() const { return experienceMeter_.get(); }
     LeaderboardManager* leaderboardManager() const { return leaderboardManager_.get(); }
     const std::shared_ptr<engine::Sprite>& machineLayer() const { return machineLayer_; }
+    // Null before the layout.
+    const PostSpinChain* postSpinChain() const { return chain_.get(); }
+    SpinButton* spinButton() const { return spinButton_.get(); }
+    const std::shared_ptr<engine::Button>& homeButton() const { return backItem_; }
     PlayPowerups* powerups() const { return powerups_.get(); }
     PlaySaleBundle* saleBundle() const { return saleBundle_.get(); }
 
@@ -123,7 +128,7 @@ private:
     void addBackground(engine::Sprite& contentLayer);
     void addHomeButton();
     void addControls();
-    void readyToSpin();
+    void buildPostSpinChain(engine::Sprite& contentLayer);
     void startTournamentRun();
     bool leaderboardRefreshAllowed() const;
     std::shared_ptr<LeaderboardManager> rebuildLeaderboard();
@@ -152,6 +157,7 @@ private:
     std::unique_ptr<PlayPowerups> powerups_;
     std::unique_ptr<PlaySaleBundle> saleBundle_;
     std::shared_ptr<engine::Image> arrow_;
+    std::unique_ptr<PostSpinChain> chain_;
     std::vector<engine::Subscription> listeners_;
     engine::Lifetime alive_;
 };
