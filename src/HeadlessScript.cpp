@@ -111,7 +111,8 @@ std::optional<TapTarget> TapTarget::named(std::string_view name) {
     static constexpr std::pair<std::string_view, Kind> kNames[] = {
         {"home", Kind::Home},
         {"objectives-close", Kind::ObjectivesClose},
-        {"results-close", Kind::ResultsClose}};
+        {"results-close", Kind::ResultsClose},
+        {"retry", Kind::Retry}};
     for (const auto& [known, kind] : kNames) {
         if (name == known) {
             return TapTarget{.kind = kind};
@@ -201,8 +202,8 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
             const auto target = TapTarget::named(parts[1]);
             if (!target) {
                 throw HeadlessScriptError(where +
-                                          ": 'tap-on' knows home, objectives-close, results-close and "
-                                          "chest-N, not '" +
+                                          ": 'tap-on' knows home, objectives-close, chest-N, retry and "
+                                          "results-close, not '" +
                                           parts[1] + "'");
             }
             step.kind = HeadlessStep::Kind::TapOn;
@@ -211,6 +212,9 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
             expectArguments(1);
             step.kind = HeadlessStep::Kind::ExpectBalance;
             step.balance = wholeCredits(parts[1], where);
+        } else if (verb == "log-balance") {
+            expectArguments(0);
+            step.kind = HeadlessStep::Kind::LogBalance;
         } else if (verb == "control") {
             step = controlStep(parts, where);
         } else if (verb == "quit") {

@@ -372,6 +372,17 @@ bool expectBalance(engine::Application& app, const Game& game, std::int64_t expe
     return true;
 }
 
+bool logBalance(engine::Application& app, const Game& game) {
+    const auto shown =
+        waitFor(app, kBalanceWaitSeconds, [&game] { return HeadlessPlaySteps::settledBalance(game); });
+    if (!shown) {
+        engine::Log::error("Main", "log-balance: no balance settled");
+        return false;
+    }
+    engine::Log::debug("Main", "balance shown: " + std::to_string(*shown));
+    return true;
+}
+
 }  // namespace
 
 int Main::runScript(engine::Application& app, Game& game, engine::HttpClient& http,
@@ -425,6 +436,11 @@ int Main::runScript(engine::Application& app, Game& game, engine::HttpClient& ht
                 break;
             case HeadlessStep::Kind::ExpectBalance:
                 if (!expectBalance(app, game, step.balance)) {
+                    return 1;
+                }
+                break;
+            case HeadlessStep::Kind::LogBalance:
+                if (!logBalance(app, game)) {
                     return 1;
                 }
                 break;

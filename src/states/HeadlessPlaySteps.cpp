@@ -6,6 +6,7 @@
 #include "SlotMachine/BalanceManager.h"
 #include "SlotMachine/PlayScreen.h"
 #include "SlotMachine/PostSpinChain.h"
+#include "dialogs/DialogConnectionError.h"
 #include "engine/controls/Button.h"
 #include "minigames/DialogMinigameEnded.h"
 #include "minigames/chestGame/ChestGame.h"
@@ -30,13 +31,25 @@ std::optional<engine::Point> centreOf(const engine::DisplayObject* object) {
     return engine::Point{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
 }
 
-const engine::DisplayObject* minigameTarget(const Minigame& game, const TapTarget& target) {
-    const DialogMinigameEnded* results = nullptr;
-    for (int i = game.numChildren() - 1; i >= 0 && results == nullptr; --i) {
-        results = dynamic_cast<const DialogMinigameEnded*>(game.childAt(i).get());
+// The newest dialog of that kind the game shows over itself.
+template <class T>
+const T* shownOnGame(const Minigame& game) {
+    for (int i = game.numChildren() - 1; i >= 0; --i) {
+        if (const auto* found = dynamic_cast<const T*>(game.childAt(i).get())) {
+            return found;
+        }
     }
+    return nullptr;
+}
+
+const engine::DisplayObject* minigameTarget(const Minigame& game, const TapTarget& target) {
+    const auto* results = shownOnGame<DialogMinigameEnded>(game);
     if (target.kind == TapTarget::Kind::ResultsClose) {
         return results != nullptr ? results->closeButton().get() : nullptr;
+    }
+    if (target.kind == TapTarget::Kind::Retry) {
+        const auto* failed = shownOnGame<DialogConnectionError>(game);
+        return failed != nullptr && !failed->isClosing() ? failed->button().get() : nullptr;
     }
     const auto* chests = dynamic_cast<const ChestGame*>(&game);
     if (target.kind != TapTarget::Kind::Chest || chests == nullptr || results != nullptr ||
@@ -75,6 +88,7 @@ std::optional<engine::Point> HeadlessPlaySteps::tapTargetPoint(const Game& game,
             return dialog ? centreOf(dialog->closeButton().get()) : std::nullopt;
         }
         case TapTarget::Kind::ResultsClose:
+        case TapTarget::Kind::Retry:
         case TapTarget::Kind::Chest: {
             const auto& minigame = chain.handOff().minigame();
             return minigame ? centreOf(minigameTarget(*minigame, target)) : std::nullopt;
