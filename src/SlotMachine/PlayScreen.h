@@ -89,6 +89,9 @@ public:
     PlayPowerups* powerups() const { return powerups_.get(); }
     PlaySaleBundle* saleBundle() const { return saleBundle_.get(); }
 
+    // Leaving the machine: the tournament panel goes first, then (after the play state's own
+    // subscriptions) the rest.
+    void destroyLeaderboardPanel();
     void destroy();
 
     // SpinRoadScreen.
