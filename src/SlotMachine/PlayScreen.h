@@ -34,6 +34,7 @@ class ObjectiveButton;
 class PlayPowerups;
 class PlaySaleBundle;
 class PlayScreenOwner;
+class StoreScreenHost;
 class PostSpinChain;
 struct BalanceManagerDelegate;
 struct ObjectivesOwner;
@@ -82,6 +83,7 @@ public:
     ExperienceMeter* experienceMeter() const { return experienceMeter_.get(); }
     LeaderboardManager* leaderboardManager() const { return leaderboardManager_.get(); }
     const std::shared_ptr<engine::Sprite>& machineLayer() const { return machineLayer_; }
+    const StoreScreenHost* storeHost() const { return storeHost_.get(); }
     // Null before the layout.
     const PostSpinChain* postSpinChain() const { return chain_.get(); }
     SpinButton* spinButton() const { return spinButton_.get(); }
@@ -133,6 +135,7 @@ private:
     void addControls();
     void buildPostSpinChain(engine::Sprite& contentLayer);
     void startTournamentRun();
+    void answerTheStore();
     bool leaderboardRefreshAllowed() const;
     std::shared_ptr<LeaderboardManager> rebuildLeaderboard();
 
@@ -162,5 +165,6 @@ private:
     std::shared_ptr<engine::Image> arrow_;
     std::unique_ptr<PostSpinChain> chain_;
     std::vector<engine::Subscription> listeners_;
+    std::unique_ptr<StoreScreenHost> storeHost_;
     engine::Lifetime alive_;
 };
