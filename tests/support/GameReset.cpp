@@ -32,6 +32,7 @@ void resetGameForTests() {
     UserInfo::resetForTests();
     UserInfo::setSocialMailbox({});
     FacebookHelper::setLoginService({});
+    FacebookHelper::setFeedService({});
     PaymentHelper::resetForTests();
     // The controller listens to the billing wrapper: it goes first.
     PaymentControllerFactory::resetForTests();
