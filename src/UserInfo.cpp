@@ -7,6 +7,7 @@
 
 #include "GameConstants.h"
 #include "GameHelpers.h"
+#include "PlayerAccount.h"
 #include "common/DataStore.h"
 #include "common/GameServices.h"
 #include "common/QuillmoorEventDispatcher.h"
@@ -31,29 +32,6 @@ UserInfo::SocialMailbox& mailboxOverride() {
 
 LocalValue textOrNull(const std::optional<std::string>& text) {
     return text ? LocalValue(*text) : LocalValue(nullptr);
-}
-
-// Whether the text starts (after blanks) with a decimal integer above 0. Only the digits matter,
-// so a 17-digit social id is judged without ever becoming a number.
-bool leadingIntegerIsPositive(const std::optional<std::string>& text) {
-    if (!text) {
-        return false;
-    }
-    auto at = text->begin();
-    while (at != text->end() && std::isspace(static_cast<unsigned char>(*at))) {
-        ++at;
-    }
-    if (at != text->end() && (*at == '+' || *at == '-')) {
-        if (*at == '-') {
-            return false;
-        }
-        ++at;
-    }
-    bool positive = false;
-    for (; at != text->end() && std::isdigit(static_cast<unsigned char>(*at)); ++at) {
-        positive = positive || *at != '0';
-    }
-    return positive;
 }
 
 void announce(std::string_view type) {
@@ -217,11 +195,11 @@ bool UserInfo::hasPlayerId() const {
     if (!playerId_ || playerId_->empty() || *playerId_ == "null" || *playerId_ == "undefined") {
         return false;
     }
-    return leadingIntegerIsPositive(playerId_);
+    return PlayerAccount::isPositiveId(playerId_);
 }
 
 bool UserInfo::facebookEnabled() const {
-    return leadingIntegerIsPositive(facebookUserId_);
+    return PlayerAccount::isPositiveId(facebookUserId_);
 }
 
 bool UserInfo::isDeveloper() const {
