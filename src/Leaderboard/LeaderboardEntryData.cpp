@@ -30,3 +30,9 @@ LeaderboardEntryData LeaderboardEntryData::fromReply(const nlohmann::json& row) 
     return LeaderboardEntryData(idText(reply, "id"), idText(reply, "fbid"), reply.textOrNone("name"),
                                 reply.integer<int>("global_rank"), reply.integer("total_tokens_won"));
 }
+
+LeaderboardEntryData LeaderboardEntryData::simulated(int rank, std::int64_t tokens, std::string name) {
+    LeaderboardEntryData data(" ", " ", std::move(name), rank, tokens);
+    data.isDummy = true;
+    return data;
+}

@@ -13,6 +13,8 @@ struct LeaderboardEntryData {
 
     // An element of a reply's `ranks` list.
     static LeaderboardEntryData fromReply(const nlohmann::json& row);
+    // A row standing for a player the list does not know: ids " ", never the player's own.
+    static LeaderboardEntryData simulated(int rank, std::int64_t tokens, std::string name);
 
     std::optional<std::string> playerId;
     std::optional<std::string> facebookUserId;  // a text: long social ids do not survive a double

@@ -4,7 +4,11 @@
 #include "GameConstants.h"
 #include "GameDisplayHelpers.h"
 #include "GameHelpers.h"
+#include "Leaderboard/LeaderboardMovingUp.h"
+#include "Leaderboard/LeaderboardWinFlight.h"
 #include "common/GameServices.h"
+#include "common/QuillmoorEvent.h"
+#include "common/QuillmoorEventDispatcher.h"
 #include "engine/animation/Juggler.h"
 #include "engine/display/Image.h"
 #include "engine/text/TextField.h"
@@ -80,7 +84,19 @@ std::shared_ptr<LeaderboardItem> LeaderboardItem::initWithPlayerData(const Leade
     auto item = std::make_shared<LeaderboardItem>();
     item->isPlayersRow_ = isPlayersRow;
     item->buildRow(data);
+    const std::weak_ptr<LeaderboardItem> weak = item;
+    item->spinStarted_ = QuillmoorEventDispatcher::getInstance().addEventListener(
+        QuillmoorEvent::MACHINE_SPIN_START, [weak](const auto&) {
+            if (const auto alive = weak.lock()) {
+                alive->expediteAnimation();
+            }
+        });
     return item;
+}
+
+std::shared_ptr<LeaderboardItem> LeaderboardItem::initWithDummyData(int rank, std::int64_t tokens,
+                                                                    const std::string& name) {
+    return initWithPlayerData(LeaderboardEntryData::simulated(rank, tokens, name), false);
 }
 
 std::shared_ptr<LeaderboardItem> LeaderboardItem::initWithCarrot(int tier, std::int64_t rank,
@@ -96,6 +112,13 @@ std::shared_ptr<LeaderboardItem> LeaderboardItem::initWithCarrot(int tier, std::
 }
 
 void LeaderboardItem::buildRow(const LeaderboardEntryData& data) {
+    // Beneath the background: the cheer shows as it drops out below the row.
+    starLayer_ = engine::Sprite::create();
+    starLayer_->setTouchable(false);
+    addChild(starLayer_);
+    encouragementLayer_ = engine::Sprite::create();
+    encouragementLayer_->setTouchable(false);
+    addChild(encouragementLayer_);
     background_ = plate("entry_bg");
     addChild(background_);
     if (isPlayersRow_) {
@@ -203,9 +226,65 @@ void LeaderboardItem::popAmount() {
         });
 }
 
-void LeaderboardItem::setCurrentTier(int tier) {
+void LeaderboardItem::setCurrentTier(int tier, std::int64_t spotsToNextTier) {
+    previousTier_ = currentTier_;
     currentTier_ = tier;
+    spotsToNextTier_ = spotsToNextTier;
     restyle();
+}
+
+LeaderboardEncouragement::Candidates LeaderboardItem::encouragementCandidates(
+    std::int64_t ranksMovedUp, const std::optional<std::string>& passedName) const {
+    return LeaderboardEncouragement::candidatesFor(
+        {ranksMovedUp, currentTier_, previousTier_, spotsToNextTier_, passedName});
+}
+
+std::string LeaderboardItem::getEncouragement(std::int64_t ranksMovedUp,
+                                              const std::optional<std::string>& passedName) const {
+    return LeaderboardEncouragement::pick(
+        encouragementCandidates(ranksMovedUp, passedName),
+        [](int min, int max) { return GameHelpers::RandomBetween(min, max); });
+}
+
+float LeaderboardItem::middle() const {
+    return background_->x() + background_->width() / 2.0f;
+}
+
+void LeaderboardItem::showMovingUp(std::int64_t ranksMovedUp, const std::optional<std::string>& passedName) {
+    if (!starLayer_) {
+        return;
+    }
+    LeaderboardMovingUp::dropStars(starLayer_, middle(), background_->width());
+    LeaderboardMovingUp::showEncouragement(encouragementLayer_, middle(),
+                                           getEncouragement(ranksMovedUp, passedName));
+}
+
+int LeaderboardItem::starsShown() const {
+    return starLayer_ ? starLayer_->numChildren() : 0;
+}
+
+std::vector<std::string> LeaderboardItem::encouragementTexts() const {
+    std::vector<std::string> texts;
+    for (int i = 0; encouragementLayer_ && i < encouragementLayer_->numChildren(); ++i) {
+        if (const auto* field =
+                dynamic_cast<const engine::TextField*>(encouragementLayer_->childAt(i).get())) {
+            texts.push_back(field->text());
+        }
+    }
+    return texts;
+}
+
+void LeaderboardItem::flyWinAmtIn(std::int64_t winAmount, double duration, int multiplierUsed,
+                                  bool tourneyTimeUp) {
+    flight_.reset();  // a flight cut short lands nowhere and tells no one
+    flight_ = std::make_unique<LeaderboardWinFlight>(
+        *this, LeaderboardWinFlight::Plan{winAmount, duration, multiplierUsed, tourneyTimeUp});
+}
+
+void LeaderboardItem::expediteAnimation() {
+    if (flight_) {
+        flight_->expedite();
+    }
 }
 
 void LeaderboardItem::restyle() {
@@ -240,8 +319,15 @@ std::string LeaderboardItem::percentageText() const {
 }
 
 void LeaderboardItem::destroy() {
+    spinStarted_ = {};
+    flight_.reset();
     auto& juggler = GameServices::juggler();
     juggler.removeAllOf(weak_from_this());
+    for (const auto& layer : {starLayer_, encouragementLayer_}) {
+        if (layer) {
+            juggler.removeAllOf(layer);
+        }
+    }
     if (amount_) {
         juggler.removeTweens(amount_);
     }

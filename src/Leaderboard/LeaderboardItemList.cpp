@@ -73,11 +73,35 @@ void LeaderboardItemList::processNewData() {
     moveRows(merge_.reposition());
 }
 
+LeaderboardItem* LeaderboardItemList::getLeaderboardItemAtRelativePosition(int place) const {
+    const auto* row = merge_.rowAtRelativePosition(place);
+    return row != nullptr ? itemFor(row->key) : nullptr;
+}
+
+bool LeaderboardItemList::flyWinAmtIn(std::int64_t amount, double duration, int multiplierUsed,
+                                      bool tourneyTimeUp) {
+    auto* player = playerItem();
+    if (player == nullptr) {
+        return false;
+    }
+    player->flyWinAmtIn(amount, duration, multiplierUsed, tourneyTimeUp);
+    return true;
+}
+
 void LeaderboardItemList::applyUpdates(const std::vector<LeaderboardMerge::Updated>& updated) {
     for (const auto& change : updated) {
-        if (auto* item = itemFor(change.key)) {
-            item->updateWithPlayerData(change.oldRank, change.oldTokens, merge_.row(change.key)->data);
-            setTierForItem(change.key);
+        auto* item = itemFor(change.key);
+        if (item == nullptr) {
+            continue;
+        }
+        const auto& row = *merge_.row(change.key);
+        item->updateWithPlayerData(change.oldRank, change.oldTokens, row.data);
+        setTierForItem(change.key);
+        if (row.layer == LeaderboardMerge::Layer::Player && row.rankIncreasedOnLastUpdate) {
+            // The places are still those before this update: the row above is the one passed.
+            const auto* passed = merge_.rowAtRelativePosition(row.relativePosition - 1);
+            item->showMovingUp(change.oldRank - row.data.leaderboardRank,
+                               passed != nullptr ? passed->data.playerName : std::nullopt);
         }
     }
 }
@@ -85,8 +109,11 @@ void LeaderboardItemList::applyUpdates(const std::vector<LeaderboardMerge::Updat
 void LeaderboardItemList::build(const std::vector<int>& created) {
     for (const int key : created) {
         const auto* row = merge_.row(key);
-        auto item =
-            LeaderboardItem::initWithPlayerData(row->data, row->layer == LeaderboardMerge::Layer::Player);
+        auto item = row->data.isDummy ? LeaderboardItem::initWithDummyData(row->data.leaderboardRank,
+                                                                           row->data.leaderboardTokens,
+                                                                           row->data.playerName.value_or(""))
+                                      : LeaderboardItem::initWithPlayerData(
+                                            row->data, row->layer == LeaderboardMerge::Layer::Player);
         item->setY(row->y);
         layerFor(row->layer).addChild(item);
         items_[key] = item;
@@ -96,8 +123,9 @@ void LeaderboardItemList::build(const std::vector<int>& created) {
 
 void LeaderboardItemList::setTierForItem(int key) {
     if (auto* item = itemFor(key)) {
-        item->setCurrentTier(
-            TournamentStanding::tierForRank(rankCounts, merge_.row(key)->data.leaderboardRank));
+        const int rank = merge_.row(key)->data.leaderboardRank;
+        item->setCurrentTier(TournamentStanding::tierForRank(rankCounts, rank),
+                             TournamentStanding::spotsToNextTier(rankCounts, rank));
     }
 }
 

@@ -33,6 +33,10 @@ public:
     }
 
     void processNewData();
+    // Hands a spin's win to the player's row; false, starting nothing, when the player has no row.
+    bool flyWinAmtIn(std::int64_t amount, double duration, int multiplierUsed, bool tourneyTimeUp = false);
+    // The row at that 1-based place of the shown order, or none.
+    LeaderboardItem* getLeaderboardItemAtRelativePosition(int place) const;
     TournamentStanding::RankCounts rankCounts{};
     std::vector<LeaderboardEntryData> entriesForUpdate;
 

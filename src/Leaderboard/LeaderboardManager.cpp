@@ -1,5 +1,6 @@
 #include "Leaderboard/LeaderboardManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "GameDisplayHelpers.h"
@@ -153,9 +154,18 @@ void LeaderboardManager::processNewData() {
     list_->processNewData();
 }
 
-void LeaderboardManager::processNewDataWith(std::int64_t /*winAmount*/, std::int64_t /*multiplierUsed*/) {
-    // The win's flight into the player's row comes later; with nothing to fly, the data go in now.
-    processNewData();
+void LeaderboardManager::processNewDataWith(std::int64_t winAmount, std::int64_t multiplierUsed) {
+    // A win flies into the player's row first; its landing broadcasts for the processing. With no
+    // row to fly into, the data go in at once.
+    if (winAmount < 1 || !list_) {
+        processNewData();
+        return;
+    }
+    const double flight = multiplierUsed > 0 ? kPowerupFlightSeconds : kFlightSeconds;
+    const int powerup = static_cast<int>(std::clamp<std::int64_t>(multiplierUsed, 0, 1000));
+    if (!list_->flyWinAmtIn(winAmount, flight, powerup, countdown_->timeUp())) {
+        processNewData();
+    }
 }
 
 void LeaderboardManager::updateRewardFromEntryData(const LeaderboardEntryData& entry) {

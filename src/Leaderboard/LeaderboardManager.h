@@ -33,6 +33,8 @@ public:
     static constexpr double kTickSeconds = 1.0;
     static constexpr double kBarSeconds = 1.0;
     static constexpr double kArrangeSeconds = 0.3;
+    static constexpr double kFlightSeconds = 1.4;
+    static constexpr double kPowerupFlightSeconds = 2.4;
     static constexpr std::int64_t secondsSinceSpinToKeepRefreshingLeaderboard = 300;
 
     explicit LeaderboardManager(std::weak_ptr<TournamentHost> host);
@@ -44,7 +46,7 @@ public:
     void stopTimer();
     bool timerRunning() const { return nextTick_ != nullptr; }
     void processNewData();
-    // A spin's or a refresh's data. Until the win's flight exists the data are processed at once.
+    // A spin's or a refresh's data; a win flies into the player's row before they are processed.
     void processNewDataWith(std::int64_t winAmount, std::int64_t multiplierUsed);
     void updateRewardFromEntryData(const LeaderboardEntryData& entry);
     void arrangeCarrot(double duration = kArrangeSeconds);

@@ -70,9 +70,7 @@ int LeaderboardMerge::addRow(LeaderboardEntryData data, float y, Layer layer) {
 LeaderboardEntryData LeaderboardMerge::dummy(int rank, std::int64_t tokens) {
     const int drawn = std::clamp(randomBetween_(0, static_cast<int>(kHandleCount) - 1), 0,
                                  static_cast<int>(kHandleCount) - 1);
-    LeaderboardEntryData data(" ", " ", std::string(kHandles[static_cast<std::size_t>(drawn)]), rank, tokens);
-    data.isDummy = true;
-    return data;
+    return LeaderboardEntryData::simulated(rank, tokens, kHandles[static_cast<std::size_t>(drawn)]);
 }
 
 LeaderboardMerge::Noted LeaderboardMerge::noteBeforeMerge() const {
@@ -111,13 +109,15 @@ std::optional<LeaderboardMerge::Outcome> LeaderboardMerge::merge(
     if (!reply.empty()) {
         setStaleTokens(reply);
     }
+    // Without the player's row nothing slides or is cleaned up, so simulated rows would stay.
+    const bool simulates = playerRow() != nullptr;
     if (!above.empty()) {
-        placeAbove(noted, above, out);
+        placeAbove(noted, above, simulates, out);
     }
     if (!below.empty()) {
-        placeBelow(noted, below, out);
+        placeBelow(noted, below, simulates, out);
     }
-    out.passedBy = addPassers(out);
+    out.passedBy = simulates ? addPassers(out) : 0;
     lastPassedBy_ = out.passedBy;
     if (const Row* player = playerRow()) {
         out.player = player->data;
@@ -165,11 +165,12 @@ bool LeaderboardMerge::rankHeldByUpdatedRow(int rank) const {
     });
 }
 
-void LeaderboardMerge::placeAbove(const Noted& noted, const std::vector<int>& above, Outcome& out) {
+void LeaderboardMerge::placeAbove(const Noted& noted, const std::vector<int>& above, bool withGapRows,
+                                  Outcome& out) {
     const float base = noted.topKey ? row(*noted.topKey)->y : ENTRY_Y_OFFSET;
     const int playerRank = playerRow() != nullptr ? playerRow()->data.leaderboardRank : 0;
     int k = 0;
-    if (noted.topKey) {
+    if (noted.topKey && withGapRows) {
         const LeaderboardEntryData top = row(*noted.topKey)->data;
         const LeaderboardEntryData& first = row(above.front())->data;
         const int gap = top.leaderboardRank - first.leaderboardRank - 1;
@@ -197,11 +198,12 @@ void LeaderboardMerge::placeAbove(const Noted& noted, const std::vector<int>& ab
     }
 }
 
-void LeaderboardMerge::placeBelow(const Noted& noted, const std::vector<int>& below, Outcome& out) {
+void LeaderboardMerge::placeBelow(const Noted& noted, const std::vector<int>& below, bool withGapRows,
+                                  Outcome& out) {
     const float base = noted.bottomKey ? row(*noted.bottomKey)->y : ENTRY_Y_OFFSET;
     const int playerRank = playerRow() != nullptr ? playerRow()->data.leaderboardRank : 0;
     int k = 0;
-    if (noted.bottomKey) {
+    if (noted.bottomKey && withGapRows) {
         const LeaderboardEntryData bottom = row(*noted.bottomKey)->data;
         const LeaderboardEntryData& last = row(below.back())->data;
         const int gap = last.leaderboardRank - bottom.leaderboardRank - 1;
@@ -240,16 +242,20 @@ int LeaderboardMerge::addPassers(Outcome& out) {
             ++dropped;
         }
     }
-    const int count = dropped < kDropsBeforePassers ? 0 : std::min(smallestDrop, MAX_DUMMIES_SIMULATED);
-    if (count == 0) {
+    if (dropped < kDropsBeforePassers) {
+        return 0;
+    }
+    const int topRank =
+        std::ranges::min(rows_, {}, [](const Row& r) { return r.data.leaderboardRank; }).data.leaderboardRank;
+    // Passers stand above the best shown rank, and no rank comes before 1.
+    const int count = std::min({smallestDrop, MAX_DUMMIES_SIMULATED, topRank - 1});
+    if (count <= 0) {
         return 0;
     }
     const std::int64_t topTokens =
         std::ranges::max(rows_, {}, [](const Row& r) { return r.data.leaderboardTokens; })
             .data.leaderboardTokens +
         500;
-    const int topRank =
-        std::ranges::min(rows_, {}, [](const Row& r) { return r.data.leaderboardRank; }).data.leaderboardRank;
     for (int j = count; j >= 1; --j) {
         const float lowest = std::ranges::max(rows_, {}, &Row::y).y;
         out.created.push_back(

@@ -93,8 +93,8 @@ private:
     void takeReply(std::vector<LeaderboardEntryData> sorted, const Noted& noted, std::vector<int>& above,
                    std::vector<int>& below, Outcome& out);
     void setStaleTokens(const std::vector<LeaderboardEntryData>& reply);
-    void placeAbove(const Noted& noted, const std::vector<int>& above, Outcome& out);
-    void placeBelow(const Noted& noted, const std::vector<int>& below, Outcome& out);
+    void placeAbove(const Noted& noted, const std::vector<int>& above, bool withGapRows, Outcome& out);
+    void placeBelow(const Noted& noted, const std::vector<int>& below, bool withGapRows, Outcome& out);
     int addPassers(Outcome& out);
     bool rankHeldByUpdatedRow(int rank) const;
     bool isPlayer(const Row& row) const;

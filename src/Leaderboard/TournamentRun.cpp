@@ -33,10 +33,15 @@ void TournamentRun::refreshLeaderboard() {
         return;
     }
     const std::int64_t askedFor = owner_.tournamentId();
-    // A failed refresh shows nothing: the panel's tick asks again an interval later.
+    // A failed refresh shows nothing: the panel's tick asks again an interval later. Only "Next!"
+    // has no tick behind it, so its notice comes back for another try.
     Database::refreshLeaderboard(
         alive_.token(), askedFor, [this, askedFor](LeaderboardResult reply) { onRefresh(askedFor, reply); },
-        [](const DatabaseError&) {});
+        [this, askedFor](const DatabaseError&) {
+            if (askedFor == 0 && owner_.tournamentId() == 0) {
+                showNotificationTournamentOver();
+            }
+        });
 }
 
 void TournamentRun::onRefresh(std::int64_t askedFor, const LeaderboardResult& reply) {
@@ -46,7 +51,11 @@ void TournamentRun::onRefresh(std::int64_t askedFor, const LeaderboardResult& re
     if (owner_.tournamentId() == 0) {
         // Only an answer to "Next!" starts a tournament: the final standings of the one that just
         // ended, or a reply without time left, would start one that is over at once, again and again.
-        if (askedFor != 0 || reply.tournamentId == endedTournament_ || reply.tournamentSeconds <= 0) {
+        if (askedFor != 0) {
+            return;
+        }
+        if (reply.tournamentId == endedTournament_ || reply.tournamentSeconds <= 0) {
+            showNotificationTournamentOver();  // nothing new yet: "Next!" stays on offer
             return;
         }
         owner_.setTournament(reply.tournamentId, reply.tournamentSeconds);
@@ -101,6 +110,22 @@ void TournamentRun::showNotificationRefresh() {
 
 void TournamentRun::removeRefreshNotice() {
     notices_.remove(Notice::NOTIFICATION_REFRESH);
+}
+
+void TournamentRun::machineSlidOut() {
+    if (panel_) {
+        panel_->stopTimer();
+    }
+}
+
+void TournamentRun::machineSlidBack() {
+    if (panel_) {
+        panel_->startTimer();
+    }
+    if (owner_.tournamentId() > 0) {
+        GameServices::juggler().delayedCall(alive_.token(), kRefreshAfterMinigame,
+                                            [this] { refreshLeaderboard(); });
+    }
 }
 
 void TournamentRun::resetLeaderboardManager() {

@@ -21,6 +21,7 @@ class TournamentRun {
 public:
     static constexpr double kFinalStandingsDelay = 0.8;
     static constexpr double kTourneyOverDelay = 2.0;
+    static constexpr double kRefreshAfterMinigame = 0.5;
 
     struct Owner {
         std::function<std::int64_t()> tournamentId;
@@ -48,6 +49,11 @@ public:
     void showNotificationRefresh();
     void showNotificationTournamentOver();
     void removeRefreshNotice();
+    // The machine slides out for a minigame: the refresh tick waits (the countdown goes on).
+    void machineSlidOut();
+    // The machine slides back: the tick restarts and, while a tournament runs, the standings the
+    // minigame's time changed are asked for shortly after.
+    void machineSlidBack();
     const LeaderboardNotices& notices() const { return notices_; }
     void destroy();
 

@@ -61,26 +61,35 @@ void LobbyHeadsUp::layout(engine::DisplayObjectContainer& lobby) {
     if (user.isDeveloper()) {
         addAdminButton(lobby);
     }
-    const float screenHeight = GameDisplayHelpers::ScreenSize().height;
-    if (user.hasPlayerId()) {
-        experienceMeter_->setPosition(48.0f, screenHeight - 93.0f);
-        contentLayerBottom_->addChild(experienceMeter_);
-        balanceManager_->setPosition(55.0f, screenHeight - 26.0f);
-        contentLayerBottom_->addChild(balanceManager_);
-    }
     starCounter_->setPosition(44.0f, 45.0f);
     starCounter_->updateCount();
     contentLayerBottom_->addChild(starCounter_);
     if (user.hasPlayerId()) {
-        addTournamentResultsButton();
-        if (user.facebookEnabled()) {
-            addMailboxIndicator();
-        } else {
-            addFacebookLoginButton();
-        }
+        addPlayerWidgets();
     }
     contentLayerBottom_->setPosition(0.0f, 0.0f);
     contentLayerRight_->setPosition(0.0f, 0.0f);
+}
+
+void LobbyHeadsUp::addPlayerWidgets() {
+    if (hasPlayerWidgets()) {
+        return;
+    }
+    const float screenHeight = GameDisplayHelpers::ScreenSize().height;
+    experienceMeter_->setPosition(48.0f, screenHeight - 93.0f);
+    contentLayerBottom_->addChildAt(experienceMeter_, 0);
+    balanceManager_->setPosition(55.0f, screenHeight - 26.0f);
+    contentLayerBottom_->addChildAt(balanceManager_, 1);
+    addTournamentResultsButton();
+    if (UserInfo::getInstance().facebookEnabled()) {
+        addMailboxIndicator();
+    } else {
+        addFacebookLoginButton();
+    }
+}
+
+bool LobbyHeadsUp::hasPlayerWidgets() const {
+    return balanceManager_ && balanceManager_->parent() != nullptr;
 }
 
 void LobbyHeadsUp::addTournamentResultsButton() {

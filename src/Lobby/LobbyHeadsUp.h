@@ -44,6 +44,10 @@ public:
     void showPlayerProgress();
     // Places what this player gets; the admin button goes on top of the lobby.
     void layout(engine::DisplayObjectContainer& lobby);
+    // The meter, the bar, "Wins" and the social or gifts button, once: `layout` adds them for a
+    // player with an id, the lobby when a new player's introduction has made one.
+    void addPlayerWidgets();
+    bool hasPlayerWidgets() const;
 
     const std::shared_ptr<engine::Sprite>& contentLayer() const { return contentLayer_; }
     const std::shared_ptr<engine::Sprite>& contentLayerBottom() const { return contentLayerBottom_; }

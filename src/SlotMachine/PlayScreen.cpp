@@ -142,6 +142,14 @@ void PlayScreen::startLeaderboardTimer() {
     }
 }
 
+void PlayScreen::stopLeaderboardForMinigame() {
+    tournamentRun_->machineSlidOut();
+}
+
+void PlayScreen::resumeLeaderboardAfterMinigame() {
+    tournamentRun_->machineSlidBack();
+}
+
 void PlayScreen::showModelBalanceAndLevel() {
     balanceManager_->updateWithBalance();
     const auto& user = UserInfo::getInstance();

@@ -56,6 +56,9 @@ public:
 
     // Entering the machine, before the layout.
     void startLeaderboardTimer();
+    // The minigame hand-off: the machine slides out, and later back, with the panel's tick.
+    void stopLeaderboardForMinigame();
+    void resumeLeaderboardAfterMinigame();
     void showModelBalanceAndLevel();
     void processLeaderboardLoad(const std::vector<LeaderboardEntryData>& rows, std::int64_t entryCount,
                                 const std::array<nlohmann::json, 4>& winnerTiers);

@@ -109,15 +109,18 @@ std::shared_ptr<engine::Timeline> FloorDelivery::play(const std::shared_ptr<Towe
             onDust();
         }
     });
-    timeline->call(at.landing,
-                   [weakFloor, onLanded = handlers.onLanded, hanging = distances.hangingDistance] {
-                       if (onLanded) {
-                           onLanded();
-                       }
-                       if (const auto landed = weakFloor.lock()) {
-                           unhang(*landed, hanging);
-                       }
-                   });
+    timeline->call(at.landing, [weakFloor, onLanded = handlers.onLanded, onSettled = handlers.onSettled,
+                                hanging = distances.hangingDistance] {
+        if (onLanded) {
+            onLanded();
+        }
+        if (const auto landed = weakFloor.lock()) {
+            unhang(*landed, hanging);
+        }
+        if (onSettled) {
+            onSettled();
+        }
+    });
     for (const auto& [after, name] : kAfterLanding) {
         timeline->call(at.landing + after, [sound, name = name] { sound(name); });
     }

@@ -44,9 +44,10 @@ public:
     static Times timesFor(bool introduction, double delay);
 
     struct Handlers {
-        std::function<void()> onMoving;  // the rise (or the descent) starts
-        std::function<void()> onLanded;  // the map's landing handling
-        std::function<void()> onDust;    // just before the landing
+        std::function<void()> onMoving;   // the rise (or the descent) starts
+        std::function<void()> onLanded;   // the map's landing handling
+        std::function<void()> onDust;     // just before the landing
+        std::function<void()> onSettled;  // after the landing, the floor back on its own pivot
         std::function<void(std::string_view sound)> playSound;
     };
 

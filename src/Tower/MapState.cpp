@@ -227,7 +227,7 @@ void MapState::initialTowerZoom(double introDuration) {
         newFloorAnimationStarted_ = false;
         lockTouch();
         top->setVisible(false);
-        deliverFloor(top, 2.0);
+        addNewFloor(top, 2.0);
         // Stored before anything plays, so leaving early does not deliver it again.
         user.setTopFloorReached(top->floorNumber());
         target = TowerFloor::TOP_FLOOR;
@@ -250,6 +250,14 @@ void MapState::startIntroduction(double introDuration) {
         positionFloor(*floor);
     }
     fountain_->setVisible(false);
+    constructionFloor_->setVisible(false);
+    auto& bus = QuillmoorEventDispatcher::getInstance();
+    dropGroundFloor_ =
+        bus.addEventListener(QuillmoorEvent::TOWER_DROP_GROUND_FLOOR,
+                             [this](const QuillmoorEvent&) { introAnimationShowGroundFloor(); });
+    dropFirstFloor_ =
+        bus.addEventListener(QuillmoorEvent::TOWER_DROP_FIRST_FLOOR,
+                             [this](const QuillmoorEvent&) { introAnimationShowFirstMachineFloor(); });
     welcomeFloor_ = TowerFloor::create(builtInFloor(TowerFloor::GROUND_FLOOR, 0));
     welcomeFloor_->showWelcomeConstruction();
     positionFloor(*welcomeFloor_);
@@ -258,10 +266,14 @@ void MapState::startIntroduction(double introDuration) {
 }
 
 // The floor rides the crane from below the tower into its place; touch comes back at the landing.
-void MapState::deliverFloor(const std::shared_ptr<TowerFloor>& floor, double delay) {
+void MapState::addNewFloor(const std::shared_ptr<TowerFloor>& floor, double delay) {
+    if (!isPlayingGroundFloorAnimations && !floors_.empty()) {
+        floors_.back()->callNewFloorAnimation(delay);
+    }
     positionFloor(*floor);
     buildingLayer_->removeChild(floor);
     buildingLayer_->addChild(floor);
+    const std::weak_ptr<TowerFloor> delivered = floor;
     FloorDelivery::play(floor, isPlayingGroundFloorAnimations, delay,
                         {.onMoving = [this] { newFloorAnimationStarted_ = true; },
                          .onLanded =
@@ -272,9 +284,53 @@ void MapState::deliverFloor(const std::shared_ptr<TowerFloor>& floor, double del
                                  }
                                  repositionTopFloor();
                              },
-                         .onDust = nullptr,
+                         .onDust =
+                             [delivered] {
+                                 if (const auto landing = delivered.lock()) {
+                                     landing->landPoofs();
+                                 }
+                             },
+                         .onSettled =
+                             [delivered] {
+                                 if (const auto landed = delivered.lock()) {
+                                     landed->removeHoists();
+                                 }
+                             },
                          .playSound = nullptr},
                         calls_.token());
+    floor->addHoists();
+}
+
+void MapState::introAnimationShowGroundFloor() {
+    dropGroundFloor_.cancel();
+    addNewFloor(groundFloor_, 2.0);
+    GameServices::juggler().delayedCall(calls_.token(), kIntroViewMovesAfter, [this] {
+        zoomToLocation(1, kIntroViewSeconds, kDeliveryZoom, kIntroViewExtra);
+    });
+    showFountainRising();
+}
+
+void MapState::showFountainRising() {
+    const float restY = fountain_->y();
+    fountain_->setVisible(true);
+    fountain_->setY(restY + kFountainRise);
+    GameServices::juggler()
+        .tween(fountain_, kFountainRiseSeconds)
+        .delay(kFountainRiseAfter)
+        .yTo(restY)
+        .onComplete(calls_.token(), [this] { fountain_->startFountain(); });
+}
+
+void MapState::introAnimationShowFirstMachineFloor() {
+    dropFirstFloor_.cancel();
+    if (floors_.size() < 2 || !constructionFloor_) {
+        return;
+    }
+    newFloorAddedOnThisLoad_ = true;
+    zoomToLocation(1, kIntroViewSeconds, kDeliveryZoom);
+    addNewFloor(floors_[1], 2.0);
+    paddingAboveBuilding_ = 0.0f;
+    floors_.push_back(constructionFloor_);
 }
 
 // The construction floor's picture reaches over the top floor's by its slab; while a delivery is
@@ -288,11 +344,15 @@ void MapState::repositionTopFloor() {
     const TowerFloor& top = *floors_[floors_.size() - 2];
     buildingLayer_->removeChild(constructionFloor_);
     buildingLayer_->addChildAt(constructionFloor_, 0);  // the highest, so behind everything
-    constructionFloor_->setY(top.y() - constructionFloor_->floorHeight() + TOP_FLOOR_OFFSET);
+    // A floor that just landed still hangs from the crane's pivot: its top edge is what counts.
+    const float topY = top.y() - top.pivotY() * top.scaleY();
+    constructionFloor_->setY(topY - constructionFloor_->floorHeight() + TOP_FLOOR_OFFSET);
     if (hasUnlockedNewFloor_) {
         constructionFloor_->setY(top.y() + top.height() - constructionFloor_->height());
     } else if (newFloorAddedOnThisLoad_) {
         constructionFloor_->setVisible(true);
+        // The requirement just met spun away; the next one takes its place.
+        constructionFloor_->setStarsRequired(UserInfo::getInstance().starsToUnlockNextFloor);
         if (constructionFloor_->floorInfo().starsRequiredToUnlock() < TowerFloor::NO_REQUIREMENT) {
             constructionFloor_->displayStarsRequiredHint(true);
             constructionFloor_->onlyDisplayStarRequirement();
@@ -447,6 +507,8 @@ void MapState::destroy() {
     touchHandler_.cancel();
     imageLoaded_.cancel();
     unlockTouch_.cancel();
+    dropGroundFloor_.cancel();
+    dropFirstFloor_.cancel();
     GameServices::juggler().removeAllOf(weak_from_this());
     calls_.invalidate();
     zoomCalls_.invalidate();

@@ -61,6 +61,13 @@ public:
     static constexpr float kViewAboveFloorAfterDelivery = 120.0f;
     static constexpr float kReadyScale = 0.5f;
     static constexpr float kSkyHeightAtReady = 2000.0f;
+    // The introduction's ground-floor drop: the view moves on to floor 1 while the fountain rises.
+    static constexpr double kIntroViewMovesAfter = 8.0;
+    static constexpr double kIntroViewSeconds = 3.0;
+    static constexpr float kIntroViewExtra = -70.0f;
+    static constexpr float kFountainRise = 50.0f;
+    static constexpr double kFountainRiseAfter = 1.0;
+    static constexpr double kFountainRiseSeconds = 3.0;
 
     MapState(std::weak_ptr<MapStateDelegate> owner, const std::vector<FloorInfo>& floors);
     ~MapState() override;
@@ -87,6 +94,8 @@ public:
     void setTouchLocked(bool locked);
     void lockTouch() { setTouchLocked(true); }
     void onMapUnlockTouch() { setTouchLocked(false); }
+    // The introduction's second drop, on the builder's "Bring it!".
+    void introAnimationShowFirstMachineFloor();
 
     // The map-control answers; each does nothing while touch is locked.
     void mapControlScroll(float amount);
@@ -127,7 +136,10 @@ private:
     void onMachineImageSettled();
     void becomeReady();
     void startIntroduction(double introDuration);
-    void deliverFloor(const std::shared_ptr<TowerFloor>& floor, double delay);
+    // The delivery of a floor: the builder's cue below (not in the introduction) and the crane ride.
+    void addNewFloor(const std::shared_ptr<TowerFloor>& floor, double delay = 2);
+    void introAnimationShowGroundFloor();
+    void showFountainRising();
     void unlockLater(double seconds);
     // x -= pivotX·s, y -= pivotY·s, pivot (0, 0): the picture stays where it is.
     void rebasePivot();
@@ -173,6 +185,8 @@ private:
     engine::Subscription touchHandler_;
     EventSubscription imageLoaded_;
     EventSubscription unlockTouch_;
+    EventSubscription dropGroundFloor_;
+    EventSubscription dropFirstFloor_;
     engine::Lifetime unlockCalls_;  // a pending unlock; a new lock cancels it
     engine::Lifetime zoomCalls_;    // a pending zoom; a touch cancels it
     engine::Lifetime calls_;        // everything else the map has scheduled

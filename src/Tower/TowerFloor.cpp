@@ -6,7 +6,11 @@
 #include "Assets.h"
 #include "GameConstants.h"
 #include "GameHelpers.h"
+#include "Lobby/BeginningAnimationSteps.h"
+#include "SoundPlayer.h"
 #include "Tower/ConstructionMan.h"
+#include "Tower/FloorHoists.h"
+#include "Tower/LandingDust.h"
 #include "Tower/TowerMachine.h"
 #include "UserInfo.h"
 #include "common/GameServices.h"
@@ -51,6 +55,8 @@ std::shared_ptr<TowerFloor> TowerFloor::create(FloorInfo floorInfo,
                                                std::shared_ptr<engine::PictureAtlas> pictureAtlas) {
     return std::make_shared<TowerFloor>(std::move(floorInfo), std::move(pictureAtlas));
 }
+
+TowerFloor::~TowerFloor() = default;
 
 float TowerFloor::floorHeight() const {
     return floorImage_ ? floorImage_->height() * scaleY() : 0.0f;
@@ -148,6 +154,11 @@ void TowerFloor::displayStarsRequiredHint(bool hasUnlockedNewFloor) {
 
 void TowerFloor::buildStarRequirement() {
     hasRenderedStars_ = true;
+    shouldSpawnStars_ = true;
+    if (starLayer_) {
+        GameServices::juggler().removeTweens(starLayer_);
+        starLayer_->removeFromParent(true);
+    }
     starLayer_ = engine::Sprite::create();
     addChild(starLayer_);
 
@@ -246,14 +257,113 @@ void TowerFloor::showWelcomeConstruction() {
     floorImage_->setVisible(false);
     removeBuilder();
     auto builder = ConstructionMan::create("man_plans_rolled");
-    builder->towerFloor = std::static_pointer_cast<engine::Sprite>(shared_from_this());
     builder->welcomeMessage();
     placeBuilder(builder, {291, 70});
+}
+
+void TowerFloor::setStarsRequired(int stars) {
+    floorInfo_ = FloorInfo(floorNumber(), floorInfo_.machines(), floorInfo_.isLocked(), stars);
+}
+
+void TowerFloor::addHoists() {
+    hoists_ = std::make_unique<FloorHoists>(*this);
+    placeBuilder(ConstructionMan::create("man_holding"), {247, -130});
+}
+
+// The riding builder's line depends on how far the introduction has come.
+void TowerFloor::removeHoists() {
+    if (!hoists_ || !hoists_->hasHooks()) {
+        return;
+    }
+    if (constructionMan_) {
+        if (BeginningAnimationSteps::isAt(BeginningAnimationSteps::DROPPED_BASE)) {
+            constructionMan_->baseDropped();
+        } else if (BeginningAnimationSteps::isAt(BeginningAnimationSteps::DROPPED_FIRST_FLOOR)) {
+            constructionMan_->firstFloorDropped();
+        } else {
+            constructionMan_->newFloorInCheer();
+        }
+        if (constructionMan_) {
+            constructionMan_->setPosition(231, -130);
+        }
+    }
+    hoists_->liftOff();
+}
+
+void TowerFloor::landPoofs() {
+    if (!floorImage_) {
+        return;
+    }
+    if (arrow_) {
+        arrow_->setVisible(true);
+    }
+    LandingDust::raise(*this, *floorImage_);
+}
+
+void TowerFloor::callNewFloorAnimation(double delay) {
+    if (constructionMan_) {
+        constructionMan_->setImage("man_thumbs_up");
+    } else {
+        placeBuilder(ConstructionMan::create("man_thumbs_up"), {270, 92});
+    }
+    GameServices::juggler().delayedCall(weak_from_this(), kStarCompleteAfter,
+                                        [this] { highlightStarComplete(); });
+    const std::weak_ptr<ConstructionMan> leaving = constructionMan_;
+    constructionMan_->runOffScene(delay + 2.5, weak_from_this(), [this, leaving] {
+        if (const auto man = leaving.lock(); man && man == constructionMan_) {
+            removeBuilder();
+        }
+    });
+}
+
+void TowerFloor::highlightStarComplete() {
+    if (floorInfo_.starsRequiredToUnlock() == NO_REQUIREMENT || !starLayer_ || !starImage_) {
+        return;
+    }
+    auto& juggler = GameServices::juggler();
+    juggler.removeTweens(starLayer_);
+    SoundPlayer::playEffect("star_spin");
+    juggler.tween(starLayer_, kStarSpinSeconds, engine::Ease::linear).yTo(kStarRiseTo);
+    juggler.tween(starImage_, kStarSpinSeconds, engine::Ease::expoIn)
+        .rotateBy(kStarSpinDegrees)
+        .onComplete(weak_from_this(), [this, spun = starImage_] {
+            if (spun == starImage_) {
+                removeStarRequirement();
+            }
+        });
+    juggler.tween(starImage_, kStarShrinkSeconds).delay(kStarSpinSeconds - kStarShrinkSeconds).scaleTo(0);
+    for (int i = 0; i < kStarBurstCount; ++i) {
+        spawnStar(tenths(1, 28), 2);
+    }
+}
+
+// For good: a later requirement builds its own.
+void TowerFloor::removeStarRequirement() {
+    shouldSpawnStars_ = false;
+    hasRenderedStars_ = false;
+    for (const auto& shown : {std::static_pointer_cast<engine::DisplayObject>(starImage_),
+                              std::static_pointer_cast<engine::DisplayObject>(txtCount_),
+                              std::static_pointer_cast<engine::DisplayObject>(txtLabel_)}) {
+        if (shown) {
+            GameServices::juggler().removeTweens(shown);
+            shown->removeFromParent(true);
+        }
+    }
+    starImage_.reset();
+    txtCount_.reset();
+    txtLabel_.reset();
 }
 
 void TowerFloor::placeBuilder(std::shared_ptr<ConstructionMan> builder, engine::Point at) {
     removeBuilder();
     constructionMan_ = std::move(builder);
+    constructionMan_->towerFloor = std::static_pointer_cast<engine::Sprite>(shared_from_this());
+    const std::weak_ptr<TowerFloor> floor = std::static_pointer_cast<TowerFloor>(shared_from_this());
+    constructionMan_->leaveFloor = [floor](double delay) {
+        if (const auto standing = floor.lock()) {
+            standing->callNewFloorAnimation(delay);
+        }
+    };
     constructionMan_->setPosition(at.x, at.y);
     addChild(constructionMan_);
 }
@@ -284,6 +394,7 @@ void TowerFloor::destroy() {
         juggler.removeTweens(txtLabel_);
     }
     floorInfo_.destroy();
+    hoists_.reset();
     for (const auto& machine : machines_) {
         machine->removeFromParent();
         machine->destroy();

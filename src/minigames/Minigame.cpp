@@ -1,5 +1,7 @@
 #include "minigames/Minigame.h"
 
+#include <algorithm>
+
 #include "Database.h"
 #include "DatabaseError.h"
 #include "GameConstants.h"
@@ -49,7 +51,8 @@ float Minigame::screenWidth() {
     return GameDisplayHelpers::ScreenSize().width;
 }
 
-void Minigame::addCommonFrame(const std::string& titleText, float titleY, float titleHeight) {
+std::shared_ptr<engine::TextField> Minigame::addCommonFrame(const std::string& titleText, float titleY,
+                                                            float titleHeight) {
     const engine::Point centre = GameDisplayHelpers::ScreenCenter();
     auto panel = GameDisplayHelpers::slicedPicture("scale_black_rounded_20", kPanelCentre);
     panel->setWidth(kFrameWidth);
@@ -79,6 +82,28 @@ void Minigame::addCommonFrame(const std::string& titleText, float titleY, float 
     title->setPosition(centre.x, titleY);
     title->setTouchable(false);
     addChild(title);
+    return title;
+}
+
+void Minigame::fitInFrame(engine::Sprite& layer, float areaTop, float inset) {
+    if (layer.numChildren() == 0) {
+        return;
+    }
+    const engine::Point centre = GameDisplayHelpers::ScreenCenter();
+    const float frameLeft = centre.x - kFrameWidth / 2.0f;
+    const float areaBottom = centre.y + kFrameHeight / 2.0f - inset;
+    const engine::Rectangle used = layer.getBounds(&layer);
+    const bool fits = used.y >= areaTop && used.y + used.height <= areaBottom && used.x >= frameLeft &&
+                      used.x + used.width <= frameLeft + kFrameWidth;
+    if (fits) {
+        return;
+    }
+    const float areaWidth = kFrameWidth - 2.0f * inset;
+    const float areaHeight = areaBottom - areaTop;
+    const float scale = std::min({1.0f, areaWidth / used.width, areaHeight / used.height});
+    layer.setPivot(used.x + used.width / 2.0f, used.y + used.height / 2.0f);
+    layer.setScale(scale);
+    layer.setPosition(centre.x, areaTop + areaHeight / 2.0f);
 }
 
 void Minigame::sendRewardToServer() {

@@ -15,6 +15,9 @@
 
 struct DatabaseError;
 class ModalDialog;
+namespace engine {
+class TextField;
+}  // namespace engine
 
 // The base of every minigame a spin (or the daily bonus) offers. It keeps the offer and the
 // tally, sends the tally to the server, shows the results dialog and tells its host, once, that
@@ -72,7 +75,11 @@ protected:
     // What a game tallies when the player wins an option.
     void tallyOption(const MinigameOption& option) { addToTally(rewards_, option); }
     // The dark panel, the powerup badge of the offer's multiplier and the title; returns the title.
-    void addCommonFrame(const std::string& titleText, float titleY, float titleHeight);
+    std::shared_ptr<engine::TextField> addCommonFrame(const std::string& titleText, float titleY,
+                                                      float titleHeight);
+    // Leaves the layer as it stands when its pieces lie inside the frame below `areaTop`; else
+    // shrinks them together into that area, centred (a third row would stand below the screen).
+    static void fitInFrame(engine::Sprite& layer, float areaTop, float inset);
     // What the game's own timers and replies are bound to; dead after destroy.
     engine::OwnerToken alive() const { return alive_.token(); }
     // The screen's width (the stage in design points).

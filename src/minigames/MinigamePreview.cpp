@@ -8,6 +8,7 @@
 #include "minigames/DialogMinigameEnded.h"
 #include "minigames/chestGame/ChestGame.h"
 #include "minigames/matchGame/MatchGame.h"
+#include "minigames/swapGame/SwapGame.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ MinigameInfo sampleOffer(int optionCount) {
 
 bool MinigamePreview::knows(const std::string& name) {
     return name == "chest-game" || name == "chest-game-7" || name == "minigame-results" ||
-           name == "bonus-wheel" || name == "match-game";
+           name == "bonus-wheel" || name == "match-game" || name == "shell-game";
 }
 
 std::shared_ptr<engine::DisplayObject> MinigamePreview::create(const std::string& name) {
@@ -39,6 +40,11 @@ std::shared_ptr<engine::DisplayObject> MinigamePreview::create(const std::string
         MinigameInfo offer = sampleOffer(5);
         offer.gameType = GameConstants::MINIGAME_TYPE_MATCH;
         return MatchGame::create(offer);
+    }
+    if (name == "shell-game") {
+        MinigameInfo offer = sampleOffer(5);
+        offer.gameType = GameConstants::MINIGAME_TYPE_SWAP;
+        return SwapGame::create(offer);
     }
     if (name == "bonus-wheel") {
         MinigameInfo offer = sampleOffer(7);

@@ -8,6 +8,8 @@
 #include "GameDisplayHelpers.h"
 #include "GameHelpers.h"
 #include "Lobby/AccountLink.h"
+#include "Lobby/BeginningAnimationSteps.h"
+#include "Lobby/IntroductionStandIn.h"
 #include "Lobby/LobbyArrival.h"
 #include "Lobby/LobbyHeadsUp.h"
 #include "Lobby/LobbySky.h"
@@ -52,9 +54,7 @@ void LobbyState::init() {
     answerTheWidgets();
     if (!UserInfo::getInstance().hasPlayerId()) {
         showLoginDialog_ = QuillmoorEventDispatcher::getInstance().addEventListener(
-            QuillmoorEvent::SHOW_LOGIN_DIALOG, [](const QuillmoorEvent&) {
-                engine::Log::debug(kLogPrefix, "the log-in dialog is not built yet");
-            });
+            QuillmoorEvent::SHOW_LOGIN_DIALOG, [this](const QuillmoorEvent&) { onShowLoginDialog(); });
     }
     initialLoad();
 }
@@ -316,8 +316,75 @@ void LobbyState::facebookLoginTouched() {
 // The map unlocks once per arrival in the ordinary course: after its first zoom, after a floor
 // delivery or at the end of the introduction.
 void LobbyState::onTouchLockedChanged() {
-    if (!isTouchLocked() && arrival_) {
+    if (isTouchLocked()) {
+        return;
+    }
+    completeHeadsUpForNewPlayer();
+    if (arrival_) {
         arrival_->evalUserWants(dailyBonusInfo_, tournamentResults_);
+    }
+}
+
+void LobbyState::completeHeadsUpForNewPlayer() {
+    if (!headsUp_ || headsUp_->hasPlayerWidgets() || !UserInfo::getInstance().hasPlayerId()) {
+        return;
+    }
+    headsUp_->addPlayerWidgets();
+    headsUp_->showPlayerProgress();
+    // The new account's balance is the server's; the lobby reply was for no account.
+    Database::reloadBalance(
+        weak_from_this(),
+        [this](bool) {
+            if (headsUp_ && headsUp_->balanceManager()) {
+                headsUp_->balanceManager()->updateWithBalance();
+            }
+        },
+        [](const DatabaseError& error) {
+            engine::Log::debug(kLogPrefix,
+                               "the new balance failed with code " + std::to_string(error.errorID));
+        });
+}
+
+// A second request replaces the open log-in, it never stacks.
+void LobbyState::onShowLoginDialog() {
+    removeIntroDialog(loginDialog_);
+    loginDialog_ =
+        IntroductionStandIn::logIn(engine::boundTo(weak_from_this(), [this] { onLoginComplete(); }));
+    addChild(loginDialog_);
+}
+
+void LobbyState::onLoginComplete() {
+    if (UserInfo::getInstance().hasPlayerId()) {
+        BeginningAnimationSteps::moveTo(BeginningAnimationSteps::FINISHED);
+        game_.changeState(Game::LOBBY_STATE);
+        return;
+    }
+    removeIntroDialog(loginDialog_);
+    removeIntroDialog(nameEntryDialog_);
+    const engine::OwnerToken owner = weak_from_this();
+    nameEntryDialog_ =
+        IntroductionStandIn::nameEntry(engine::boundTo(owner, [this] { onNameEntryComplete(); }),
+                                       engine::boundTo(owner, [this] { onNameEntryOauthError(); }));
+    addChild(nameEntryDialog_);
+}
+
+void LobbyState::onNameEntryComplete() {
+    QuillmoorEventDispatcher::dispatchQuillmoorEvent(QuillmoorEvent::NAME_ENTRY_COMPLETE);
+    // The dialog plays its closing animation meanwhile.
+    GameServices::juggler().delayedCall(weak_from_this(), kNameEntryRemovalSeconds,
+                                        [this] { removeIntroDialog(nameEntryDialog_); });
+}
+
+void LobbyState::onNameEntryOauthError() {
+    removeIntroDialog(nameEntryDialog_);
+    onShowLoginDialog();
+}
+
+void LobbyState::removeIntroDialog(std::shared_ptr<engine::Sprite>& dialog) {
+    if (dialog) {
+        dialog->removeFromParent();
+        dialog->destroy();
+        dialog.reset();
     }
 }
 
@@ -365,6 +432,8 @@ void LobbyState::destroy() {
     showLoginDialog_.cancel();
     GameServices::juggler().removeAllOf(weak_from_this());
     accountLink_.reset();
+    removeIntroDialog(loginDialog_);
+    removeIntroDialog(nameEntryDialog_);
     clearLayers();
     removeLoadingDialog();
     engine::Sprite::destroy();

@@ -43,6 +43,7 @@ public:
     static constexpr double kDownloadSettleSeconds = 0.5;
     static constexpr double kAdminDelay = 0.1;
     static constexpr double kTowerIntroSeconds = 1.5;
+    static constexpr double kNameEntryRemovalSeconds = 2.0;
 
     explicit LobbyState(Game& game);
     ~LobbyState() override;
@@ -62,6 +63,10 @@ public:
     // The account link, from the social log-in button or a store screen's request.
     void facebookLoginTouched();
     void facebookLoginOptionSelected() { facebookLoginTouched(); }
+
+    // The introduction's account dialogs on show, or null.
+    const std::shared_ptr<engine::Sprite>& loginDialog() const { return loginDialog_; }
+    const std::shared_ptr<engine::Sprite>& nameEntryDialog() const { return nameEntryDialog_; }
 
     const std::vector<FloorInfo>& floors() const { return floors_; }
     const std::vector<TournamentResultInfo>& tournamentResults() const { return tournamentResults_; }
@@ -93,6 +98,15 @@ private:
     void onTouchLockedChanged();
     void collectLimitedButtonClicked();
     bool isTouchLocked() const;
+    // The introduction's lobby side: the builder's "Next" asks for the log-in, whose end either
+    // reloads the lobby for a found account or leads to the name entry.
+    void onShowLoginDialog();
+    void onLoginComplete();
+    void onNameEntryComplete();
+    void onNameEntryOauthError();
+    void removeIntroDialog(std::shared_ptr<engine::Sprite>& dialog);
+    // A new player who made an account in the introduction gets the rest of the heads-up display.
+    void completeHeadsUpForNewPlayer();
     void showPlaceholder(const std::string& what);
     void showOutOfDate();
     void removeLoadingDialog();
@@ -115,6 +129,8 @@ private:
     std::unique_ptr<MachinePictureDownload> downloader_;
     std::shared_ptr<DialogLoading> dialogLoading_;
     std::unique_ptr<AccountLink> accountLink_;
+    std::shared_ptr<engine::Sprite> loginDialog_;
+    std::shared_ptr<engine::Sprite> nameEntryDialog_;
     bool handingOff_ = false;
     engine::Subscription addedToStage_;
     EventSubscription showLoginDialog_;

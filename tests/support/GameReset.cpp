@@ -7,6 +7,7 @@
 #include "Assets.h"
 #include "Database.h"
 #include "GameConstants.h"
+#include "Lobby/BeginningAnimationSteps.h"
 #include "QuillmoorFontFix.h"
 #include "SlotMachineSingleton.h"
 #include "SoundPlayer.h"
@@ -35,6 +36,7 @@ void resetGameForTests() {
     PaymentControllerFactory::resetForTests();
     InAppPurchase::resetForTests();
     QMReview::resetForTests();
+    BeginningAnimationSteps::resetForTests();
     engine::FontRegistry::shared().clear();
     QuillmoorFontFix::INITIALIZED = false;
     GameConstants::USE_CACHED_ASSETS = true;

@@ -1,8 +1,5 @@
 #include "minigames/chestGame/ChestGame.h"
 
-#include <algorithm>
-
-#include "GameDisplayHelpers.h"
 #include "GameHelpers.h"
 #include "common/GameServices.h"
 #include "engine/animation/Juggler.h"
@@ -45,30 +42,8 @@ void ChestGame::layOutChests() {
         chestLayer_->addChild(chest);
         chests_.push_back(std::move(chest));
     }
-    fitChestsInFrame();
-}
-
-void ChestGame::fitChestsInFrame() {
-    if (chests_.empty()) {
-        return;
-    }
-    const engine::Point centre = GameDisplayHelpers::ScreenCenter();
-    const float frameLeft = centre.x - kFrameWidth / 2.0f;
-    const float areaBottom = centre.y + kFrameHeight / 2.0f - kChestAreaInset;
-    const engine::Rectangle used = chestLayer_->getBounds(chestLayer_.get());
-    const bool fits = used.y >= kChestAreaTop && used.y + used.height <= areaBottom && used.x >= frameLeft &&
-                      used.x + used.width <= frameLeft + kFrameWidth;
-    if (fits) {
-        return;  // up to two rows stand where they always have
-    }
-    // A third row would stand below the screen (and its middle row past the frame's right edge):
-    // the chests shrink together into the frame.
-    const float areaWidth = kFrameWidth - 2.0f * kChestAreaInset;
-    const float areaHeight = areaBottom - kChestAreaTop;
-    const float scale = std::min({1.0f, areaWidth / used.width, areaHeight / used.height});
-    chestLayer_->setPivot(used.x + used.width / 2.0f, used.y + used.height / 2.0f);
-    chestLayer_->setScale(scale);
-    chestLayer_->setPosition(centre.x, kChestAreaTop + areaHeight / 2.0f);
+    // A third row (and the middle row's far end) would leave the frame.
+    fitInFrame(*chestLayer_, kChestAreaTop, kChestAreaInset);
 }
 
 void ChestGame::submitWhenShown() {

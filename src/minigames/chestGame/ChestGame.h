@@ -44,7 +44,6 @@ public:
 
 private:
     void layOutChests();
-    void fitChestsInFrame();
     void submitWhenShown();
 
     std::shared_ptr<ChestGameDelegate> delegate_;

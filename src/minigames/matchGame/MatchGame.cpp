@@ -82,23 +82,7 @@ void MatchGame::deal() {
         cardLayer_->addChild(card);
         cards_.push_back(std::move(card));
     }
-    fitCardsInFrame();
-}
-
-void MatchGame::fitCardsInFrame() {
-    if (cards_.size() <= 2 * kCardsPerRow) {
-        return;  // two rows stand where they always have
-    }
-    // A third row would stand below the screen: the cards shrink together into the frame.
-    const engine::Point centre = GameDisplayHelpers::ScreenCenter();
-    const float areaBottom = centre.y + kFrameHeight / 2.0f - kCardAreaInset;
-    const float areaHeight = areaBottom - kCardAreaTop;
-    const float areaWidth = kFrameWidth - 2.0f * kCardAreaInset;
-    const engine::Rectangle used = cardLayer_->getBounds(cardLayer_.get());
-    const float scale = std::min({1.0f, areaWidth / used.width, areaHeight / used.height});
-    cardLayer_->setPivot(used.x + used.width / 2.0f, used.y + used.height / 2.0f);
-    cardLayer_->setScale(scale);
-    cardLayer_->setPosition(centre.x, kCardAreaTop + areaHeight / 2.0f);
+    fitInFrame(*cardLayer_, kCardAreaTop, kCardAreaInset);  // a third row would leave the screen
 }
 
 void MatchGame::setGameLocked(bool locked) {

@@ -53,7 +53,6 @@ public:
 private:
     void addTries();
     void deal();
-    void fitCardsInFrame();
     void compare(MatchGameCard& first, MatchGameCard& second);
     void endWhenShown();
 

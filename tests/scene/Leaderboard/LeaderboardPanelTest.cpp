@@ -14,51 +14,11 @@
 #include "Leaderboard/TournamentHost.h"
 #include "UserInfo.h"
 #include "engine/runtime/Clock.h"
-#include "support/GameTest.h"
+#include "scene/Leaderboard/LeaderboardPanelWorld.h"
 
 namespace {
 
-// The panel against a stand-in play state that counts what the panel asks of it.
-struct LeaderboardPanelTest : GameTest {
-    LeaderboardPanelTest() {
-        host->tournamentId = [this] { return tournamentId; };
-        host->tierCounts = [] { return std::array<nlohmann::json, 4>{10, 40, 150, 300}; };
-        host->tierPercentages = [] { return std::array<double, 4>{0.01, 0.05, 0.2, 0.5}; };
-        host->secondsRemainingInTournament = [this] {
-            return GameHelpers::SecondsBetweenDates(clock->wallTime(), end);
-        };
-        host->refreshLeaderboard = [this] { ++refreshes; };
-        host->showNotificationRefresh = [this] { ++stillHere; };
-        host->tournamentEndSequence = [this] { ++endSequences; };
-    }
-    ~LeaderboardPanelTest() override {
-        if (panel) {
-            panel->destroy();
-        }
-    }
-
-    void startTournament(std::int64_t seconds) {
-        end = engine::Clock::wallTimeAfter(clock->wallTime(), seconds);
-        panel = LeaderboardManager::create(host);
-        panel->setStyle();
-        stage->addChild(panel);
-    }
-
-    // Ticks of the one-second chains, each exactly a second apart.
-    void ticks(int count) {
-        for (int i = 0; i < count; ++i) {
-            advance(1.0);
-        }
-    }
-
-    std::shared_ptr<TournamentHost> host = std::make_shared<TournamentHost>();
-    std::shared_ptr<LeaderboardManager> panel;
-    engine::Clock::WallTime end{};
-    std::int64_t tournamentId = 7;
-    int refreshes = 0;
-    int stillHere = 0;
-    int endSequences = 0;
-};
+struct LeaderboardPanelTest : LeaderboardPanelWorld {};
 
 TEST_F(LeaderboardPanelTest, TheSixthTickAfterARestartAsksForARefresh) {
     startTournament(3600);
@@ -124,16 +84,6 @@ TEST_F(LeaderboardPanelTest, ACountdownOfFractionalSecondsIsCut) {
     panel->setStyle();
     panel->startTimer();
     EXPECT_EQ(panel->countdown()->timeText(), "Rewards in: 00:59");
-}
-
-std::vector<LeaderboardEntryData> sliceAround(int playerRank) {
-    const std::string me = UserInfo::getInstance().playerId().value_or("");
-    std::vector<LeaderboardEntryData> rows;
-    for (int rank = playerRank - 3; rank <= playerRank + 3; ++rank) {
-        rows.emplace_back(rank == playerRank ? me : "p" + std::to_string(rank), "0", "n", rank,
-                          100000 - rank);
-    }
-    return rows;
 }
 
 TEST_F(LeaderboardPanelTest, ProcessingFillsTheRowsTheNextTierRowAndTheBar) {

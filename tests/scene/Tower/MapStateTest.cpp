@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Lobby/BeginningAnimationSteps.h"
 #include "Tower/ConstructionMan.h"
 #include "Tower/FloorDelivery.h"
+#include "Tower/FloorHoists.h"
 #include "Tower/Fountain.h"
 #include "Tower/TowerFloor.h"
 #include "Tower/TowerMachine.h"
+#include "common/QuillmoorEventDispatcher.h"
 #include "engine/display/Image.h"
 #include "engine/display/ParticleEmitter.h"
 #include "engine/display/Stage.h"
 #include "engine/storage/FileSystem.h"
+#include "engine/text/TextField.h"
 #include "scene/Tower/TowerFixture.h"
 
 namespace {
@@ -273,6 +277,7 @@ TEST_F(MapStateTest, AFloorRidesTheCraneIntoItsPlaceWithEachSoundAtItsTime) {
                         {.onMoving = nullptr,
                          .onLanded = nullptr,
                          .onDust = nullptr,
+                         .onSettled = nullptr,
                          .playSound = [&](std::string_view name) { heard.emplace_back(now, name); }},
                         map);
     EXPECT_FLOAT_EQ(floor->x() - floor->pivotX() * floor->scaleX(),
@@ -324,6 +329,102 @@ TEST_F(MapStateTest, ANewPlayersTowerOpensOnTheBuildersWelcomeWhoseAnswerDropsTh
     tap(sure.x + sure.width / 2, sure.y + sure.height / 2);
     EXPECT_EQ(events.types(), std::vector<std::string>{"TOWER_DROP_GROUND_FLOOR"});
     EXPECT_EQ(builder->button(), nullptr) << "his words and button go";
+}
+
+// The whole introduction as the map and the builder play it; the lobby's dialogs are left out
+// (the name entry is announced by hand).
+TEST_F(MapStateTest, TheIntroductionDropsTheGroundFloorAndTheFirstFloorThenOpensTheTower) {
+    UserInfo::getInstance().setPlayerId(std::nullopt);
+    events.listen({QuillmoorEvent::SHOW_LOGIN_DIALOG, QuillmoorEvent::TOWER_DROP_FIRST_FLOOR,
+                   QuillmoorEvent::MAP_UNLOCK_TOUCH});
+    auto floors = tower(1);
+    floors.push_back(floor(2, {machine(20)}, true, 6));
+    build(floors);
+    map->initialTowerZoom(1.5);
+    advance(2.0);
+    std::shared_ptr<ConstructionMan> welcome;
+    for (const auto& child : map->buildingLayer()->children()) {
+        if (const auto floor = std::dynamic_pointer_cast<TowerFloor>(child);
+            floor && floor->constructionMan()) {
+            welcome = floor->constructionMan();
+        }
+    }
+    pressBuilderButton(welcome);
+    EXPECT_EQ(BeginningAnimationSteps::currentStep, BeginningAnimationSteps::DROPPED_BASE);
+    advance(0.3);
+    EXPECT_EQ(welcome->pictureName(), "man_megaphone") << "he leaves at once";
+
+    const auto& ground = map->groundFloor();
+    const double landing = FloorDelivery::timesFor(true, 2.0).landing;
+    advance(landing - 0.3 - 0.1);
+    ASSERT_NE(ground->hoists(), nullptr);
+    EXPECT_TRUE(ground->hoists()->hasHooks()) << "still hanging";
+    EXPECT_EQ(ground->constructionMan()->pictureName(), "man_holding");
+    EXPECT_EQ(welcome->parent(), nullptr) << "the welcoming builder ran off the scene";
+    advance(0.2);
+    const auto rider = ground->constructionMan();
+    EXPECT_EQ(rider->pictureName(), "man_plans_unrolled");
+    EXPECT_EQ(rider->button()->text(), "Next");
+    EXPECT_TRUE(map->touchLocked()) << "no landing of the introduction unlocks";
+    advance(1.0);
+    EXPECT_FALSE(ground->hoists()->hasHooks()) << "the hooks flew off";
+    EXPECT_EQ(ground->hoists()->loops().size(), 4u) << "the loops stay";
+
+    pressBuilderButton(rider);
+    EXPECT_EQ(events.types(), std::vector<std::string>{"SHOW_LOGIN_DIALOG"});
+    QuillmoorEventDispatcher::dispatchQuillmoorEvent(QuillmoorEvent::NAME_ENTRY_COMPLETE);
+    EXPECT_EQ(rider->button()->text(), "Bring it!");
+    pressBuilderButton(rider);
+    EXPECT_EQ(BeginningAnimationSteps::currentStep, BeginningAnimationSteps::DROPPED_FIRST_FLOOR);
+
+    const auto& first = map->floors()[1];
+    advance(landing + 0.1);
+    EXPECT_EQ(BeginningAnimationSteps::currentStep, BeginningAnimationSteps::FINISHED);
+    EXPECT_EQ(events.types(),
+              (std::vector<std::string>{"SHOW_LOGIN_DIALOG", "TOWER_DROP_FIRST_FLOOR", "MAP_UNLOCK_TOUCH"}));
+    EXPECT_EQ(first->constructionMan()->pictureName(), "man_plans_unrolled");
+    EXPECT_TRUE(first->arrow()->visible()) << "the landing shows the first floor's arrow";
+    const auto& top = map->constructionFloor();
+    EXPECT_TRUE(top->visible());
+    EXPECT_FLOAT_EQ(top->y(), first->y() - kFloorHeight + MapState::TOP_FLOOR_OFFSET)
+        << "the construction floor stands on floor 1";
+    ASSERT_NE(top->starCountText(), nullptr);
+    EXPECT_EQ(top->starCountText()->text(), "6");
+    EXPECT_TRUE(map->touchLocked());
+    advance(2.0);
+    EXPECT_FALSE(map->touchLocked()) << "the builder's unlock waits 2 s after a delivery";
+}
+
+// An ordinary delivery: the builder on the construction floor cues it and the met requirement
+// spins away; after the landing the rider cheers and the next requirement shows.
+TEST_F(MapStateTest, ADeliveryCuesTheBuilderAndLeavesTheNextRequirementOnTheConstructionFloor) {
+    UserInfo::getInstance().setTopFloorReached(1);
+    auto floors = tower(2);
+    floors.push_back(floor(3, {machine(30)}, true, 11));
+    build(floors);
+    map->initialTowerZoom(1.5);
+    const auto& top = map->constructionFloor();
+    ASSERT_NE(top->starCountText(), nullptr);
+    EXPECT_EQ(top->starCountText()->text(), "6") << "first the requirement just met";
+    advance(1.0);
+    ASSERT_NE(top->constructionMan(), nullptr);
+    EXPECT_EQ(top->constructionMan()->pictureName(), "man_thumbs_up");
+    advance(3.2);
+    EXPECT_EQ(top->starCountText(), nullptr) << "the met requirement spun away for good";
+    EXPECT_EQ(top->starLabel(), nullptr);
+    advance(0.8);
+    EXPECT_EQ(top->constructionMan()->pictureName(), "man_megaphone");
+    advance(1.0);
+    EXPECT_EQ(top->constructionMan(), nullptr) << "he ran off";
+
+    const auto& delivered = map->floors()[2];
+    advance(FloorDelivery::timesFor(false, 2.0).landing - 6.0 + 0.1);
+    EXPECT_EQ(delivered->constructionMan()->pictureName(), "man_cheer");
+    EXPECT_TRUE(top->visible());
+    ASSERT_NE(top->starCountText(), nullptr) << "the construction floor is not left blank";
+    EXPECT_EQ(top->starCountText()->text(), "11");
+    EXPECT_FLOAT_EQ(top->y(), delivered->y() - kFloorHeight + MapState::TOP_FLOOR_OFFSET);
+    EXPECT_NE(top->starLabel(), nullptr);
 }
 
 TEST_F(MapStateTest, TheFountainSpraysOnWhileCullingHidesIt) {

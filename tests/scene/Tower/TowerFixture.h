@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Tower/ConstructionMan.h"
 #include "Tower/FloorInfo.h"
 #include "Tower/MapState.h"
 #include "Tower/MapStateDelegate.h"
@@ -45,7 +46,17 @@ protected:
             {"man_sitting", {84, 104}},
             {"man_empty", {84, 104}},
             {"man_thumbs_up", {84, 104}},
-            {"man_plans_rolled", {84, 104}}};
+            {"man_plans_rolled", {84, 104}},
+            {"man_plans_unrolled", {84, 104}},
+            {"man_holding", {84, 104}},
+            {"man_cheer", {84, 104}},
+            {"man_megaphone", {84, 104}},
+            {"man_dash", {84, 104}},
+            {"floor_hook", {40, 360}},
+            {"floor_loop_back", {30, 30}},
+            {"floor_loop_front", {30, 30}},
+            {"cloud_5", {150, 70}},
+            {"button_blank", {100, 36}}};
         for (const auto& [name, size] : sizes) {
             addPicture(name, size.first, size.second);
         }
@@ -111,6 +122,14 @@ protected:
         build(floors);
         map->initialTowerZoom(1.5);
         advance(2.0);
+    }
+
+    // A finger on the builder's button, wherever the floor he stands on has him.
+    void pressBuilderButton(const std::shared_ptr<ConstructionMan>& builder) {
+        ASSERT_NE(builder, nullptr);
+        ASSERT_NE(builder->button(), nullptr);
+        const engine::Rectangle bounds = builder->button()->getBounds(nullptr);
+        tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
     }
 
     std::shared_ptr<Owner> owner;

@@ -217,6 +217,53 @@ TEST(LeaderboardMerge, SevenDropsBringPassersSixDoNot) {
     }
 }
 
+// All seven shown rows drop by 5 while a new row comes in at the top: passers fill only the ranks
+// above the best rank in the list, none before rank 1.
+TEST(LeaderboardMerge, PassersNeverTakeARankBeforeOne) {
+    struct Case {
+        int newTopRank;  // 0: no new row
+        std::vector<int> passers;
+    };
+    for (const Case& c : {Case{1, {}}, Case{3, {1, 2}}, Case{0, range(10, 14)}}) {
+        auto merge = makeMerge();
+        round(merge, slice(10, 16, 13));
+        std::vector<LeaderboardEntryData> reply;
+        if (c.newTopRank > 0) {
+            reply.push_back(entry(c.newTopRank, "top"));
+        }
+        for (int rank = 10; rank <= 16; ++rank) {
+            reply.push_back(entry(rank + 5, rank == 13 ? kPlayer : "p" + std::to_string(rank)));
+        }
+        const auto outcome = merge.merge(reply);
+        ASSERT_TRUE(outcome);
+        std::vector<int> passers;
+        for (const auto& row : merge.rows()) {
+            if (row.layer == LeaderboardMerge::Layer::Passer) {
+                passers.push_back(row.data.leaderboardRank);
+            }
+        }
+        std::ranges::sort(passers);
+        EXPECT_EQ(passers, c.passers) << "new top rank " << c.newTopRank;
+        EXPECT_EQ(outcome->passedBy, static_cast<int>(c.passers.size()));
+    }
+}
+
+// Nothing slides or is cleaned up without the player's row, so no simulated row may come in.
+TEST(LeaderboardMerge, NoPlayerRowMeansNoSimulatedRows) {
+    auto merge = makeMerge();
+    ASSERT_TRUE(merge.merge(slice(20, 26, 0)));
+    std::vector<LeaderboardEntryData> reply = slice(5, 8, 0, "q");
+    for (int rank = 20; rank <= 26; ++rank) {
+        reply.push_back(entry(rank + 10, "p" + std::to_string(rank)));  // all seven drop
+    }
+    const auto outcome = merge.merge(reply);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->passedBy, 0);
+    EXPECT_EQ(merge.rows().size(), 11u);
+    EXPECT_TRUE(std::ranges::none_of(merge.rows(), [](const auto& r) { return r.data.isDummy; }));
+    EXPECT_FALSE(merge.isProcessing());
+}
+
 TEST(LeaderboardMerge, UpdateWithoutThePlayerAddsRowsAndEndsAtOnce) {
     auto merge = makeMerge();
     const auto outcome = merge.merge(slice(1, 5, 0));
