@@ -35,24 +35,3 @@ bool PlayerAccount::isGuestSocialId(const std::string& facebookUserId) {
     }
     return digits;
 }
-
-bool PlayerAccount::isPositiveId(const std::optional<std::string>& text) {
-    if (!text) {
-        return false;
-    }
-    auto at = text->begin();
-    while (at != text->end() && std::isspace(static_cast<unsigned char>(*at))) {
-        ++at;
-    }
-    if (at != text->end() && (*at == '+' || *at == '-')) {
-        if (*at == '-') {
-            return false;
-        }
-        ++at;
-    }
-    bool positive = false;
-    for (; at != text->end() && std::isdigit(static_cast<unsigned char>(*at)); ++at) {
-        positive = positive || *at != '0';
-    }
-    return positive;
-}

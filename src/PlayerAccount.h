@@ -17,7 +17,4 @@ public:
     // Whether a social id stands for a guest: its leading integer is 0 ("0", " 0", "00"). A text
     // that does not start with a number is no guest's.
     static bool isGuestSocialId(const std::string& facebookUserId);
-    // Whether a stored id stands for an account: it starts (after blanks) with a decimal integer
-    // above 0. Only the digits matter, so a 17-digit social id is judged without becoming a number.
-    static bool isPositiveId(const std::optional<std::string>& text);
 };

@@ -7,7 +7,6 @@
 
 #include "GameConstants.h"
 #include "GameHelpers.h"
-#include "PlayerAccount.h"
 #include "common/DataStore.h"
 #include "common/GameServices.h"
 #include "common/QuillmoorEventDispatcher.h"
@@ -195,11 +194,11 @@ bool UserInfo::hasPlayerId() const {
     if (!playerId_ || playerId_->empty() || *playerId_ == "null" || *playerId_ == "undefined") {
         return false;
     }
-    return PlayerAccount::isPositiveId(playerId_);
+    return isPositiveId(playerId_);
 }
 
 bool UserInfo::facebookEnabled() const {
-    return PlayerAccount::isPositiveId(facebookUserId_);
+    return isPositiveId(facebookUserId_);
 }
 
 bool UserInfo::isDeveloper() const {
@@ -335,4 +334,25 @@ void UserInfo::evaluateBundleExpiration() {
     if (bundleSale && bundleSale->secondsRemaining() < 0) {
         bundleSale.reset();
     }
+}
+
+bool UserInfo::isPositiveId(const std::optional<std::string>& text) {
+    if (!text) {
+        return false;
+    }
+    auto at = text->begin();
+    while (at != text->end() && std::isspace(static_cast<unsigned char>(*at))) {
+        ++at;
+    }
+    if (at != text->end() && (*at == '+' || *at == '-')) {
+        if (*at == '-') {
+            return false;
+        }
+        ++at;
+    }
+    bool positive = false;
+    for (; at != text->end() && std::isdigit(static_cast<unsigned char>(*at)); ++at) {
+        positive = positive || *at != '0';
+    }
+    return positive;
 }

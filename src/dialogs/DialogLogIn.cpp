@@ -155,7 +155,7 @@ void DialogLogIn::openGuestConfirmation() {
 void DialogLogIn::continueAsGuest() {
     DataStore::write(std::string("GUEST"), DataStore::FB_ACCESS_TOKEN_KEY);
     const std::optional<std::string> guestId = DataStore::readText(DataStore::PLAYER_GUEST_ID);
-    if (PlayerAccount::isPositiveId(guestId)) {
+    if (UserInfo::isPositiveId(guestId)) {
         const std::optional<std::string> guestSecret = DataStore::readText(DataStore::PLAYER_GUEST_SECRET);
         UserInfo& user = UserInfo::getInstance();
         user.setFacebookUserId(std::string("0"));

@@ -9,7 +9,6 @@
 #include "GameHelpers.h"
 #include "Lobby/AccountLink.h"
 #include "Lobby/BeginningAnimationSteps.h"
-#include "Lobby/IntroductionStandIn.h"
 #include "Lobby/LobbyArrival.h"
 #include "Lobby/LobbyHeadsUp.h"
 #include "Lobby/LobbySky.h"
@@ -25,6 +24,8 @@
 #include "common/QuillmoorEventDispatcher.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
+#include "dialogs/DialogLogIn.h"
+#include "dialogs/DialogNameEntry.h"
 #include "dialogs/DialogOutOfDate.h"
 #include "dialogs/TimedDialog.h"
 #include "engine/animation/BoundCallback.h"
@@ -348,8 +349,7 @@ void LobbyState::completeHeadsUpForNewPlayer() {
 // A second request replaces the open log-in, it never stacks.
 void LobbyState::onShowLoginDialog() {
     removeIntroDialog(loginDialog_);
-    loginDialog_ =
-        IntroductionStandIn::logIn(engine::boundTo(weak_from_this(), [this] { onLoginComplete(); }));
+    loginDialog_ = DialogLogIn::create(engine::boundTo(weak_from_this(), [this] { onLoginComplete(); }));
     addChild(loginDialog_);
 }
 
@@ -362,9 +362,8 @@ void LobbyState::onLoginComplete() {
     removeIntroDialog(loginDialog_);
     removeIntroDialog(nameEntryDialog_);
     const engine::OwnerToken owner = weak_from_this();
-    nameEntryDialog_ =
-        IntroductionStandIn::nameEntry(engine::boundTo(owner, [this] { onNameEntryComplete(); }),
-                                       engine::boundTo(owner, [this] { onNameEntryOauthError(); }));
+    nameEntryDialog_ = DialogNameEntry::create(engine::boundTo(owner, [this] { onNameEntryComplete(); }),
+                                               engine::boundTo(owner, [this] { onNameEntryOauthError(); }));
     addChild(nameEntryDialog_);
 }
 
