@@ -5,6 +5,7 @@
 #include "Lobby/PlaceholderDialog.h"
 #include "UserInfo.h"
 #include "common/GameServices.h"
+#include "dialogs/DialogDailyCredits.h"
 #include "dialogs/ModalDialogDelegate.h"
 #include "engine/animation/BoundCallback.h"
 #include "engine/display/Sprite.h"
@@ -40,8 +41,7 @@ ArrivalChecks::Steps LobbyArrival::checkSteps() {
     return ArrivalChecks::Steps{
         .startSocialLogin = [this] { calls_.startSocialLogin ? calls_.startSocialLogin() : void(); },
         .showFriendPicker = [this] { calls_.showFriendPicker ? calls_.showFriendPicker() : void(); },
-        .showDailyBonus =
-            [this](const DailyBonusInfo&) { queuePlaceholder("The daily bonus", kDailyBonusPriority); },
+        .showDailyBonus = [this](const DailyBonusInfo& offer) { showDailyBonus(offer); },
         .showTournamentResults =
             [this](const TournamentResultInfo&) {
                 queuePlaceholder("The tournament results", kTournamentPriority);
@@ -69,6 +69,15 @@ void LobbyArrival::queue(const std::shared_ptr<ModalDialog>& dialog) {
 
 void LobbyArrival::queuePlaceholder(const std::string& standsFor, int priority) {
     queue(PlaceholderDialog::create(standsFor, priority));
+}
+
+// The checks have used the offer up: it is shown once per lobby load, and the dialog keeps the
+// only record of it.
+void LobbyArrival::showDailyBonus(const DailyBonusInfo& offer) {
+    auto dialog = DialogDailyCredits::create(calls_.balanceBar ? calls_.balanceBar() : nullptr,
+                                             std::make_shared<DailyBonusInfo>(offer));
+    dialog->setDialogPriority(kDailyBonusPriority);
+    queue(dialog);
 }
 
 void LobbyArrival::showSaleBundle(bool asScreen) {

@@ -12,6 +12,7 @@
 #include "Lobby/ArrivalChecks.h"
 #include "Lobby/DialogQueue.h"
 
+class BalanceManager;
 class ModalDialog;
 class SpecialChest;
 struct ModalDialogDelegate;
@@ -43,6 +44,8 @@ public:
         std::function<void()> showFriendPicker;
         // The bonus chest's collect, once the tower takes touches.
         std::function<void()> collectLimited;
+        // The balance bar the daily bonus flies its coins into.
+        std::function<std::shared_ptr<BalanceManager>()> balanceBar;
     };
 
     LobbyArrival(std::weak_ptr<engine::DisplayObjectContainer> lobby,
@@ -64,6 +67,7 @@ public:
 private:
     ArrivalChecks::Steps checkSteps();
     void queuePlaceholder(const std::string& standsFor, int priority);
+    void showDailyBonus(const DailyBonusInfo& offer);
     void showSaleBundle(bool asScreen);
     void showBonus();
     void growChest(const std::shared_ptr<SpecialChest>& chest, float x, float y);

@@ -13,6 +13,7 @@
 #include "SlotMachine/BetManager.h"
 #include "SlotMachine/ExperienceMeter.h"
 #include "SlotMachine/ItemData.h"
+#include "SlotMachine/PlayPowerups.h"
 #include "SlotMachine/PlayScreenOwner.h"
 #include "SlotMachine/SpinButton.h"
 #include "SlotMachine/SpinRoad.h"
@@ -66,12 +67,15 @@ PlayScreen::PlayScreen(PlayScreenOwner& state, Game& game)
     balanceDelegate_->purchaseCredits = engine::boundTo(alive, [this] { purchaseCredits(false); });
     balanceDelegate_->collectButtonClicked = engine::boundTo(alive, [this] {
         raise(QuillmoorEvent::AUTOSPIN_CANCEL);
-        balanceManager_->collectCredits();
+        if (machineLayer_) {
+            collectDialog_.open(*machineLayer_, balanceManager_, std::nullopt);
+        }
     });
     balanceDelegate_->collectActionCompleted =
-        engine::boundTo(alive, [this](std::int64_t) { balanceRollUp(); });
+        engine::boundTo(alive, [this](std::int64_t amount) { collectDialog_.completed(amount); });
     balanceDelegate_->collectActionError = [this, alive](const std::shared_ptr<DialogError>& dialog) {
         if (!alive.expired()) {
+            collectDialog_.failed();
             state_.stateLayer().addChild(dialog);
         }
     };
@@ -217,6 +221,8 @@ void PlayScreen::addControls() {
     spinButton_ = SpinButton::create(state_.slotMachine());
     spinButton_->placeOnScreen(w / 2 + 104, betManager_->y());
     machineLayer_->addChild(spinButton_);
+    powerups_ = std::make_unique<PlayPowerups>(machineLayer_, spinButton_, wheelManager_,
+                                               betManager_->getBounds(machineLayer_.get()));
     audioButton_ = AudioButton::create();
     audioButton_->setPosition(w / 2 + 210, 2);
     machineLayer_->addChild(audioButton_);
@@ -300,6 +306,7 @@ void PlayScreen::startSpinPresentation(int lineCount, std::int64_t totalBet, std
     betLineManager_->unhighlightAllLines(kLineFadeSeconds, kLineFlashHold);
     wheelManager_->spinWheels();
     playRole(GameConstants::SOUND_PULL_HANDLE);
+    powerups_->onHandlePull();
     if (const auto name = machineSoundtrack()->getSoundStringForSound(GameConstants::SOUND_WHEEL_SPIN)) {
         SlotMachineSingleton::getInstance().soundSpin = SoundPlayer::playEffect(*name);
     }
@@ -407,10 +414,8 @@ void PlayScreen::processLeaderboardSpin(const std::vector<LeaderboardEntryData>&
 }
 
 void PlayScreen::evaluateActivePowerupQuantity() {
-    auto& user = UserInfo::getInstance();
-    const std::string active = user.activePowerup();
-    if (active != "MULTIPLIER_NONE" && user.powerupInventoryAmountForKey(active) < 1) {
-        user.setActivePowerup("MULTIPLIER_NONE");
+    if (powerups_) {
+        powerups_->evaluateActivePowerupQuantity();
     }
 }
 
@@ -506,6 +511,9 @@ void PlayScreen::destroy() {
     removeArrow(false);
     tournamentRun_->destroy();
     leaderboardManager_->destroy();
+    if (powerups_) {
+        powerups_->destroy();
+    }
     balanceManager_->destroy();
     if (backItem_) {
         backItem_->removeFromParent(true);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SlotMachine/SpinRoadScreen.h"
+#include "dialogs/CollectDialogHolder.h"
 #include "engine/events/Subscription.h"
 #include "engine/geom/Point.h"
 #include "engine/runtime/Lifetime.h"
@@ -30,6 +31,7 @@ class Game;
 class LeaderboardManager;
 class TournamentRun;
 class ObjectiveButton;
+class PlayPowerups;
 class PlayScreenOwner;
 struct BalanceManagerDelegate;
 struct ObjectivesOwner;
@@ -78,6 +80,7 @@ public:
     ExperienceMeter* experienceMeter() const { return experienceMeter_.get(); }
     LeaderboardManager* leaderboardManager() const { return leaderboardManager_.get(); }
     const std::shared_ptr<engine::Sprite>& machineLayer() const { return machineLayer_; }
+    PlayPowerups* powerups() const { return powerups_.get(); }
 
     void destroy();
 
@@ -127,6 +130,7 @@ private:
     Game& game_;
     std::shared_ptr<BalanceManager> balanceManager_;
     std::shared_ptr<BalanceManagerDelegate> balanceDelegate_;
+    CollectDialogHolder collectDialog_;
     std::shared_ptr<ExperienceMeter> experienceMeter_;
     std::unique_ptr<TournamentRun> tournamentRun_;
     std::shared_ptr<LeaderboardManager> leaderboardManager_;
@@ -143,6 +147,7 @@ private:
     std::shared_ptr<BetManager> betManager_;
     std::shared_ptr<SpinButton> spinButton_;
     std::shared_ptr<AudioButton> audioButton_;
+    std::unique_ptr<PlayPowerups> powerups_;
     std::shared_ptr<engine::Image> arrow_;
     std::vector<engine::Subscription> listeners_;
     engine::Lifetime alive_;

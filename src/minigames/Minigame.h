@@ -51,6 +51,8 @@ public:
     std::int64_t gameId() const { return gameId_; }
     const MinigameRewards& rewards() const { return rewards_; }
     bool isSubmitting() const { return submitting_; }
+    // The server took the tally (and paid it); false after a refusal.
+    bool wasAccepted() const { return accepted_; }
     bool isDestroyed() const { return destroyed_; }
 
     // Sends the tally with "SUBMIT_MINIGAME_RESULTS". A retry sends the very same tally; a call

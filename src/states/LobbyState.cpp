@@ -74,14 +74,15 @@ void LobbyState::answerTheWidgets() {
     balanceAnswers_ = std::make_shared<BalanceManagerDelegate>();
     balanceAnswers_->purchaseCredits =
         engine::boundTo(owner, [this] { showPlaceholder("The credits store"); });
-    // Until the collect dialog exists the bonus is collected straight away.
-    balanceAnswers_->collectButtonClicked = engine::boundTo(owner, [this] {
-        if (!isTouchLocked() && headsUp_ && headsUp_->balanceManager()) {
-            headsUp_->balanceManager()->collectCredits();
-        }
-    });
+    balanceAnswers_->collectButtonClicked = engine::boundTo(owner, [this] { openCollectDialog(false); });
+    const auto completed = [this](std::int64_t amount) { collectDialog_.completed(amount); };
+    balanceAnswers_->collectActionCompleted = engine::boundTo(owner, completed);
+    balanceAnswers_->collectLimitedActionCompleted = engine::boundTo(owner, completed);
     balanceAnswers_->collectActionError =
-        engine::boundTo(owner, [this](const std::shared_ptr<DialogError>& dialog) { addChild(dialog); });
+        engine::boundTo(owner, [this](const std::shared_ptr<DialogError>& dialog) {
+            collectDialog_.failed();
+            addChild(dialog);
+        });
 }
 
 // Also the retry after a failed load: what the failed attempt built goes first, so no old bar or
@@ -102,10 +103,12 @@ void LobbyState::initialLoad() {
     arrival_ = std::make_unique<LobbyArrival>(
         std::static_pointer_cast<engine::DisplayObjectContainer>(shared_from_this()),
         headsUp_->contentLayerRight(),
-        LobbyArrival::LobbyCalls{.touchLocked = [this] { return isTouchLocked(); },
-                                 .startSocialLogin = [this] { facebookLoginTouched(); },
-                                 .showFriendPicker = [this] { showPlaceholder("The friend picker"); },
-                                 .collectLimited = [this] { collectLimitedButtonClicked(); }});
+        LobbyArrival::LobbyCalls{
+            .touchLocked = [this] { return isTouchLocked(); },
+            .startSocialLogin = [this] { facebookLoginTouched(); },
+            .showFriendPicker = [this] { showPlaceholder("The friend picker"); },
+            .collectLimited = [this] { collectLimitedButtonClicked(); },
+            .balanceBar = [this] { return headsUp_ ? headsUp_->balanceManager() : nullptr; }});
     if (!dialogLoading_) {
         dialogLoading_ = DialogLoading::create(false);
     }
@@ -387,10 +390,14 @@ void LobbyState::removeIntroDialog(std::shared_ptr<engine::Sprite>& dialog) {
     }
 }
 
-// Until the collect dialog exists the limited bonus is collected straight away.
 void LobbyState::collectLimitedButtonClicked() {
+    openCollectDialog(true);
+}
+
+// The dialog asks the bar to collect once it has slid in; the tower must take touches.
+void LobbyState::openCollectDialog(bool limited) {
     if (!isTouchLocked() && headsUp_ && headsUp_->balanceManager()) {
-        headsUp_->balanceManager()->collectBonus();
+        collectDialog_.open(*this, headsUp_->balanceManager(), engine::Point{0.0f, 0.0f}, limited);
     }
 }
 

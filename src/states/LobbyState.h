@@ -9,6 +9,7 @@
 #include "Leaderboard/TournamentResultInfo.h"
 #include "Tower/FloorInfo.h"
 #include "common/EventSubscription.h"
+#include "dialogs/CollectDialogHolder.h"
 #include "engine/display/Sprite.h"
 #include "engine/events/Subscription.h"
 #include "engine/geom/Point.h"
@@ -98,6 +99,7 @@ private:
     void onTouchLockedChanged();
     void collectLimitedButtonClicked();
     bool isTouchLocked() const;
+    void openCollectDialog(bool limited);
     // The introduction's lobby side: the builder's "Next" asks for the log-in, whose end either
     // reloads the lobby for a found account or leads to the name entry.
     void onShowLoginDialog();
@@ -129,6 +131,7 @@ private:
     std::unique_ptr<MachinePictureDownload> downloader_;
     std::shared_ptr<DialogLoading> dialogLoading_;
     std::unique_ptr<AccountLink> accountLink_;
+    CollectDialogHolder collectDialog_;
     std::shared_ptr<engine::Sprite> loginDialog_;
     std::shared_ptr<engine::Sprite> nameEntryDialog_;
     bool handingOff_ = false;

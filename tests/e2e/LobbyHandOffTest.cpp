@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "DailyBonusScript.h"
 #include "DevServer.h"
 #include "GameRun.h"
 #include "ReturningPlayer.h"
@@ -11,8 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A returning player opens the game, sees his tower from the server's floors with the heads-up
-// display, picks the first machine and lands in its play state.
+// A returning player opens the game, takes his daily bonus, sees his tower from the server's
+// floors with the heads-up display, picks the first machine and lands in its play state.
 TEST(LobbyHandOffTest, AReturningPlayerPicksAMachineOnHisTowerAndPlaysIt) {
     const fs::path folder = game_run::makeTemporaryFolder();
     const DevServer server(folder);
@@ -21,8 +22,8 @@ TEST(LobbyHandOffTest, AReturningPlayerPicksAMachineOnHisTowerAndPlaysIt) {
     const fs::path handOffShot = folder / "hand-off.png";
     const int exitCode = game_run::runScript(server, folder,
                                              "wait 3\n"
-                                             "expect-state 1\n"
-                                             "screenshot " +
+                                             "expect-state 1\n" +
+                                                 daily_bonus_script::playAndClose() + "screenshot " +
                                                  lobbyShot.string() + "\n" +
                                                  "tap-machine 1\n"
                                                  "wait 1\n"

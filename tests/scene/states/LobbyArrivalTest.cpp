@@ -8,7 +8,9 @@
 #include "Lobby/OfferChest.h"
 #include "Lobby/PlaceholderDialog.h"
 #include "Tower/MapState.h"
+#include "dialogs/DialogDailyCredits.h"
 #include "engine/storage/FileSystem.h"
+#include "minigames/BonusWheel/BonusWheel.h"
 #include "scene/states/LobbyFixture.h"
 
 namespace {
@@ -76,7 +78,32 @@ TEST_F(LobbyArrivalTest, ABonusChestTappedWhileTheTowerIsLockedStaysUntilItCanBe
     press(chest->button());
     advance(0.1);
     EXPECT_TRUE(chest->isDestroyed());
+    // The collect dialog asks once it has slid in.
+    EXPECT_EQ(requestsFor("COLLECT_CREDIT_BONUS_LIMITED"), 0);
+    advance(0.25);
     EXPECT_EQ(requestsFor("COLLECT_CREDIT_BONUS_LIMITED"), 1);
+}
+
+TEST_F(LobbyArrivalTest, TheDailyBonusShowsBeforeTheTournamentResultsAndIsOfferedOncePerLoad) {
+    std::vector<nlohmann::json> slices(12, {{"type", "CREDITS"}, {"amount", 100}});
+    const nlohmann::json offer = {{"id", 5}, {"type", 3}, {"multiplier", 1}, {"options", slices}};
+    nlohmann::json results = nlohmann::json::array();
+    results.push_back({{"tournament_id", 2}, {"tier", 2}, {"reward_amount", 500}});
+    arrive({{"daily_bonus", {{"minigame", offer}}}, {"tournament_results", results}});
+    const auto daily = std::dynamic_pointer_cast<DialogDailyCredits>(arrival().dialogQueue().onScreen());
+    ASSERT_TRUE(daily) << "the daily bonus goes first";
+    EXPECT_EQ(daily->dialogPriority(), 5);
+    EXPECT_EQ(daily->bonusWheel()->pieces().size(), 12u);
+    EXPECT_EQ(daily->parent(), &lobby());
+
+    lobby().towerMap()->lockTouch();
+    lobby().towerMap()->onMapUnlockTouch();
+    advance(1.0);
+    int dailies = 0;
+    for (const auto& waiting : arrival().dialogQueue().waiting()) {
+        dailies += waiting != daily && std::dynamic_pointer_cast<DialogDailyCredits>(waiting) ? 1 : 0;
+    }
+    EXPECT_EQ(dailies, 0) << "a second unlock does not offer it again";
 }
 
 TEST_F(LobbyArrivalTest, ASaleSeenBeforeGrowsItsChestAndItsTapQueuesTheSaleScreen) {

@@ -1,4 +1,6 @@
 // A whole session through the HTTP API, as the game plays it, with the balance followed throughout.
+#include <algorithm>
+
 #include "DevServerHarness.h"
 
 namespace devserver::testing {
@@ -23,7 +25,13 @@ TEST(GameSession, NewPlayerSpinsWinsPlaysAMinigameCollectsABonusAndATournamentPr
     ASSERT_EQ(errorCode(lobby), 0) << lobby.dump();
     EXPECT_EQ(lobby["credit_balance"], balance);
     EXPECT_EQ(lobby["daily_bonus"]["minigame"]["type"], 3);
-    EXPECT_EQ(lobby["daily_bonus"]["minigame"]["options"].size(), 12u);
+    const auto& slices = lobby["daily_bonus"]["minigame"]["options"];
+    ASSERT_EQ(slices.size(), 12u);
+    EXPECT_TRUE(std::any_of(slices.begin(), slices.end(), [](const auto& o) { return o["amount"] == 0; }))
+        << "a whammy";
+    EXPECT_TRUE(std::any_of(slices.begin(), slices.end(), [](const auto& o) {
+        return o["type"] != "CREDITS";
+    })) << "a powerup";
     EXPECT_GT(lobby["bonus_limited"]["seconds"].get<int>(), 0);
     EXPECT_EQ(lobby["bundle_package"]["discount"], 40);
 
@@ -148,7 +156,7 @@ TEST(GameSession, TheDailyWheelPaysOncePerDayAndCountsTheStreak) {
     client.createGuest("Daisy");
     const auto offer = client.call("LOAD_LOBBY")["daily_bonus"]["minigame"];
     const auto before = client.call("RELOAD_BALANCES")["credit_balance"].get<std::int64_t>();
-    nlohmann::json rewards = {{"CREDITS", offer["options"][3]["amount"]},
+    nlohmann::json rewards = {{"CREDITS", offer["options"][0]["amount"]},
                               {"MULTIPLIER_X2", 0},
                               {"MULTIPLIER_X3", 0},
                               {"MULTIPLIER_X4", 0},
@@ -157,8 +165,17 @@ TEST(GameSession, TheDailyWheelPaysOncePerDayAndCountsTheStreak) {
         client.call("SUBMIT_DAILY_SPIN_RESULTS",
                     {{"minigame_id", std::to_string(offer["id"].get<int>())}, {"rewards", rewards.dump()}});
     ASSERT_EQ(errorCode(reply), 0) << reply.dump();
-    EXPECT_EQ(reply["credit_balance"], before + rewards["CREDITS"].get<std::int64_t>());
-    EXPECT_EQ(reply["daily_bonus"]["day_count"], 1);
+    // The wheel's prize, the day bonus and the friend bonus (no friends here) each once.
+    const auto& figures = reply["daily_bonus"];
+    EXPECT_EQ(figures["day_count"], 1);
+    EXPECT_EQ(figures["coins_today"], 200);
+    EXPECT_EQ(figures["coins_tomorrow"], 300);
+    EXPECT_EQ(figures["friend_count"], 0);
+    EXPECT_EQ(reply["credit_balance"], before + rewards["CREDITS"].get<std::int64_t>() + 200);
+    const auto again =
+        client.call("SUBMIT_DAILY_SPIN_RESULTS",
+                    {{"minigame_id", std::to_string(offer["id"].get<int>())}, {"rewards", rewards.dump()}});
+    EXPECT_EQ(again, reply) << "a retried submission is answered alike and pays nothing more";
     EXPECT_FALSE(client.call("LOAD_LOBBY").contains("daily_bonus"));
 
     server.control("advance-time", {{"seconds", "86400"}});

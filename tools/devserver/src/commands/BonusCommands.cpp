@@ -121,7 +121,11 @@ nlohmann::json BonusCommands::submitMinigameResults(const CommandRequest& reques
             const std::int64_t streak = player.dailyLastDay == today - 1 ? player.dailyStreak + 1 : 1;
             context_.players.setField(player.id, "daily_last_day", today);
             context_.players.setField(player.id, "daily_streak", streak);
-            context_.players.addCredits(player.id, rules::kCoinsPerFriend * friendsPlaying(player));
+            // The day bonus and the friend bonus come on top of the wheel's prize.
+            const std::int64_t paidFriends =
+                std::min<std::int64_t>(friendsPlaying(player), rules::kFriendMax);
+            context_.players.addCredits(player.id,
+                                        rules::dailyDayBonus(streak) + rules::kCoinsPerFriend * paidFriends);
         }
     }
     const Player after = *context_.players.find(player.id);
@@ -129,7 +133,7 @@ nlohmann::json BonusCommands::submitMinigameResults(const CommandRequest& reques
                             {"credit_balance", after.credits},
                             {"multipliers", context_.players.powerupList(player.id)}};
     if (daily) {
-        reply["daily_bonus"] = dailyFigures(after, tally);
+        reply["daily_bonus"] = dailyFigures(after);
     }
     return reply;
 }
@@ -139,14 +143,15 @@ std::int64_t BonusCommands::friendsPlaying(const Player& player) {
     for (const auto& person : SocialGraph::friendsOf(player.fbuid)) {
         count += context_.players.findBySocialId(person.id) ? 1 : 0;
     }
-    return std::min<std::int64_t>(count, rules::kFriendMax);
+    return count;
 }
 
-nlohmann::json BonusCommands::dailyFigures(const Player& player, const MinigameTally& tally) {
+nlohmann::json BonusCommands::dailyFigures(const Player& player) {
+    // The client shows the wheel's prize, the day bonus and the friend bonus apart and adds them
+    // up: each figure names only its own credits.
     const std::int64_t friendCount = friendsPlaying(player);
-    const std::int64_t bonusPerFriend = rules::kCoinsPerFriend * friendCount;
-    return {{"coins_today", tally.credits + bonusPerFriend},
-            {"coins_tomorrow", 100 * (std::min<std::int64_t>(player.dailyStreak, 6) + 2) + bonusPerFriend},
+    return {{"coins_today", rules::dailyDayBonus(player.dailyStreak)},
+            {"coins_tomorrow", rules::dailyDayBonus(player.dailyStreak + 1)},
             {"coins_per_friend", rules::kCoinsPerFriend},
             {"friend_count", friendCount},
             {"day_count", player.dailyStreak},

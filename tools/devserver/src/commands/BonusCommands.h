@@ -24,7 +24,7 @@ private:
     MinigameOffer checkedOffer(const CommandRequest& request, const Player& player, bool daily,
                                MinigameTally& tally, bool& alreadyPaid);
     std::int64_t friendsPlaying(const Player& player);
-    nlohmann::json dailyFigures(const Player& player, const MinigameTally& tally);
+    nlohmann::json dailyFigures(const Player& player);
 
     GameContext& context_;
     ReplyParts parts_;

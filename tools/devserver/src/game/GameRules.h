@@ -29,6 +29,13 @@ inline constexpr int kTournamentResultDays = 3;
 inline constexpr int kCoinsPerFriend = 100;
 inline constexpr int kFriendMax = 50;
 inline constexpr int kMaxLines = 9;
+inline constexpr std::int64_t kDayBonusStep = 100;
+inline constexpr std::int64_t kDayBonusLongestStreak = 7;
+
+// What the daily bonus pays for the day of a streak (1 the first day), beside the wheel's prize.
+constexpr std::int64_t dailyDayBonus(std::int64_t day) {
+    return kDayBonusStep * ((day < kDayBonusLongestStreak ? day : kDayBonusLongestStreak) + 1);
+}
 
 // Top shares of the field that reach each prize tier, tier 1 first.
 inline constexpr double kTierTopShares[4] = {0.05, 0.15, 0.30, 0.50};

@@ -9,6 +9,10 @@ namespace {
 constexpr const char* kRewardKeys[5] = {"CREDITS", "MULTIPLIER_X2", "MULTIPLIER_X3", "MULTIPLIER_X4",
                                         "MULTIPLIER_X5"};
 
+constexpr std::size_t kDailyWhammySlice = 3;
+constexpr std::size_t kDailyPowerupSlice = 8;
+constexpr std::int64_t kDailyPowerupAmount = 3;
+
 nlohmann::json option(const char* type, std::int64_t amount) {
     return {{"type", type}, {"amount", amount}};
 }
@@ -95,6 +99,9 @@ MinigameOffer MinigameOffers::dailyOffer(std::int64_t playerId, std::int64_t str
     for (int slice = 0; slice < 12; ++slice) {
         options.push_back(option(kRewardKeys[0], (100 + 50 * ((slice * 5) % 12)) * dayFactor));
     }
+    // A slice worth nothing and a powerup slice, so every kind of prize can come up.
+    options[kDailyWhammySlice] = option(kRewardKeys[0], 0);
+    options[kDailyPowerupSlice] = option(kRewardKeys[1], kDailyPowerupAmount);
     return store(playerId, 0, kWheel, 1, std::move(options), true);
 }
 
