@@ -215,9 +215,9 @@ void LeaderboardItem::updateWithPlayerData(int oldRank, std::int64_t oldTokens,
 }
 
 void LeaderboardItem::popAmount() {
+    // The new scale tween takes the scale over from a pop still running; removing the text's
+    // tweens would also end the count it is running.
     auto& juggler = GameServices::juggler();
-    juggler.removeTweens(amount_);
-    amount_->setScale(1.0f);
     const std::weak_ptr<IncrementingTextField> amount = amount_;
     juggler.tween(amount_, kPopGrowSeconds, engine::Ease::backOut)
         .scaleTo(kPopScale)
@@ -311,6 +311,10 @@ std::string LeaderboardItem::rankText() const {
 std::string LeaderboardItem::amountText() const {
     return amount_ ? amount_->text() : std::string();
 }
+float LeaderboardItem::amountScale() const {
+    return amount_ ? amount_->scaleX() : 1.0f;
+}
+
 std::string LeaderboardItem::titleText() const {
     return title_ ? title_->text() : std::string();
 }

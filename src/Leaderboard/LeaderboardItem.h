@@ -74,6 +74,7 @@ public:
 
     std::string rankText() const;
     std::string amountText() const;
+    float amountScale() const;
     std::string titleText() const;
     std::string percentageText() const;
 

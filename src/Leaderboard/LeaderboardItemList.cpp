@@ -4,6 +4,7 @@
 #include "Leaderboard/LeaderboardItem.h"
 #include "common/GameServices.h"
 #include "engine/animation/Juggler.h"
+#include "engine/runtime/Log.h"
 
 namespace {
 
@@ -100,6 +101,9 @@ void LeaderboardItemList::applyUpdates(const std::vector<LeaderboardMerge::Updat
         if (row.layer == LeaderboardMerge::Layer::Player && row.rankIncreasedOnLastUpdate) {
             // The places are still those before this update: the row above is the one passed.
             const auto* passed = merge_.rowAtRelativePosition(row.relativePosition - 1);
+            engine::Log::debug("LeaderboardItemList", "the player moved up from #" +
+                                                          std::to_string(change.oldRank) + " to #" +
+                                                          std::to_string(row.data.leaderboardRank));
             item->showMovingUp(change.oldRank - row.data.leaderboardRank,
                                passed != nullptr ? passed->data.playerName : std::nullopt);
         }

@@ -99,6 +99,7 @@ std::optional<LeaderboardMerge::Outcome> LeaderboardMerge::merge(
     const Noted noted = noteBeforeMerge();
     for (Row& r : rows_) {
         r.data.hasBeenUpdated = false;
+        r.isStale = false;
     }
     std::vector<LeaderboardEntryData> sorted = reply;
     std::ranges::stable_sort(sorted, ranksBefore);
@@ -152,9 +153,13 @@ void LeaderboardMerge::takeReply(std::vector<LeaderboardEntryData> sorted, const
 void LeaderboardMerge::setStaleTokens(const std::vector<LeaderboardEntryData>& reply) {
     const auto [least, most] =
         std::ranges::minmax(reply | std::views::transform(&LeaderboardEntryData::leaderboardTokens));
+    // Below every row of the reply: at 0 a stale row would tie with a player who has won nothing
+    // yet, and its old, better rank would put it above them.
+    const std::int64_t bottom = least > 0 ? 0 : least - 1;
     for (Row& r : rows_) {
         if (!r.data.hasBeenUpdated) {
-            r.data.leaderboardTokens = r.data.leaderboardTokens <= least ? 0 : most + 10;
+            r.data.leaderboardTokens = r.data.leaderboardTokens <= least ? bottom : most + 10;
+            r.isStale = true;
         }
     }
 }
@@ -311,18 +316,24 @@ LeaderboardMerge::CleanUpResult LeaderboardMerge::cleanUp() {
     const int playerPlace = player != nullptr ? player->relativePosition : 0;
     const int halfWidth =
         MAX_ENTRY_COUNT_ABOVE_USER + std::max(0, MAX_ENTRY_COUNT_ABOVE_USER + 1 - playerPlace);
-    bool simulatedRemoved = false;
+    const int playerRank = player != nullptr ? player->data.leaderboardRank : 0;
+    bool closeUp = false;
     std::erase_if(rows_, [&](const Row& r) {
         const bool outside =
             player != nullptr && !isPlayer(r) && std::abs(r.relativePosition - playerPlace) > halfWidth;
-        if (outside || r.data.isDummy) {
-            simulatedRemoved = simulatedRemoved || (!outside && r.data.isDummy);
+        // A row the reply left out still shows its old rank; on the wrong side of the player
+        // (the player fell to the end of the field, where the slice has no rows below) it would
+        // read as nonsense.
+        const bool misplaced = player != nullptr && r.isStale &&
+                               (r.relativePosition > playerPlace) != (r.data.leaderboardRank > playerRank);
+        if (outside || r.data.isDummy || misplaced) {
+            closeUp = closeUp || !outside;
             result.removed.push_back(r.key);
             return true;
         }
         return false;
     });
-    if (simulatedRemoved) {
+    if (closeUp) {
         result.again = reposition();
     }
     isProcessing_ = false;

@@ -35,6 +35,7 @@ public:
         bool rankDecreasedOnLastUpdate = false;
         int relativePosition = 0;  // 1-based place in the shown order; 0 until first placed
         Layer layer = Layer::Entry;
+        bool isStale = false;  // the latest reply, which named rows, left this one out
     };
 
     struct Updated {

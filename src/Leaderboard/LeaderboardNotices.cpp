@@ -4,6 +4,7 @@
 #include "common/GameServices.h"
 #include "engine/animation/Juggler.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/runtime/Log.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void LeaderboardNotices::show(const std::string& type, const engine::DisplayObje
     slot->setAlpha(0.0f);
     parent->addChild(slot);
     GameServices::juggler().tween(slot, kFadeSeconds).fadeTo(1.0f).yTo(y);
+    engine::Log::debug("LeaderboardNotices", "notice shown: " + slot->titleText());
 }
 
 void LeaderboardNotices::remove(const std::string& type) {

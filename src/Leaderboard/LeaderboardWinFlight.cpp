@@ -14,6 +14,7 @@
 #include "engine/animation/Juggler.h"
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
+#include "engine/runtime/Log.h"
 #include "engine/text/TextField.h"
 
 namespace {
@@ -63,6 +64,9 @@ LeaderboardWinFlight::LeaderboardWinFlight(engine::Sprite& row, const Plan& plan
     if (factor > 1) {
         flyBadge(powerup->multiplierString, start, row);
     }
+    engine::Log::debug("LeaderboardWinFlight",
+                       "a win of " + std::to_string(plan.winAmount) + " flies in" +
+                           (badge_ ? " with the badge of " + powerup->multiplierString : ""));
 }
 
 LeaderboardWinFlight::~LeaderboardWinFlight() {
@@ -80,6 +84,7 @@ void LeaderboardWinFlight::buildLabel(std::int64_t amount, engine::Point start, 
     GameDisplayHelpers::SetPivotPointToCenter(*amount_);
     auto box = GameDisplayHelpers::slicedPicture("scale_black_rounded_20", kBoxCentre);
     box->setSize(drawn.width + kBoxPaddingX, drawn.height + kBoxPaddingY);
+    labelHalfWidth_ = box->width() / 2.0f;
     GameDisplayHelpers::SetPivotPointToCenter(*box);
     label_ = engine::Sprite::create();
     label_->setTouchable(false);
@@ -94,12 +99,18 @@ void LeaderboardWinFlight::flyBadge(const std::string& powerupType, engine::Poin
                                     engine::Sprite& row) {
     const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
     const engine::Point from = row.globalToLocal({kBadgeFromLeftEdge, screen.height / 2 + kBadgeBelowMiddle});
-    const engine::Point to = labelStart + kBadgeBesideLabel;
     badge_ = PowerupImage::imageFromPowerupType(powerupType);
+    // Beside a long amount the badge would cover its first digits: it then stands just clear of
+    // the box, though never past the screen's left edge.
+    const float badgeHalf = badge_->width() / 2.0f;
+    const float onScreen = row.globalToLocal({badgeHalf, 0}).x;
+    const float besideBox = labelStart.x - std::max(-kBadgeBesideLabel.x, labelHalfWidth_ + badgeHalf);
+    const engine::Point to{std::max(besideBox, onScreen), labelStart.y + kBadgeBesideLabel.y};
     badge_->setTouchable(false);
     badge_->setPosition(from.x, from.y);
     badge_->setScale(kBadgeStartScale);
-    row.addChild(badge_);
+    // Beneath the label, so that on a narrow screen the amount stays whole over it.
+    row.addChildAt(badge_, row.getChildIndex(label_.get()));
     auto& timeline = *timeline_;
     timeline.tween(kBadgeStart, badge_, kBadgeSeconds).scaleTo(1.0f);
     timeline.tween(kBadgeStart, badge_, kBadgeSeconds, engine::Ease::quartIn).moveTo(to.x, to.y);

@@ -71,6 +71,7 @@ private:
     void removeBadge();
 
     std::int64_t winAmount_ = 0;
+    float labelHalfWidth_ = 0;
     std::shared_ptr<engine::Sprite> label_;
     std::shared_ptr<engine::TextField> amount_;
     std::shared_ptr<engine::Sprite> badge_;

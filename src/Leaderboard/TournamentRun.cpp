@@ -6,6 +6,7 @@
 #include "Leaderboard/TournamentHost.h"
 #include "common/GameServices.h"
 #include "engine/animation/Juggler.h"
+#include "engine/runtime/Log.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void TournamentRun::refreshLeaderboard() {
         return;
     }
     const std::int64_t askedFor = owner_.tournamentId();
+    engine::Log::debug("TournamentRun", "refresh asked for tournament " + std::to_string(askedFor));
     // A failed refresh shows nothing: the panel's tick asks again an interval later. Only "Next!"
     // has no tick behind it, so its notice comes back for another try.
     Database::refreshLeaderboard(
@@ -59,6 +61,9 @@ void TournamentRun::onRefresh(std::int64_t askedFor, const LeaderboardResult& re
             return;
         }
         owner_.setTournament(reply.tournamentId, reply.tournamentSeconds);
+        engine::Log::debug("TournamentRun", "tournament " + std::to_string(reply.tournamentId) +
+                                                " started, " + std::to_string(reply.tournamentSeconds) +
+                                                " s left");
         panel_ = owner_.rebuildPanel();
         if (!panel_) {
             return;

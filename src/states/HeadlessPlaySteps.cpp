@@ -2,8 +2,10 @@
 
 #include "CloudCurtain.h"
 #include "Game.h"
+#include "Lobby/LobbyHeadsUp.h"
 #include "SlotMachine/BalanceManager.h"
 #include "SlotMachine/PlayScreen.h"
+#include "states/LobbyState.h"
 #include "states/PlayState.h"
 #include "widgets/IncrementingTextField.h"
 
@@ -11,6 +13,15 @@ namespace {
 
 const PlayState* playStateOf(const Game& game) {
     return dynamic_cast<const PlayState*>(game.currentState());
+}
+
+// The bar of the machine being played, or of the lobby.
+const BalanceManager* shownBar(const Game& game) {
+    if (const PlayState* play = playStateOf(game)) {
+        return play->isLaidOut() ? play->screen()->balanceManager() : nullptr;
+    }
+    const auto* lobby = dynamic_cast<const LobbyState*>(game.currentState());
+    return lobby && lobby->headsUp() ? lobby->headsUp()->balanceManager().get() : nullptr;
 }
 
 }  // namespace
@@ -30,11 +41,11 @@ std::optional<engine::Point> HeadlessPlaySteps::spinTapPoint(const Game& game) {
 }
 
 std::optional<std::int64_t> HeadlessPlaySteps::settledBalance(const Game& game) {
-    const PlayState* play = playStateOf(game);
-    if (play == nullptr || !play->isLaidOut()) {
+    const BalanceManager* shownOn = shownBar(game);
+    if (shownOn == nullptr) {
         return std::nullopt;
     }
-    const BalanceManager& bar = *play->screen()->balanceManager();
+    const BalanceManager& bar = *shownOn;
     const std::int64_t shown = bar.balanceLabel()->currentValue;
     if (bar.coinFlyIn().coinCount() > 0 || bar.deductionSimulated() || shown != bar.creditBalance() ||
         bar.creditBalance() != bar.getUserInfoCreditBalanceAdjForDeduction()) {

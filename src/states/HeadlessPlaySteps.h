@@ -16,6 +16,6 @@ public:
     // still turning).
     static std::optional<engine::Point> spinTapPoint(const Game& game);
     // The balance the bar shows once every coin has landed and its roll-up has ended; none while
-    // it is still moving or when no machine is on screen.
+    // it is still moving or when neither a machine nor the lobby shows its bar.
     static std::optional<std::int64_t> settledBalance(const Game& game);
 };

@@ -11,7 +11,8 @@
 
 namespace {
 
-std::vector<std::string> devServerArguments(const std::vector<std::string>& faults) {
+std::vector<std::string> devServerArguments(const std::vector<std::string>& faults,
+                                            const std::vector<std::string>& options) {
     std::vector<std::string> arguments = {
         VANTORRA_DEVSERVER_BINARY,
         "--port",
@@ -28,13 +29,15 @@ std::vector<std::string> devServerArguments(const std::vector<std::string>& faul
         arguments.push_back("--fault");
         arguments.push_back(fault);
     }
+    arguments.insert(arguments.end(), options.begin(), options.end());
     return arguments;
 }
 
 }  // namespace
 
-DevServer::DevServer(const std::filesystem::path& folder, const std::vector<std::string>& faults)
-    : process_(devServerArguments(faults), (folder / "devserver.log").string()) {
+DevServer::DevServer(const std::filesystem::path& folder, const std::vector<std::string>& faults,
+                     const std::vector<std::string>& options)
+    : process_(devServerArguments(faults, options), (folder / "devserver.log").string()) {
     const std::string line = process_.readLine();
     const auto colon = line.rfind(':');
     if (line.rfind("listening on 127.0.0.1:", 0) != 0 || colon == std::string::npos) {

@@ -13,7 +13,9 @@
 // object goes. Faults are armed at start ("TARGET:MODE[:VALUE]", as its --fault flag takes them).
 class DevServer {
 public:
-    explicit DevServer(const std::filesystem::path& folder, const std::vector<std::string>& faults = {});
+    // `options` are more of the server's flags ("--tournament-seconds", "400", ...).
+    explicit DevServer(const std::filesystem::path& folder, const std::vector<std::string>& faults = {},
+                       const std::vector<std::string>& options = {});
 
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + port_ + path; }
 

@@ -40,7 +40,8 @@ std::vector<std::string> settingArguments(const DevServer& server, const fs::pat
             "--set",      "API_DEV_ENDPOINT=" + server.url("/api/"),
             "--set",      "API_PRODUCTION_ENDPOINT=" + server.url("/api/"),
             "--set",      "STATIC_ROOT=" + server.url("/content/ios-tessolin/"),
-            "--set",      "GRAPH_ROOT=" + server.url("/graph/")};
+            "--set",      "GRAPH_ROOT=" + server.url("/graph/"),
+            "--set",      "DEVSERVER_CONTROL_ROOT=" + server.url("/control/")};
 }
 
 std::vector<std::string> gameArguments(const DevServer& server, const fs::path& folder,

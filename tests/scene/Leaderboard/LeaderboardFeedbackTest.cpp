@@ -147,6 +147,24 @@ TEST_F(LeaderboardFeedbackTest, ClimbingOnePlaceCheersWithStarsAndNamesThePassed
     EXPECT_TRUE(player().encouragementTexts().empty());
 }
 
+TEST_F(LeaderboardFeedbackTest, AHigherAmountPopsOnThePlayersRowOnlyAndCountsOnEveryRow) {
+    auto rows = namedSlice(125);
+    for (auto& row : rows) {
+        row.leaderboardTokens += 50000;  // everybody won; the order stays
+    }
+    panel->entriesForUpdate = rows;
+    panel->processNewData();
+    auto* rival = panel->list()->getLeaderboardItemAtRelativePosition(3);
+    ASSERT_NE(rival, nullptr);
+    advance(0.15);
+    EXPECT_GT(player().amountScale(), 1.05f);
+    EXPECT_FLOAT_EQ(rival->amountScale(), 1.0f);
+    advance(1.0);
+    EXPECT_FLOAT_EQ(player().amountScale(), 1.0f);
+    EXPECT_EQ(player().amountText(), "149,875") << "the pop leaves the count running";
+    EXPECT_EQ(rival->amountText(), "149,876");
+}
+
 TEST_F(LeaderboardFeedbackTest, EachEncouragementFadesOnItsOwnSchedule) {
     player().showMovingUp(3, {});
     advance(1.0);

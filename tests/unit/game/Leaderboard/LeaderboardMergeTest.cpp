@@ -163,6 +163,22 @@ TEST(LeaderboardMerge, StaleRowsGoToZeroOrAboveTheReplysMost) {
     EXPECT_EQ(ranksInOrder(merge), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
 }
 
+// Nobody has won anything when the player opens the machine; later everybody else has, and the
+// slice ends with the player, last. The rows the reply left out tie with the player's 0 no
+// more, and those that would stand below the player with their old, better ranks go.
+TEST(LeaderboardMerge, APlayerFallingToTheEndKeepsTheRowsAboveAndShowsNoOldRanksBelow) {
+    auto merge = makeMerge();
+    std::vector<LeaderboardEntryData> start;
+    for (int rank = 1; rank <= 7; ++rank) {
+        start.push_back(entry(rank, rank == 1 ? kPlayer : "p" + std::to_string(rank), 0));
+    }
+    round(merge, start);
+    round(merge, {entry(198, "q198", 300), entry(199, "q199", 200), entry(200, "q200", 100),
+                  entry(201, kPlayer, 0)});
+    EXPECT_EQ(ranksInOrder(merge), (std::vector<int>{198, 199, 200, 201}));
+    EXPECT_EQ(merge.playerRow()->relativePosition, 4);
+}
+
 TEST(LeaderboardMerge, EqualTokensAndRankPutTheLowerRowFirst) {
     auto merge = makeMerge();
     round(merge, {entry(1, kPlayer, 50), entry(2, "a", 40), entry(2, "b", 40)});

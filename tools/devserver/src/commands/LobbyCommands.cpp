@@ -52,6 +52,13 @@ void LobbyCommands::writeDailyBonus(const Player& player, nlohmann::json& reply)
         const bool continuesStreak = player.dailyLastDay == today - 1;
         offer = offers_.dailyOffer(player.id, continuesStreak ? player.dailyStreak : 0);
     }
+    if (dailyPrize_) {
+        offer->options = nlohmann::json::array();
+        for (std::size_t slice = 0; slice < 12; ++slice) {
+            offer->options.push_back(*dailyPrize_);
+        }
+        offers_.setOptions(offer->id, offer->options);
+    }
     reply["daily_bonus"] = {{"minigame", offer->toJson()}};
 }
 

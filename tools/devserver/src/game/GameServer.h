@@ -40,6 +40,7 @@ public:
 
     ServerClock& clock() { return clock_; }
     PlayCommands& play() { return playCommands_; }
+    LobbyCommands& lobby() { return lobbyCommands_; }
     const ServerOptions& options() const { return options_; }
 
 private:

@@ -169,6 +169,10 @@ void MinigameOffers::markSubmitted(std::int64_t offerId, const MinigameTally& ta
     context_.database.run("UPDATE minigames SET rewards = ? WHERE id = ?", tally.toJson().dump(), offerId);
 }
 
+void MinigameOffers::setOptions(std::int64_t offerId, const nlohmann::json& options) {
+    context_.database.run("UPDATE minigames SET options = ? WHERE id = ?", options.dump(), offerId);
+}
+
 bool MinigameOffers::fits(int type, const nlohmann::json& options, const MinigameTally& tally) {
     if (!options.is_array() || options.size() > 16) {
         return false;

@@ -53,6 +53,7 @@ public:
     std::optional<MinigameOffer> pendingDaily(std::int64_t playerId);
     std::optional<MinigameOffer> find(std::int64_t offerId, std::int64_t playerId);
     void markSubmitted(std::int64_t offerId, const MinigameTally& tally);
+    void setOptions(std::int64_t offerId, const nlohmann::json& options);
 
     // The chest and the wheel award one option; the match and shell games any set of options,
     // each at most once.

@@ -54,6 +54,8 @@ void ControlRoutes::install(httplib::Server& server) {
                 [this](const auto& request, auto& response) { advanceTime(request, response); });
     server.Post("/control/next-spin",
                 [this](const auto& request, auto& response) { nextSpin(request, response); });
+    server.Post("/control/daily-prize",
+                [this](const auto& request, auto& response) { dailyPrize(request, response); });
 }
 
 void ControlRoutes::armFault(const httplib::Request& request, httplib::Response& response) {
@@ -127,6 +129,25 @@ void ControlRoutes::nextSpin(const httplib::Request& request, httplib::Response&
         return;
     }
     game_.withGame([&](GameContext&) { game_.play().forceNextSpin(next); });
+    replyOk(response);
+}
+
+void ControlRoutes::dailyPrize(const httplib::Request& request, httplib::Response& response) {
+    const auto form = formOf(request);
+    const std::string type = form.count("type") != 0 ? form.at("type") : "CREDITS";
+    std::int64_t amount = 0;
+    try {
+        amount = intOr(form, "amount", -1);
+    } catch (const std::exception&) {
+        amount = -1;
+    }
+    if (amount < 0 || type.empty()) {
+        replyBad(response, "a daily prize needs a type and a whole, non-negative amount");
+        return;
+    }
+    game_.withGame([&](GameContext&) {
+        game_.lobby().forceDailyPrize({{"type", type}, {"amount", amount}});
+    });
     replyOk(response);
 }
 

@@ -17,6 +17,7 @@ private:
     void armFault(const httplib::Request& request, httplib::Response& response);
     void advanceTime(const httplib::Request& request, httplib::Response& response);
     void nextSpin(const httplib::Request& request, httplib::Response& response);
+    void dailyPrize(const httplib::Request& request, httplib::Response& response);
 
     GameServer& game_;
     FaultInjector& faults_;
