@@ -3,6 +3,7 @@
 #include "dialogs/DialogPreview.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -117,6 +118,30 @@ HeadlessStep controlStep(const std::vector<std::string>& parts, const std::strin
 
 }  // namespace
 
+std::optional<TapTarget> TapTarget::named(std::string_view name) {
+    static constexpr std::pair<std::string_view, Kind> kNames[] = {
+        {"home", Kind::Home},
+        {"objectives-close", Kind::ObjectivesClose},
+        {"results-close", Kind::ResultsClose},
+        {"retry", Kind::Retry}};
+    for (const auto& [known, kind] : kNames) {
+        if (name == known) {
+            return TapTarget{.kind = kind};
+        }
+    }
+    constexpr std::string_view kChest = "chest-";
+    if (!name.starts_with(kChest)) {
+        return std::nullopt;
+    }
+    const std::string_view digits = name.substr(kChest.size());
+    int chest = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), chest);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || chest < 1) {
+        return std::nullopt;
+    }
+    return TapTarget{.kind = Kind::Chest, .chest = chest};
+}
+
 HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view source) {
     HeadlessScript script;
     std::istringstream lines{std::string(text)};
@@ -183,10 +208,24 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
         } else if (verb == "spin") {
             expectArguments(0);
             step.kind = HeadlessStep::Kind::Spin;
+        } else if (verb == "tap-on") {
+            expectArguments(1);
+            const auto target = TapTarget::named(parts[1]);
+            if (!target) {
+                throw HeadlessScriptError(where +
+                                          ": 'tap-on' knows home, objectives-close, chest-N, retry and "
+                                          "results-close, not '" +
+                                          parts[1] + "'");
+            }
+            step.kind = HeadlessStep::Kind::TapOn;
+            step.target = *target;
         } else if (verb == "expect-balance") {
             expectArguments(1);
             step.kind = HeadlessStep::Kind::ExpectBalance;
             step.balance = wholeCredits(parts[1], where);
+        } else if (verb == "log-balance") {
+            expectArguments(0);
+            step.kind = HeadlessStep::Kind::LogBalance;
         } else if (verb == "control") {
             step = controlStep(parts, where);
         } else if (verb == "type") {

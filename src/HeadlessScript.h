@@ -22,16 +22,31 @@
 //                         minigame-results (to look at it with the next screenshot)
 //   tap-machine ID        tap the lobby's machine of that id once the tower shows it and takes
 //                         touches (waiting until it does)
-//   spin                  tap the spin button once the machine accepts a spin (waiting until it does)
+//   spin                  tap the spin button once the machine accepts a spin (waiting until it does,
+//                         and closing an objectives dialog that holds the machine meanwhile)
 //   expect-balance N      fail unless the balance shown, once its coins and roll-up are done, is N
+//   log-balance           write "balance shown: N" to the log once the balance has settled
 //   control PATH [NAME=VALUE]...
 //                         post the fields to the development server's /control/PATH (its root
 //                         from the DEVSERVER_CONTROL_ROOT setting, this machine only) and wait
 //                         for its answer: `control next-spin wheels=[...] minigame_type=1`
+//   tap-on TARGET         tap a named thing of the machine once it is on screen and at rest (waiting
+//                         until it is, as spin does): home (of an idle machine), objectives-close,
+//                         chest-N, retry (a minigame's failed submission), results-close
 //   type TEXT             type the rest of the line into the focused text input
 //   key enter|backspace   press that key in the focused text input
 //   quit                  end the run (also the end of the script)
 // Blank lines and lines starting with '#' are skipped.
+// What `tap-on` names: a thing of the open machine that a script cannot place by its pixels.
+struct TapTarget {
+    enum class Kind { Home, ObjectivesClose, ResultsClose, Retry, Chest };
+    Kind kind = Kind::Home;
+    int chest = 0;  // from 1, in the chest game's order
+
+    // None for a name that is not a target.
+    static std::optional<TapTarget> named(std::string_view name);
+};
+
 struct HeadlessStep {
     enum class Kind {
         Wait,
@@ -43,7 +58,9 @@ struct HeadlessStep {
         ShowDialog,
         TapMachine,
         Spin,
+        TapOn,
         ExpectBalance,
+        LogBalance,
         Control,
         Type,
         Key,
@@ -59,6 +76,7 @@ struct HeadlessStep {
     // The screenshot's file, the dialog's name, the control path, the typed text or the key.
     std::string file;
     std::vector<std::pair<std::string, std::string>> fields;  // a control step's form
+    TapTarget target;
 };
 
 class HeadlessScriptError : public std::runtime_error {

@@ -304,11 +304,62 @@ bool tapMachineWhenShown(engine::Application& app, const Game& game, engine::Scr
     return true;
 }
 
+// What a finger may tap: a point it has shown in two frames running. A tap on something still
+// sliding in would land beside it.
+class PointAtRest {
+public:
+    std::optional<engine::Point> operator()(std::optional<engine::Point> now) {
+        const bool atRest = now && previous_ && *now == *previous_;
+        previous_ = now;
+        return atRest ? now : std::nullopt;
+    }
+
+private:
+    std::optional<engine::Point> previous_;
+};
+
+// Waits until `where` answers a point at rest. A new star or a won piece opens the objectives
+// dialog, which holds the machine until it is closed: while waiting for something else, the
+// dialog is closed as a player would, since no script can know which spin brings one.
+template <class Where>
+std::optional<engine::Point> waitForMachine(engine::Application& app, const Game& game,
+                                            engine::ScriptedFinger& finger, Where where) {
+    PointAtRest wanted;
+    PointAtRest objectivesClose;
+    return waitFor(app, kSpinWaitSeconds, [&]() -> std::optional<engine::Point> {
+        if (const auto point = wanted(where())) {
+            return point;
+        }
+        if (const auto close = objectivesClose(
+                HeadlessPlaySteps::tapTargetPoint(game, {.kind = TapTarget::Kind::ObjectivesClose}))) {
+            engine::Log::debug("Main", "the objectives dialog holds the machine; closing it");
+            finger.tap(close->x, close->y);
+        }
+        return std::nullopt;
+    });
+}
+
 bool spinWhenReady(engine::Application& app, const Game& game, engine::ScriptedFinger& finger) {
     const auto point =
-        waitFor(app, kSpinWaitSeconds, [&game] { return HeadlessPlaySteps::spinTapPoint(game); });
+        waitForMachine(app, game, finger, [&game] { return HeadlessPlaySteps::spinTapPoint(game); });
     if (!point) {
         engine::Log::error("Main", "spin: no machine accepted a spin within " +
+                                       std::to_string(static_cast<int>(kSpinWaitSeconds)) + " s");
+        return false;
+    }
+    finger.tap(point->x, point->y);
+    return true;
+}
+
+bool tapOnWhenShown(engine::Application& app, const Game& game, engine::ScriptedFinger& finger,
+                    const TapTarget& target) {
+    const auto where = [&] { return HeadlessPlaySteps::tapTargetPoint(game, target); };
+    PointAtRest atRest;
+    const auto point = target.kind == TapTarget::Kind::ObjectivesClose
+                           ? waitFor(app, kSpinWaitSeconds, [&] { return atRest(where()); })
+                           : waitForMachine(app, game, finger, where);
+    if (!point) {
+        engine::Log::error("Main", "tap-on: its target did not show within " +
                                        std::to_string(static_cast<int>(kSpinWaitSeconds)) + " s");
         return false;
     }
@@ -341,6 +392,17 @@ bool typeIntoFocusedInput(const HeadlessStep& step) {
     } else {
         input->deleteBackward();
     }
+    return true;
+}
+
+bool logBalance(engine::Application& app, const Game& game) {
+    const auto shown =
+        waitFor(app, kBalanceWaitSeconds, [&game] { return HeadlessPlaySteps::settledBalance(game); });
+    if (!shown) {
+        engine::Log::error("Main", "log-balance: no balance settled");
+        return false;
+    }
+    engine::Log::debug("Main", "balance shown: " + std::to_string(*shown));
     return true;
 }
 
@@ -390,8 +452,18 @@ int Main::runScript(engine::Application& app, Game& game, engine::HttpClient& ht
                     return 1;
                 }
                 break;
+            case HeadlessStep::Kind::TapOn:
+                if (!tapOnWhenShown(app, game, finger, step.target)) {
+                    return 1;
+                }
+                break;
             case HeadlessStep::Kind::ExpectBalance:
                 if (!expectBalance(app, game, step.balance)) {
+                    return 1;
+                }
+                break;
+            case HeadlessStep::Kind::LogBalance:
+                if (!logBalance(app, game)) {
                     return 1;
                 }
                 break;

@@ -15,6 +15,7 @@
 #include "SlotMachine/ItemData.h"
 #include "SlotMachine/PlayPowerups.h"
 #include "SlotMachine/PlayScreenOwner.h"
+#include "SlotMachine/PostSpinChain.h"
 #include "SlotMachine/SpinButton.h"
 #include "SlotMachine/SpinRoad.h"
 #include "SlotMachine/WheelManager.h"
@@ -212,6 +213,7 @@ bool PlayScreen::layoutMachine(engine::Sprite& contentLayer) {
     objectiveButton_->setPosition(w / 2 + 49, 2.5f);
     machineLayer_->addChild(objectiveButton_);
     addControls();
+    buildPostSpinChain(contentLayer);
     evalArrow();
     return true;
 }
@@ -487,26 +489,33 @@ void PlayScreen::showRateUs(std::function<void()> completion) {
 }
 
 void PlayScreen::evalMinigameAndSpinPermission() {
-    if (const auto info = state_.objectiveInfo(); info && objectiveButton_) {
-        if (const auto* road = state_.spinRoad(); road && !road->lastSpinObjectiveData().is_null()) {
-            ObjectiveReply::applyServerStars(*info, road->lastSpinObjectiveData());
-        }
-        objectiveButton_->updateStars();
+    if (chain_) {
+        chain_->evalMinigameAndSpinPermission();
     }
-    readyToSpin();
 }
 
-void PlayScreen::readyToSpin() {
-    if (auto* road = state_.spinRoad()) {
-        road->setCanSpinMachine(true);
-        if (spinButton_ && spinButton_->autoSpinEnabled()) {
-            road->pullHandle();
-        }
-    }
+void PlayScreen::buildPostSpinChain(engine::Sprite& contentLayer) {
+    PostSpinChain::Widgets widgets{
+        .objectivesOwner = objectivesOwner_,
+        .dialogLayer = std::static_pointer_cast<engine::Sprite>(state_.stateLayer().shared_from_this()),
+        .contentLayer = std::static_pointer_cast<engine::Sprite>(contentLayer.shared_from_this()),
+        .machineLayer = machineLayer_,
+        .wheels = wheelManager_,
+        .stars = objectiveButton_,
+        .spinButton = spinButton_};
+    MinigameHandOff::Host host;
+    // The tournament run also asks for the standings as the machine comes back.
+    host.machineSlidOut = [this] { stopLeaderboardForMinigame(); };
+    host.machineSlidBack = [this] { resumeLeaderboardAfterMinigame(); };
+    host.gameLayerLeft = [this] { balanceManager_->balanceRollUp(); };
+    chain_ = std::make_unique<PostSpinChain>(state_, std::move(widgets), std::move(host));
 }
 
 void PlayScreen::destroy() {
     alive_.invalidate();
+    if (chain_) {
+        chain_->destroy();
+    }
     listeners_.clear();
     removeArrow(false);
     tournamentRun_->destroy();

@@ -33,6 +33,7 @@ class TournamentRun;
 class ObjectiveButton;
 class PlayPowerups;
 class PlayScreenOwner;
+class PostSpinChain;
 struct BalanceManagerDelegate;
 struct ObjectivesOwner;
 
@@ -80,6 +81,10 @@ public:
     ExperienceMeter* experienceMeter() const { return experienceMeter_.get(); }
     LeaderboardManager* leaderboardManager() const { return leaderboardManager_.get(); }
     const std::shared_ptr<engine::Sprite>& machineLayer() const { return machineLayer_; }
+    // Null before the layout.
+    const PostSpinChain* postSpinChain() const { return chain_.get(); }
+    SpinButton* spinButton() const { return spinButton_.get(); }
+    const std::shared_ptr<engine::Button>& homeButton() const { return backItem_; }
     PlayPowerups* powerups() const { return powerups_.get(); }
 
     void destroy();
@@ -121,7 +126,7 @@ private:
     void addBackground(engine::Sprite& contentLayer);
     void addHomeButton();
     void addControls();
-    void readyToSpin();
+    void buildPostSpinChain(engine::Sprite& contentLayer);
     void startTournamentRun();
     bool leaderboardRefreshAllowed() const;
     std::shared_ptr<LeaderboardManager> rebuildLeaderboard();
@@ -149,6 +154,7 @@ private:
     std::shared_ptr<AudioButton> audioButton_;
     std::unique_ptr<PlayPowerups> powerups_;
     std::shared_ptr<engine::Image> arrow_;
+    std::unique_ptr<PostSpinChain> chain_;
     std::vector<engine::Subscription> listeners_;
     engine::Lifetime alive_;
 };

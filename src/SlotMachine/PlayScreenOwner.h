@@ -29,7 +29,10 @@ public:
     virtual const std::array<double, 4>& tierPercentages() const = 0;
     virtual const std::array<double, 4>& tierCounts() const = 0;
     virtual const std::shared_ptr<ObjectiveInfo>& objectiveInfo() const = 0;
+    virtual std::int64_t machineId() const = 0;
     virtual void pullHandle() = 0;
+    // The objectives dialog closed on a full floor (1) or a mastered machine (2).
+    virtual void showMoveOnDialog(int type) = 0;
     virtual void homeButtonTouched() = 0;
     // The state as the owner its reels and controls report to.
     virtual std::weak_ptr<ISlotMachine> slotMachine() = 0;

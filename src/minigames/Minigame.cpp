@@ -111,6 +111,8 @@ void Minigame::sendRewardToServer() {
         return;
     }
     submitting_ = true;
+    engine::Log::debug(LOG_PREFIX, "sending the tally " + rewards_.toObject().dump() + " of minigame " +
+                                       std::to_string(gameId_));
     Database::submitMinigameResults(
         alive(), gameId_, machineId, rewards_,
         [this](bool success, std::int64_t creditBalance) { onSubmitted(success, creditBalance); },

@@ -5,6 +5,14 @@
 #include "Lobby/LobbyHeadsUp.h"
 #include "SlotMachine/BalanceManager.h"
 #include "SlotMachine/PlayScreen.h"
+#include "SlotMachine/PostSpinChain.h"
+#include "dialogs/DialogConnectionError.h"
+#include "engine/controls/Button.h"
+#include "minigames/DialogMinigameEnded.h"
+#include "minigames/chestGame/ChestGame.h"
+#include "minigames/chestGame/ChestGameTreasureChest.h"
+#include "quests/DialogQuests.h"
+#include "quests/ObjectivesDialogHost.h"
 #include "states/LobbyState.h"
 #include "states/PlayState.h"
 #include "widgets/IncrementingTextField.h"
@@ -13,6 +21,42 @@ namespace {
 
 const PlayState* playStateOf(const Game& game) {
     return dynamic_cast<const PlayState*>(game.currentState());
+}
+
+std::optional<engine::Point> centreOf(const engine::DisplayObject* object) {
+    if (object == nullptr || object->stage() == nullptr) {
+        return std::nullopt;
+    }
+    const engine::Rectangle bounds = object->getBounds(nullptr);
+    return engine::Point{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
+}
+
+// The newest dialog of that kind the game shows over itself.
+template <class T>
+const T* shownOnGame(const Minigame& game) {
+    for (int i = game.numChildren() - 1; i >= 0; --i) {
+        if (const auto* found = dynamic_cast<const T*>(game.childAt(i).get())) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+const engine::DisplayObject* minigameTarget(const Minigame& game, const TapTarget& target) {
+    const auto* results = shownOnGame<DialogMinigameEnded>(game);
+    if (target.kind == TapTarget::Kind::ResultsClose) {
+        return results != nullptr ? results->closeButton().get() : nullptr;
+    }
+    if (target.kind == TapTarget::Kind::Retry) {
+        const auto* failed = shownOnGame<DialogConnectionError>(game);
+        return failed != nullptr && !failed->isClosing() ? failed->button().get() : nullptr;
+    }
+    const auto* chests = dynamic_cast<const ChestGame*>(&game);
+    if (target.kind != TapTarget::Kind::Chest || chests == nullptr || results != nullptr ||
+        chests->hasChosen() || target.chest > static_cast<int>(chests->chests().size())) {
+        return nullptr;
+    }
+    return chests->chests()[static_cast<std::size_t>(target.chest - 1)].get();
 }
 
 // The bar of the machine being played, or of the lobby.
@@ -25,6 +69,33 @@ const BalanceManager* shownBar(const Game& game) {
 }
 
 }  // namespace
+
+std::optional<engine::Point> HeadlessPlaySteps::tapTargetPoint(const Game& game, const TapTarget& target) {
+    const PlayState* play = playStateOf(game);
+    if (play == nullptr || !play->isLaidOut()) {
+        return std::nullopt;
+    }
+    const PlayScreen& screen = *play->screen();
+    const PostSpinChain& chain = *screen.postSpinChain();
+    switch (target.kind) {
+        case TapTarget::Kind::Home:
+            // Only an idle machine is left by it.
+            return play->canSpinMachine() && !screen.isAnyWheelSpinning()
+                       ? centreOf(screen.homeButton().get())
+                       : std::nullopt;
+        case TapTarget::Kind::ObjectivesClose: {
+            const auto& dialog = chain.objectives().dialog();
+            return dialog ? centreOf(dialog->closeButton().get()) : std::nullopt;
+        }
+        case TapTarget::Kind::ResultsClose:
+        case TapTarget::Kind::Retry:
+        case TapTarget::Kind::Chest: {
+            const auto& minigame = chain.handOff().minigame();
+            return minigame ? centreOf(minigameTarget(*minigame, target)) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
 
 std::optional<engine::Point> HeadlessPlaySteps::spinTapPoint(const Game& game) {
     // A curtain that is not wholly open takes the taps.

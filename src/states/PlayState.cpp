@@ -274,6 +274,11 @@ void PlayState::goBackToLobbyWithTransition() {
     });
 }
 
+// Until the move-on dialog is built, the player stays at the machine.
+void PlayState::showMoveOnDialog(int type) {
+    engine::Log::debug("PlayState", "move-on " + std::to_string(type) + " offered");
+}
+
 void PlayState::setTournament(std::int64_t tournamentId, std::int64_t secondsLeft) {
     tournamentId_ = static_cast<double>(tournamentId);
     tournamentEndDate_ = engine::Clock::wallTimeAfter(GameServices::clock()->wallTime(), secondsLeft);

@@ -55,6 +55,8 @@ public:
     void homeButtonTouched() override;
     // The curtain closes and, 1.4 s later, the lobby replaces this state; at most once.
     void goBackToLobbyWithTransition();
+    // A floor or the machine is complete: the player may go back to the tower.
+    void showMoveOnDialog(int type) override;
     // The reels and the bet controls.
     void betAmountChanged(std::int64_t betPerLine) override;
     void betLineCountChanged(int lineCount) override;
@@ -70,7 +72,7 @@ public:
     void setTournament(std::int64_t tournamentId, std::int64_t secondsLeft) override;
 
     const std::optional<MachineInfo>& machineInfo() const { return machineInfo_; }
-    std::int64_t machineId() const { return machineId_; }
+    std::int64_t machineId() const override { return machineId_; }
     const std::vector<std::int64_t>& betAmounts() const override { return betAmounts_; }
     const std::shared_ptr<ObjectiveInfo>& objectiveInfo() const override { return objectiveInfo_; }
     double tournamentId() const override { return tournamentId_; }

@@ -14,8 +14,6 @@ namespace fs = std::filesystem;
 constexpr int kSpins = 20;
 // Nine bells on machine 1: every played line wins.
 constexpr const char* kWinningGrid = "[106,106,106,106,106,106,106,106,106]";
-// Where the home button sits on the e2e window's stage (568 wide): W/2 - 212, 25.
-constexpr const char* kHomeTap = "tap 72 25\n";
 
 std::string playScript(const std::string& finalCheck) {
     std::string script = "tap-machine 1\n";
@@ -23,7 +21,7 @@ std::string playScript(const std::string& finalCheck) {
         script += "spin\n";
     }
     // The last spin still turns, stops and presents a level-up or a win after its tap.
-    script += "wait 8\n" + finalCheck + "expect-state 0\n" + kHomeTap + "wait 3\nexpect-state 1\nquit\n";
+    script += "wait 8\n" + finalCheck + "expect-state 0\ntap-on home\nwait 3\nexpect-state 1\nquit\n";
     return script;
 }
 
@@ -42,6 +40,8 @@ Visit visit(const std::string& finalCheck) {
     {
         const DevServer server(folder);
         const ReturningPlayer player = ReturningPlayer::create(server, folder, "Spinner");
+        // Minigames have their own runs; here a random one would wait for a player.
+        server.control("minigames", {{"offered", "0"}});
         server.control("next-spin", {{"wheels", kWinningGrid}});
         result.exitCode = game_run::runScript(server, folder, playScript(finalCheck));
         result.log = game_run::readFile(folder / "game.log");

@@ -18,6 +18,7 @@
 #include "engine/display/Image.h"
 #include "engine/ext/AdNetwork.h"
 #include "engine/ext/Analytics.h"
+#include "scene/states/PlayFixture.h"
 #include "states/GameStateTable.h"
 #include "states/HeadlessPlaySteps.h"
 #include "states/PlayState.h"
@@ -28,85 +29,7 @@ namespace {
 
 using nlohmann::json;
 
-class PlayStateTest : public GameTest {
-protected:
-    PlayStateTest() : GameTest({.assetLoaders = true}) {}
-
-    void SetUp() override {
-        UserInfo::setSocialMailbox(
-            {.loadFbAppRequests = [](auto, auto) {}, .notificationClear = [](auto) {}});
-        game->setExtensions(std::make_unique<engine::FakeAdNetwork>(),
-                            std::make_unique<engine::FakeAnalytics>());
-        stage->addChild(game);
-        setFrameHook([this](double) { game->update(); });
-        game->start(TestTexture::make(480, 320), TestTexture::make(91, 20), TestTexture::make(88, 18));
-        advance(0.2);
-        http.respondNext(signedReply({{"floors", json::array()}, {"credit_balance", 25000}}));
-        advance(0.1);
-    }
-    void TearDown() override { game->destroy(); }
-
-    PlayState* play() const { return dynamic_cast<PlayState*>(game->currentState()); }
-
-    void enterMachine(std::int64_t id) {
-        const MachineInfo machine(id, 1, 50000, 20, 0, false, false, false);
-        game->changeStateToSlotMachine(machine, engine::Image::create(TestTexture::make(40, 40)));
-        advance(0);
-    }
-
-    static json machineReply() {
-        return {{"machine_id", 7},
-                {"tournament_id", 11},
-                {"tournament_seconds", 600},
-                {"bets_allowed", {10, 25}},
-                {"credit_balance", 5000},
-                {"level_progress", {{"level", 1}, {"range", 1000}, {"exp", 0}}},
-                {"color_1", "112233"},
-                {"color_5", "AA0000"},
-                {"machine_info",
-                 {{"machine_items", json::array({{{"slot_item_id", 101}, {"image_url", "7/a.png"}}})}}},
-                {"sound_set", {{"pull", "x"}, {"background", "loop.mp3"}, {"wins", {"w1.mp3", "w2.mp3"}}}}};
-    }
-
-    // Every file the machine's loader asks the content server for is missing there.
-    std::vector<std::string> failEveryFetch() {
-        std::vector<std::string> fetched;
-        drainUntil([&] {
-            for (const auto id : http.pending()) {
-                const auto* request = http.find(id);
-                if (request->method == engine::FakeHttpClient::Method::Get) {
-                    fetched.push_back(request->url.substr(request->url.rfind("/7/") + 3));
-                    http.fail(id, {404, "HTTP 404"});
-                }
-            }
-            return play() && play()->dialogLoading() && play()->dialogLoading()->progressBar() &&
-                   fetched.size() >= 6;
-        });
-        return fetched;
-    }
-
-    // Machine 7 on screen, its files missing on the content server.
-    void layOutMachine() {
-        addPicture("button_blank_260", 150, 52);
-        addPicture("button_blank", 80, 30);
-        enterMachine(7);
-        http.respondNext(signedReply(machineReply()));
-        advance(0);
-        failEveryFetch();
-        advance(0);
-        advance(16.0 / 60.0);
-        ASSERT_TRUE(play()->isLaidOut());
-        advance(1.6);  // the curtain opens
-    }
-
-    std::size_t requestsTo(std::string_view command) const {
-        return static_cast<std::size_t>(std::ranges::count_if(
-            http.requests(),
-            [command](const auto& request) { return request.url.find(command) != std::string::npos; }));
-    }
-
-    std::shared_ptr<Game> game = Game::create(GameStateTable::table());
-};
+using PlayStateTest = PlayFixture;
 
 TEST_F(PlayStateTest, TheReplyQueuesTheMachinesFilesAndTheLayoutFollowsFifteenFramesAfterTheLoader) {
     enterMachine(7);

@@ -96,6 +96,26 @@ TEST(HeadlessScriptTest, AMachineIsTappedByItsId) {
     }
 }
 
+TEST(HeadlessScriptTest, TapOnNamesAThingOfTheMachineNotAPixel) {
+    const auto steps =
+        HeadlessScript::parse(
+            "tap-on home\ntap-on objectives-close\ntap-on chest-12\ntap-on results-close\ntap-on retry\n")
+            .steps();
+    ASSERT_EQ(steps.size(), 5u);
+    EXPECT_EQ(steps[0].kind, HeadlessStep::Kind::TapOn);
+    EXPECT_EQ(steps[0].target.kind, TapTarget::Kind::Home);
+    EXPECT_EQ(steps[1].target.kind, TapTarget::Kind::ObjectivesClose);
+    EXPECT_EQ(steps[2].target.kind, TapTarget::Kind::Chest);
+    EXPECT_EQ(steps[2].target.chest, 12);
+    EXPECT_EQ(steps[3].target.kind, TapTarget::Kind::ResultsClose);
+    EXPECT_EQ(steps[4].target.kind, TapTarget::Kind::Retry);
+    for (const char* line :
+         {"tap-on", "tap-on door", "tap-on chest-", "tap-on chest-0", "tap-on chest-2x", "tap-on chest--1",
+          "tap-on chest-99999999999", "tap-on home home", "log-balance 5"}) {
+        EXPECT_THROW(HeadlessScript::parse(line), HeadlessScriptError) << line;
+    }
+}
+
 TEST(HeadlessScriptTest, AControlStepNamesOnePlainPathAndItsFields) {
     const auto steps = HeadlessScript::parse(
                            "control next-spin wheels=[102,108,103] minigame_type=1 empty=\ncontrol reset\n")

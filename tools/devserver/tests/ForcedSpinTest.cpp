@@ -57,6 +57,29 @@ TEST(ForcedSpin, TheMinigameSymbolOnTheMiddleRowOffersTheNamedTypeOnce) {
         << "the type held for one spin; this client supports none";
 }
 
+TEST(ForcedSpin, WithMinigamesSwitchedOffOnlyANamedTypeIsOffered) {
+    RunningServer server;
+    GameClient client(server);
+    client.createGuest("Unoffered");
+    ASSERT_EQ(errorCode(client.call("LOAD_MACHINE", {{"machine_id", "1"}})), 0);
+    const auto spinSupportingAll = [&client] {
+        return client.call("PULL_HANDLE", {{"machine_id", "1"},
+                                           {"multiplier_id", "0"},
+                                           {"minigames", "[1,2,3,4]"},
+                                           {"lines", "1"},
+                                           {"bet", "10"}});
+    };
+    const std::string minigameOnTheMiddleRow = "[102,108,103,104,105,102,103,104,105]";
+    server.control("minigames", {{"offered", "0"}});
+    server.control("next-spin", {{"wheels", minigameOnTheMiddleRow}});
+    EXPECT_FALSE(spinSupportingAll().contains("minigame"));
+    server.control("next-spin", {{"wheels", minigameOnTheMiddleRow}, {"minigame_type", "2"}});
+    EXPECT_EQ(spinSupportingAll()["minigame"]["type"], 2);
+    server.control("minigames", {{"offered", "1"}});
+    server.control("next-spin", {{"wheels", minigameOnTheMiddleRow}});
+    EXPECT_TRUE(spinSupportingAll().contains("minigame"));
+}
+
 TEST(ForcedSpin, ARequestNamingNothingUsableIsRefused) {
     RunningServer server;
     for (const engine::FormFields& form : std::vector<engine::FormFields>{

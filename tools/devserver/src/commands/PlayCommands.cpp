@@ -182,8 +182,10 @@ nlohmann::json PlayCommands::pullHandle(const CommandRequest& request, const Pla
         reply["level_up_rewards"] = {{"CREDITS", credits}, {"MULTIPLIER_X2", powerups}};
     }
     if (outcome.opensMinigame) {
-        const auto type =
-            forced.minigameType ? forced.minigameType : chooseMinigameType(request.text("minigames"));
+        std::optional<int> type = forced.minigameType;
+        if (!type && minigamesOffered_) {
+            type = chooseMinigameType(request.text("minigames"));
+        }
         if (type) {
             reply["minigame"] = offers_.offerForSpin(player.id, machine.id, *type, factor, totalBet).toJson();
         }

@@ -28,6 +28,8 @@ public:
         std::optional<int> minigameType;
     };
     void forceNextSpin(const NextSpin& next) { nextSpin_ = next; }
+    // Off, a spin offers a minigame only when the next spin's type was named.
+    void offerMinigames(bool offered) { minigamesOffered_ = offered; }
 
 private:
     nlohmann::json loadMachine(const CommandRequest& request, const Player& player);
@@ -42,6 +44,7 @@ private:
     ReplyParts parts_;
     MinigameOffers offers_;
     NextSpin nextSpin_;
+    bool minigamesOffered_ = true;
 };
 
 }  // namespace devserver

@@ -54,8 +54,21 @@ void ControlRoutes::install(httplib::Server& server) {
                 [this](const auto& request, auto& response) { advanceTime(request, response); });
     server.Post("/control/next-spin",
                 [this](const auto& request, auto& response) { nextSpin(request, response); });
+    server.Post("/control/minigames",
+                [this](const auto& request, auto& response) { offerMinigames(request, response); });
     server.Post("/control/daily-prize",
                 [this](const auto& request, auto& response) { dailyPrize(request, response); });
+}
+
+void ControlRoutes::offerMinigames(const httplib::Request& request, httplib::Response& response) {
+    const auto form = formOf(request);
+    const auto offered = form.find("offered");
+    if (offered == form.end() || (offered->second != "0" && offered->second != "1")) {
+        replyBad(response, "offered must be 0 or 1");
+        return;
+    }
+    game_.withGame([&](GameContext&) { game_.play().offerMinigames(offered->second == "1"); });
+    replyOk(response);
 }
 
 void ControlRoutes::armFault(const httplib::Request& request, httplib::Response& response) {

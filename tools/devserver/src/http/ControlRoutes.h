@@ -7,7 +7,8 @@
 
 namespace devserver {
 
-// "/control/...": what tests steer: faults, hung requests, the server's clock, the next spin.
+// "/control/...": what tests steer: faults, hung requests, the server's clock, the next spin,
+// whether spins offer minigames.
 class ControlRoutes {
 public:
     ControlRoutes(GameServer& game, FaultInjector& faults) : game_(game), faults_(faults) {}
@@ -17,6 +18,7 @@ private:
     void armFault(const httplib::Request& request, httplib::Response& response);
     void advanceTime(const httplib::Request& request, httplib::Response& response);
     void nextSpin(const httplib::Request& request, httplib::Response& response);
+    void offerMinigames(const httplib::Request& request, httplib::Response& response);
     void dailyPrize(const httplib::Request& request, httplib::Response& response);
 
     GameServer& game_;
