@@ -205,6 +205,9 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
             expectArguments(1);
             step.kind = HeadlessStep::Kind::TapMachine;
             step.machineId = wholeNumber(parts[1], where);
+        } else if (verb == "tap-builder") {
+            expectArguments(0);
+            step.kind = HeadlessStep::Kind::TapBuilder;
         } else if (verb == "spin") {
             expectArguments(0);
             step.kind = HeadlessStep::Kind::Spin;

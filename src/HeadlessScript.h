@@ -22,6 +22,8 @@
 //                         minigame-results (to look at it with the next screenshot)
 //   tap-machine ID        tap the lobby's machine of that id once the tower shows it and takes
 //                         touches (waiting until it does)
+//   tap-builder           tap the button the builder on the tower offers (the introduction's
+//                         "Sure!", "Next", "Bring it!"), waiting until he offers one
 //   spin                  tap the spin button once the machine accepts a spin (waiting until it does,
 //                         and closing an objectives dialog that holds the machine meanwhile)
 //   expect-balance N      fail unless the balance shown, once its coins and roll-up are done, is N
@@ -57,6 +59,7 @@ struct HeadlessStep {
         ExpectState,
         ShowDialog,
         TapMachine,
+        TapBuilder,
         Spin,
         TapOn,
         ExpectBalance,

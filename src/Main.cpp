@@ -155,7 +155,7 @@ std::string Main::helpText() {
     text += engine::LaunchOptions::usage();
     text +=
         "  --script FILE          run a headless script (wait, tap, drag, screenshot, expect-state,\n"
-        "                         tap-machine, spin, expect-balance, type, key, quit)\n";
+        "                         tap-machine, tap-builder, spin, expect-balance, type, key, quit)\n";
     text += engine::Settings::helpText(identity());
     return text;
 }
@@ -304,6 +304,18 @@ bool tapMachineWhenShown(engine::Application& app, const Game& game, engine::Scr
     return true;
 }
 
+bool tapBuilderWhenShown(engine::Application& app, const Game& game, engine::ScriptedFinger& finger) {
+    const auto point =
+        waitFor(app, kMachineWaitSeconds, [&game] { return HeadlessPlaySteps::builderButtonTapPoint(game); });
+    if (!point) {
+        engine::Log::error("Main", "tap-builder: the builder offered no button within " +
+                                       std::to_string(static_cast<int>(kMachineWaitSeconds)) + " s");
+        return false;
+    }
+    finger.tap(point->x, point->y);
+    return true;
+}
+
 // What a finger may tap: a point it has shown in two frames running. A tap on something still
 // sliding in would land beside it.
 class PointAtRest {
@@ -444,6 +456,11 @@ int Main::runScript(engine::Application& app, Game& game, engine::HttpClient& ht
                 break;
             case HeadlessStep::Kind::TapMachine:
                 if (!tapMachineWhenShown(app, game, finger, step.machineId)) {
+                    return 1;
+                }
+                break;
+            case HeadlessStep::Kind::TapBuilder:
+                if (!tapBuilderWhenShown(app, game, finger)) {
                     return 1;
                 }
                 break;

@@ -191,7 +191,7 @@ void LeaderboardItem::updateWithCarrotTier(int tier, std::int64_t rank, std::int
         amount_->increment(shownReward_, reward, kCountSeconds);
     } else {
         rank_->currentValue = rank;
-        rank_->setText("#" + GameHelpers::AddCommas(static_cast<double>(rank)));
+        rank_->setText(rank_->prefix + GameHelpers::AddCommas(static_cast<double>(rank)));
         amount_->currentValue = reward;
         amount_->setText(GameHelpers::AddCommas(static_cast<double>(reward)));
     }

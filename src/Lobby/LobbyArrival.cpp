@@ -1,5 +1,7 @@
 #include "Lobby/LobbyArrival.h"
 
+#include <algorithm>
+
 #include "GameDisplayHelpers.h"
 #include "Lobby/OfferChest.h"
 #include "Lobby/PlaceholderDialog.h"
@@ -97,8 +99,8 @@ void LobbyArrival::showSaleBundle(bool asScreen) {
     dropChest(saleChest_);
     saleChest_ = SpecialChest::create(engine::boundTo(alive_.token(), [this] { showSaleBundle(true); }),
                                       kChestRepeatSeconds);
-    const auto screen = GameDisplayHelpers::ScreenSize();
-    growChest(saleChest_, screen.width - kSaleChestLeftOfRight, screen.height - kSaleChestAboveBottom);
+    const engine::Point place = saleChestPlace(*saleChest_);
+    growChest(saleChest_, place.x, place.y);
 }
 
 void LobbyArrival::createBonus(const std::optional<LimitedBonusInfo>& bonus) {
@@ -117,7 +119,36 @@ void LobbyArrival::showBonus() {
     if (!bonusChest_ || bonusChest_->isDestroyed() || bonusChest_->parent()) {
         return;
     }
-    growChest(bonusChest_, kBonusChestX, GameDisplayHelpers::ScreenSize().height - kBonusChestAboveBottom);
+    const engine::Point place = bonusChestPlace(*bonusChest_);
+    growChest(bonusChest_, place.x, place.y);
+}
+
+namespace {
+
+// The chest's whole picture (glow, lid and base) at its full size, about its origin.
+engine::Rectangle fullSizeBounds(SpecialChest& chest) {
+    chest.setScale(1.0f);
+    return chest.getBounds(&chest);
+}
+
+}  // namespace
+
+// Beside the balance bar at the bottom, right of the left column: never over the meter or "Wins",
+// and low enough to leave the machines of the floor in view mostly clear.
+engine::Point LobbyArrival::bonusChestPlace(SpecialChest& chest) const {
+    const engine::Rectangle bounds = fullSizeBounds(chest);
+    const float screenHeight = GameDisplayHelpers::ScreenSize().height;
+    const float columnRight = calls_.leftColumnRight ? calls_.leftColumnRight() : 0.0f;
+    return {std::max(kBonusChestX, columnRight + kChestMargin - bounds.x),
+            screenHeight - kChestMargin - bounds.bottom()};
+}
+
+// In the bottom right corner with all of its picture on the screen.
+engine::Point LobbyArrival::saleChestPlace(SpecialChest& chest) {
+    const engine::Rectangle bounds = fullSizeBounds(chest);
+    const auto screen = GameDisplayHelpers::ScreenSize();
+    return {std::min(screen.width - kSaleChestLeftOfRight, screen.width - kChestMargin - bounds.right()),
+            std::min(screen.height - kSaleChestAboveBottom, screen.height - kChestMargin - bounds.bottom())};
 }
 
 void LobbyArrival::growChest(const std::shared_ptr<SpecialChest>& chest, float x, float y) {

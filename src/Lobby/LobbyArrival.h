@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+#include "engine/geom/Point.h"
 
 #include "DailyBonusInfo.h"
 #include "Leaderboard/TournamentResultInfo.h"
@@ -34,9 +36,10 @@ public:
     static constexpr int kChestRepeatSeconds = 7;
     static constexpr double kChestGrowSeconds = 0.5;
     static constexpr float kBonusChestX = 132.0f;
-    static constexpr float kBonusChestAboveBottom = 90.0f;
     static constexpr float kSaleChestLeftOfRight = 40.0f;
     static constexpr float kSaleChestAboveBottom = 35.0f;
+    // The least room between a chest's picture and the screen's edge or the widgets beside it.
+    static constexpr float kChestMargin = 4.0f;
 
     struct LobbyCalls {
         std::function<bool()> touchLocked;
@@ -44,6 +47,9 @@ public:
         std::function<void()> showFriendPicker;
         // The bonus chest's collect, once the tower takes touches.
         std::function<void()> collectLimited;
+        // Where the heads-up display's left column (meter, bar, "Wins") ends; the bonus chest
+        // stands right of it.
+        std::function<float()> leftColumnRight;
         // The balance bar the daily bonus flies its coins into.
         std::function<std::shared_ptr<BalanceManager>()> balanceBar;
     };
@@ -71,6 +77,8 @@ private:
     void showSaleBundle(bool asScreen);
     void showBonus();
     void growChest(const std::shared_ptr<SpecialChest>& chest, float x, float y);
+    engine::Point bonusChestPlace(SpecialChest& chest) const;
+    static engine::Point saleChestPlace(SpecialChest& chest);
     static void dropChest(std::shared_ptr<SpecialChest>& chest);
 
     std::weak_ptr<engine::Sprite> chestLayer_;

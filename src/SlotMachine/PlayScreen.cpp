@@ -511,26 +511,36 @@ void PlayScreen::buildPostSpinChain(engine::Sprite& contentLayer) {
     chain_ = std::make_unique<PostSpinChain>(state_, std::move(widgets), std::move(host));
 }
 
+void PlayScreen::destroyLeaderboardPanel() {
+    leaderboardManager_->destroy();
+}
+
+// The rest of the screen, in the order the play state leaves it: the chain's pending steps and
+// what they hold first, then the notices, the balance bar, the home button, the pay lines and the
+// controls.
 void PlayScreen::destroy() {
     alive_.invalidate();
     if (chain_) {
         chain_->destroy();
     }
-    listeners_.clear();
-    removeArrow(false);
     tournamentRun_->destroy();
-    leaderboardManager_->destroy();
-    if (powerups_) {
-        powerups_->destroy();
-    }
     balanceManager_->destroy();
+    listeners_.clear();
     if (backItem_) {
         backItem_->removeFromParent(true);
     }
     GameServices::juggler().removeAllOf(betLineManager_);
+    for (const auto& widget :
+         std::initializer_list<std::shared_ptr<engine::Sprite>>{betLineManager_, betManager_, spinButton_}) {
+        if (widget) {
+            widget->destroy();
+        }
+    }
+    if (powerups_) {
+        powerups_->destroy();
+    }
     for (const auto& widget : std::initializer_list<std::shared_ptr<engine::Sprite>>{
-             betLineManager_, betManager_, spinButton_, objectiveButton_, wheelManager_, experienceMeter_,
-             audioButton_}) {
+             objectiveButton_, wheelManager_, experienceMeter_, audioButton_}) {
         if (widget) {
             widget->destroy();
         }

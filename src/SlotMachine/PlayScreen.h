@@ -87,6 +87,9 @@ public:
     const std::shared_ptr<engine::Button>& homeButton() const { return backItem_; }
     PlayPowerups* powerups() const { return powerups_.get(); }
 
+    // Leaving the machine: the tournament panel goes first, then (after the play state's own
+    // subscriptions) the rest.
+    void destroyLeaderboardPanel();
     void destroy();
 
     // SpinRoadScreen.

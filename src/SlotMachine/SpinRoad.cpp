@@ -10,6 +10,7 @@
 #include "common/QuillmoorEvent.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "engine/animation/Juggler.h"
+#include "engine/runtime/Log.h"
 #include "quests/ObjectiveInfo.h"
 #include "quests/ObjectiveReply.h"
 #include "quests/StarEvaluation.h"
@@ -213,6 +214,8 @@ void SpinRoad::chooseNextStep() {
 
 void SpinRoad::showNewLevel() {
     screen_.showModelExperience(0, 0.5);
+    engine::Log::debug("SpinRoad",
+                       "level " + std::to_string(UserInfo::getInstance().experienceLevel) + " reached");
     if (UserInfo::getInstance().levelUpRewards.is_null()) {
         screen_.evalMinigameAndSpinPermission();
         return;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Assets.h"
+#include "Tower/ConstructionMan.h"
 #include "Tower/FloorDelivery.h"
 #include "Tower/Fountain.h"
 #include "Tower/TowerFloor.h"
@@ -329,7 +330,8 @@ void MapState::introAnimationShowFirstMachineFloor() {
     newFloorAddedOnThisLoad_ = true;
     zoomToLocation(1, kIntroViewSeconds, kDeliveryZoom);
     addNewFloor(floors_[1], 2.0);
-    paddingAboveBuilding_ = 0.0f;
+    // The padding above the building stays: the view rests above floor 1 with room for the
+    // builder's words, and a first touch must not pull the tower down from there.
     floors_.push_back(constructionFloor_);
 }
 
@@ -479,15 +481,34 @@ std::shared_ptr<TowerMachine> MapState::getMachineById(std::int64_t machineId) c
 
 std::optional<engine::Point> MapState::machineCenterOnStage(std::int64_t machineId) const {
     const auto machine = getMachineById(machineId);
-    if (!machine || !machine->machineLayer() || !mapLayer_->visible()) {
+    if (!machine || !machine->machineLayer() || !machine->frame() || !mapLayer_->visible()) {
         return std::nullopt;
     }
     const auto floor = getFloor(machine->floorNumber());
     if (floor && !floor->visible()) {
         return std::nullopt;
     }
-    const engine::Rectangle bounds = machine->machineLayer()->getBounds(nullptr);
+    // The picture may reach below its frame, where a finger picks nothing.
+    const engine::Rectangle bounds = machine->frame()->getBounds(nullptr);
     return engine::Point{bounds.x + bounds.width / 2.0f, bounds.y + bounds.height / 2.0f};
+}
+
+std::optional<engine::Point> MapState::builderButtonCenterOnStage() const {
+    // While the view glides, a tap aimed now would land beside the button.
+    if (!buildingLayer_ || GameServices::juggler().hasTweens(weak_from_this())) {
+        return std::nullopt;
+    }
+    for (const auto& child : buildingLayer_->children()) {
+        const auto floor = std::dynamic_pointer_cast<TowerFloor>(child);
+        if (!floor || !floor->visible() || !floor->constructionMan()) {
+            continue;
+        }
+        if (const auto& button = floor->constructionMan()->button(); button && button->stage()) {
+            const engine::Rectangle bounds = button->getBounds(nullptr);
+            return engine::Point{bounds.x + bounds.width / 2.0f, bounds.y + bounds.height / 2.0f};
+        }
+    }
+    return std::nullopt;
 }
 
 float MapState::maxVerticalScroll() const {

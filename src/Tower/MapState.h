@@ -120,6 +120,9 @@ public:
     std::shared_ptr<TowerMachine> getMachineById(std::int64_t machineId) const;
     // Where a machine's picture is on the stage now, when it is on a shown floor.
     std::optional<engine::Point> machineCenterOnStage(std::int64_t machineId) const;
+    // Where the button a builder on a shown floor offers is on the stage, if one does and the
+    // view stands still.
+    std::optional<engine::Point> builderButtonCenterOnStage() const;
     // The largest y the map may take.
     float maxVerticalScroll() const;
     // The map's width at scale 1.

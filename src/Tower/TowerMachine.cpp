@@ -28,18 +28,18 @@ TowerMachine::TowerMachine(const MachineInfo& machine, std::int64_t floorNumber,
     machineLayer_->addChild(lobbyImageLayer_);
 
     // The frame lies over the picture: its window shows the machine through it.
-    auto frame = engine::Image::create(
+    frame_ = engine::Image::create(
         Assets::GetTexture(machine.starCount == 3 ? "machine_icon_bg_mask" : "machine_icon_bg_silver"));
-    frame->setPivot(frame->width() / 2.0f, frame->height());
-    frame->setY(kFrameY);
-    frame->setScale(kFrameScale);
-    machineLayer_->addChild(frame);
+    frame_->setPivot(frame_->width() / 2.0f, frame_->height());
+    frame_->setY(kFrameY);
+    frame_->setScale(kFrameScale);
+    machineLayer_->addChild(frame_);
 
     machineImage_ = centredPicture("lobby_holder");
     machineImage_->setY(kPictureY);
     lobbyImageLayer_->addChild(machineImage_);
 
-    addStars(machineImage_->width(), frame->height());
+    addStars(machineImage_->width(), frame_->height());
 }
 
 TowerMachine::~TowerMachine() = default;
@@ -107,6 +107,7 @@ void TowerMachine::showPicture(const std::shared_ptr<engine::Texture>& picture) 
 void TowerMachine::popMachinePreview() {
     lobbyImageLayer_.reset();
     machineLayer_.reset();
+    frame_.reset();
     machineImage_.reset();
 }
 

@@ -40,6 +40,8 @@ public:
     const std::shared_ptr<engine::Sprite>& machineLayer() const { return machineLayer_; }
     void setMachineLayer(std::shared_ptr<engine::Sprite> layer) { machineLayer_ = std::move(layer); }
     const std::shared_ptr<engine::Image>& machineImage() const { return machineImage_; }
+    // The frame around the picture: what a finger on the machine touches.
+    const std::shared_ptr<engine::Image>& frame() const { return frame_; }
     void setMachineImage(std::shared_ptr<engine::Image> image) { machineImage_ = std::move(image); }
     // Whether the machine's own picture replaced the stand-in.
     bool showsOwnPicture() const { return showsOwnPicture_; }
@@ -58,6 +60,7 @@ private:
     std::shared_ptr<engine::Sprite> machineLayer_;
     std::shared_ptr<engine::Sprite> lobbyImageLayer_;
     std::shared_ptr<engine::Image> machineImage_;
+    std::shared_ptr<engine::Image> frame_;
     std::unique_ptr<TowerMachinePicture> picture_;
     std::shared_ptr<engine::PictureAtlas> atlas_;
     bool showsOwnPicture_ = false;

@@ -23,6 +23,12 @@ const PlayState* playStateOf(const Game& game) {
     return dynamic_cast<const PlayState*>(game.currentState());
 }
 
+// A curtain that is not wholly open takes the taps.
+bool curtainIsOpen(const Game& game) {
+    const CloudCurtain* curtain = game.curtain();
+    return !curtain || (!curtain->leftCloud()->visible() && !curtain->rightCloud()->visible());
+}
+
 std::optional<engine::Point> centreOf(const engine::DisplayObject* object) {
     if (object == nullptr || object->stage() == nullptr) {
         return std::nullopt;
@@ -98,9 +104,7 @@ std::optional<engine::Point> HeadlessPlaySteps::tapTargetPoint(const Game& game,
 }
 
 std::optional<engine::Point> HeadlessPlaySteps::spinTapPoint(const Game& game) {
-    // A curtain that is not wholly open takes the taps.
-    if (const CloudCurtain* curtain = game.curtain();
-        curtain && (curtain->leftCloud()->visible() || curtain->rightCloud()->visible())) {
+    if (!curtainIsOpen(game)) {
         return std::nullopt;
     }
     const PlayState* play = playStateOf(game);
@@ -109,6 +113,14 @@ std::optional<engine::Point> HeadlessPlaySteps::spinTapPoint(const Game& game) {
         return std::nullopt;
     }
     return play->screen()->spinButtonPoint();
+}
+
+std::optional<engine::Point> HeadlessPlaySteps::builderButtonTapPoint(const Game& game) {
+    const auto* lobby = dynamic_cast<const LobbyState*>(game.currentState());
+    if (lobby == nullptr || !curtainIsOpen(game)) {
+        return std::nullopt;
+    }
+    return lobby->builderButtonCentreOnScreen();
 }
 
 std::optional<std::int64_t> HeadlessPlaySteps::settledBalance(const Game& game) {

@@ -19,6 +19,9 @@ public:
     // The balance the bar shows once every coin has landed and its roll-up has ended; none while
     // it is still moving or when neither a machine nor the lobby shows its bar.
     static std::optional<std::int64_t> settledBalance(const Game& game);
+    // Where a tap reaches the button the builder on the lobby's tower offers; none while he
+    // offers none or the curtain is not wholly open.
+    static std::optional<engine::Point> builderButtonTapPoint(const Game& game);
 
     // Where a tap reaches the target while it is on screen: the home button of an idle machine, the
     // objectives dialog's close, a chest of the chest game while none is chosen, the close of a

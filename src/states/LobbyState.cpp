@@ -108,6 +108,7 @@ void LobbyState::initialLoad() {
             .startSocialLogin = [this] { facebookLoginTouched(); },
             .showFriendPicker = [this] { showPlaceholder("The friend picker"); },
             .collectLimited = [this] { collectLimitedButtonClicked(); },
+            .leftColumnRight = [this] { return headsUp_ ? headsUp_->leftColumnRight() : 0.0f; },
             .balanceBar = [this] { return headsUp_ ? headsUp_->balanceManager() : nullptr; }});
     if (!dialogLoading_) {
         dialogLoading_ = DialogLoading::create(false);
@@ -303,6 +304,10 @@ void LobbyState::showPlaceholder(const std::string& what) {
     const engine::Point centre = GameDisplayHelpers::ScreenCenter();
     notice->setPosition(centre.x, centre.y);
     addChild(notice);
+}
+
+std::optional<engine::Point> LobbyState::builderButtonCentreOnScreen() const {
+    return towerMap_ ? towerMap_->builderButtonCenterOnStage() : std::nullopt;
 }
 
 void LobbyState::facebookLoginTouched() {

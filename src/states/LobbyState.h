@@ -59,6 +59,8 @@ public:
     // Where the first machine of that id shows on the screen now; none when it is not on the
     // tower or the tower is not laid out.
     std::optional<engine::Point> machineCentreOnScreen(std::int64_t machineId) const;
+    // Where the button the builder on the tower offers shows on the screen now, if he offers one.
+    std::optional<engine::Point> builderButtonCentreOnScreen() const;
     // Whether the tower is laid out and a tap on it would count.
     bool takesTouches() const { return !isTouchLocked(); }
     // The account link, from the social log-in button or a store screen's request.

@@ -26,6 +26,7 @@
 #include "engine/runtime/Log.h"
 #include "quests/ObjectiveInfo.h"
 #include "quests/ObjectiveReply.h"
+#include "quests/ReelItemDefinitions.h"
 
 namespace {
 
@@ -298,25 +299,37 @@ void PlayState::shake() {
         .moveTo(0, 0);
 }
 
+// In the order a machine is left; every pending call, tween and subscription of the visit ends
+// here, so nothing that fires later reaches the state.
 void PlayState::destroy() {
     if (destroyed_) {
         return;
     }
     destroyed_ = true;
+    if (screen_) {
+        screen_->removeArrow(false);
+    }
+    if (road_) {
+        road_->destroy();  // the held objective data and rows, the winning-line cycle, late replies
+    }
+    if (screen_) {
+        screen_->destroyLeaderboardPanel();
+    }
     shakeSubscription_.cancel();
     soundSubscription_.cancel();
-    if (road_) {
-        road_->destroy();
-    }
     if (screen_) {
         screen_->destroy();
     }
+    machineItemsData_.clear();
+    if (objectiveInfo_ && objectiveInfo_->reelItemDefinitions) {
+        objectiveInfo_->reelItemDefinitions->reelItemArray.clear();
+    }
+    objectiveInfo_.reset();
     removeLoadingDialog();
     if (loadingMachineImage_) {
         loadingMachineImage_->removeFromParent(true);
         loadingMachineImage_.reset();
     }
-    objectiveInfo_.reset();
     GameServices::juggler().removeAllOf(weak_from_this());
     removeFromParent(true);
     engine::Sprite::destroy();

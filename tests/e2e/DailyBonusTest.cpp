@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 // Where the lobby's pieces stand in the e2e window (a stage of 568 by 320 points).
 constexpr const char* kCollectTap = "tap 108 291\n";     // the bar's collect button
-constexpr const char* kBonusChestTap = "tap 133 243\n";  // the limited bonus's chest
+constexpr const char* kBonusChestTap = "tap 196 266\n";  // the limited bonus's chest, right of the bar
 constexpr const char* kCollectCloseTap = "tap 284 260\n";
 constexpr const char* kRetryTap = "tap 284 216\n";
 // Every slice of the day's wheel pays this, so the run knows its balances in advance.

@@ -32,8 +32,8 @@ struct Visit {
 };
 
 // A returning player on a fresh server enters machine 1, spins 20 times (the first one forced to
-// win), goes home and lands in the lobby. The server's game is seeded, so two fresh servers that
-// hear the same visit end on the same balance.
+// win and to level up), goes home and lands in the lobby. The server's game is seeded, so two fresh servers
+// that hear the same visit end on the same balance.
 Visit visit(const std::string& finalCheck) {
     const fs::path folder = game_run::makeTemporaryFolder();
     Visit result;
@@ -42,7 +42,8 @@ Visit visit(const std::string& finalCheck) {
         const ReturningPlayer player = ReturningPlayer::create(server, folder, "Spinner");
         // Minigames have their own runs; here a random one would wait for a player.
         server.control("minigames", {{"offered", "0"}});
-        server.control("next-spin", {{"wheels", kWinningGrid}});
+        // The first spin also brings a level-up, whose dialog holds the machine until it closes.
+        server.control("next-spin", {{"wheels", kWinningGrid}, {"experience", "100000"}});
         result.exitCode = game_run::runScript(server, folder, playScript(finalCheck));
         result.log = game_run::readFile(folder / "game.log");
         result.storedBalance = server.storedBalance({player.uid, player.secret});
@@ -56,6 +57,7 @@ TEST(PlayMachineTest, TwentySpinsFromTheLobbyShowAWinAndEndOnTheServersBalance) 
     ASSERT_EQ(first.exitCode, 0) << first.log;
     EXPECT_FALSE(game_run::reportsFault(first.log)) << first.log;
     EXPECT_NE(first.log.find("winning line 1 shown"), std::string::npos) << "the forced win shows its lines";
+    EXPECT_NE(first.log.find("[SpinRoad] level "), std::string::npos) << "the forced level-up is presented";
     std::size_t spins = 0;
     for (auto at = first.log.find("sending PULL_HANDLE"); at != std::string::npos;
          at = first.log.find("sending PULL_HANDLE", at + 1)) {

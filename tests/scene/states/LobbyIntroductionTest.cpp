@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Lobby/BeginningAnimationSteps.h"
+#include "Lobby/IntroductionStandIn.h"
+#include "Lobby/LobbyHeadsUp.h"
+#include "SlotMachine/BalanceManager.h"
+#include "Tower/ConstructionMan.h"
+#include "Tower/FloorDelivery.h"
+#include "Tower/MapState.h"
+#include "Tower/TowerFloor.h"
+#include "common/QuillmoorEventDispatcher.h"
+#include "scene/states/LobbyFixture.h"
+
+namespace {
+
+// A new install in the lobby: the builder's introduction against the fake server, with the
+// stand-ins of the log-in (a guest) and of the name entry.
+class LobbyIntroductionTest : public LobbyFixture {
+protected:
+    void SetUp() override {
+        LobbyFixture::SetUp();
+        addTowerPictures();
+        for (const char* name : {"man_plans_rolled", "man_plans_unrolled", "man_holding", "man_thumbs_up",
+                                 "man_megaphone", "man_dash", "man_sitting", "floor_hook", "floor_loop_back",
+                                 "floor_loop_front", "star_large", "title", "tower_foreground"}) {
+            addPicture(name, 60, 60);
+        }
+        boot();
+        ASSERT_FALSE(UserInfo::getInstance().hasPlayerId());
+        http.respondNext(lobbyReply({floor(1, false, {}), floor(2, true, {})}));
+        advance(3.0);
+    }
+    // The builder with a button on show, wherever he stands.
+    std::shared_ptr<ConstructionMan> speakingBuilder() const {
+        for (const auto& child : lobby().towerMap()->buildingLayer()->children()) {
+            const auto floor = std::dynamic_pointer_cast<TowerFloor>(child);
+            if (floor && floor->constructionMan() && floor->constructionMan()->button()) {
+                return floor->constructionMan();
+            }
+        }
+        return nullptr;
+    }
+    void pressBuilder() {
+        const auto builder = speakingBuilder();
+        ASSERT_NE(builder, nullptr);
+        press(builder->button());
+    }
+    // "Sure!", the ground floor's landing and "Next": the log-in is asked for.
+    void reachTheLogIn() {
+        pressBuilder();
+        advance(FloorDelivery::timesFor(true, 2.0).landing + 0.5);
+        pressBuilder();
+        advance(0.1);
+    }
+    int requestsFor(std::string_view command) const {
+        int count = 0;
+        for (const auto& request : http.requests()) {
+            count += request.url.find(command) != std::string::npos;
+        }
+        return count;
+    }
+    static std::string account() {
+        return signedBody({{"name", "Builder 1"}, {"uid", "88"}, {"fbuid", "0"}, {"s", "new-secret"}});
+    }
+};
+
+TEST_F(LobbyIntroductionTest, ANewPlayerNamedInTheIntroductionGetsTheWholeHeadsUpWhenTheTowerOpens) {
+    EXPECT_EQ(lobby().headsUp()->balanceManager()->parent(), nullptr) << "the star counter alone";
+    reachTheLogIn();
+    ASSERT_NE(lobby().nameEntryDialog(), nullptr) << "a guest without an account goes on to the name";
+    EXPECT_EQ(lobby().loginDialog(), nullptr);
+    EXPECT_EQ(DataStore::readText(DataStore::FB_ACCESS_TOKEN_KEY), "GUEST");
+    ASSERT_TRUE(http.respondTo("CREATE_PLAYER", account()));
+    advance(0.1);
+    EXPECT_EQ(UserInfo::getInstance().playerId(), std::optional<std::string>("88"));
+    ASSERT_NE(speakingBuilder(), nullptr);
+    EXPECT_EQ(speakingBuilder()->button()->text(), "Bring it!");
+    advance(LobbyState::kNameEntryRemovalSeconds);
+    EXPECT_EQ(lobby().nameEntryDialog(), nullptr);
+
+    pressBuilder();
+    advance(FloorDelivery::timesFor(true, 2.0).landing + 0.1);
+    EXPECT_EQ(BeginningAnimationSteps::currentStep, BeginningAnimationSteps::FINISHED);
+    EXPECT_FALSE(lobby().takesTouches());
+    advance(MapState::kUnlockAfterDeliverySeconds);
+    ASSERT_TRUE(lobby().takesTouches());
+    const LobbyHeadsUp& headsUp = *lobby().headsUp();
+    EXPECT_NE(headsUp.balanceManager()->parent(), nullptr);
+    EXPECT_NE(headsUp.tournamentResultsButton(), nullptr);
+    EXPECT_NE(headsUp.facebookLoginButton(), nullptr) << "a guest is offered the social log-in";
+    EXPECT_EQ(requestsFor("RELOAD_BALANCES"), 1) << "the new account's balance is the server's";
+}
+
+TEST_F(LobbyIntroductionTest, ALogInThatRestoresAnAccountEndsTheIntroductionWithAFreshLobby) {
+    reachTheLogIn();
+    ASSERT_NE(lobby().nameEntryDialog(), nullptr);
+    // A second request while the name is asked for: the log-in again, which now finds an account.
+    UserInfo::getInstance().setPlayerId("55");
+    QuillmoorEventDispatcher::dispatchQuillmoorEvent(QuillmoorEvent::SHOW_LOGIN_DIALOG);
+    advance(0.1);
+    EXPECT_EQ(BeginningAnimationSteps::currentStep, BeginningAnimationSteps::FINISHED);
+    EXPECT_NE(http.last().url.find("LOAD_LOBBY"), std::string::npos);
+    EXPECT_EQ(http.last().url.find("NEW_PLAYER"), std::string::npos) << "the lobby reloads for the account";
+}
+
+TEST_F(LobbyIntroductionTest, ARefusedTokenDuringTheNameEntryGoesBackToTheLogInAndKeepsTheName) {
+    reachTheLogIn();
+    const std::string name = http.last().field("name").value_or("");
+    ASSERT_TRUE(
+        http.respondTo("CREATE_PLAYER", signedBody({{"error", 1}, {"code", 1009}, {"message", "no"}})));
+    advance(0.1);
+    EXPECT_EQ(DataStore::readText(DataStore::TEMP_PLAYER_NAME), name);
+    // The log-in comes back, ends as a guest again and asks for the name once more.
+    ASSERT_NE(lobby().nameEntryDialog(), nullptr);
+    EXPECT_EQ(requestsFor("CREATE_PLAYER"), 2);
+    EXPECT_EQ(http.last().field("name"), name);
+}
+
+}  // namespace
