@@ -153,6 +153,7 @@ void DialogLogIn::openGuestConfirmation() {
 }
 
 void DialogLogIn::continueAsGuest() {
+    engine::Log::debug(kLogPrefix, "playing as a guest");
     DataStore::write(std::string("GUEST"), DataStore::FB_ACCESS_TOKEN_KEY);
     const std::optional<std::string> guestId = DataStore::readText(DataStore::PLAYER_GUEST_ID);
     if (UserInfo::isPositiveId(guestId)) {
