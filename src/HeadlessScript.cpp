@@ -84,8 +84,9 @@ HeadlessStep dialogStep(const std::vector<std::string>& parts, const std::string
             ": 'show-dialog' takes error CODE, confirmation, loading, facebook-connecting, login, "
             "name-entry, hud, "
             "quests, quest-piece, quest-popups, reels, leaderboard, leaderboard-still-here, "
-            "leaderboard-over, chest-game, chest-game-7, minigame-results, collect-credits or "
-            "collect-credits-limited");
+            "leaderboard-over, chest-game, chest-game-7, minigame-results, collect-credits, "
+            "collect-credits-limited, store-credits, store-credits-8, store-powerup, purchase-complete, "
+            "purchase-complete-powerup, purchase-initiated or purchase-initiated-powerup");
     }
     step.file = parts[1];
     step.state = error ? wholeNumber(parts[2], where) : 0;

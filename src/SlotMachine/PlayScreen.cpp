@@ -4,6 +4,7 @@
 #include "Game.h"
 #include "GameConstants.h"
 #include "GameDisplayHelpers.h"
+#include "InAppPurchaseManager/StoreScreenHost.h"
 #include "Leaderboard/LeaderboardManager.h"
 #include "Leaderboard/TournamentRun.h"
 #include "SlotMachine/AudioButton.h"
@@ -83,6 +84,24 @@ PlayScreen::PlayScreen(PlayScreenOwner& state, Game& game)
     balanceManager_->setDelegate(balanceDelegate_);
     objectivesOwner_->objectiveInfo = state_.objectiveInfo();
     startTournamentRun();
+    answerTheStore();
+}
+
+// The store shows over the machine, its result dialogs over the whole play screen.
+void PlayScreen::answerTheStore() {
+    const engine::OwnerToken alive = alive_.token();
+    storeHost_ = std::make_unique<StoreScreenHost>(StoreScreenHost::Calls{
+        .storeLayer = [this]() -> std::shared_ptr<engine::DisplayObjectContainer> { return machineLayer_; },
+        .resultLayer =
+            [this] {
+                return std::static_pointer_cast<engine::DisplayObjectContainer>(
+                    state_.stateLayer().shared_from_this());
+            },
+        .balanceManager = [this] { return balanceManager_; },
+        .mayOpen = {},
+        .showFriendPicker = {},
+        .facebookLoginOptionSelected =
+            engine::boundTo(alive, [this] { state_.goBackToLobbyWithTransition(); })});
 }
 
 void PlayScreen::startTournamentRun() {
@@ -298,8 +317,9 @@ void PlayScreen::setBetsLocked(bool locked) {
     }
 }
 
-void PlayScreen::purchaseCredits(bool) {
+void PlayScreen::purchaseCredits(bool outOfCredits) {
     raise(QuillmoorEvent::AUTOSPIN_CANCEL);
+    storeHost_->purchaseCredits(outOfCredits);
 }
 
 void PlayScreen::startSpinPresentation(int lineCount, std::int64_t totalBet, std::int64_t previewXP) {
@@ -523,6 +543,7 @@ void PlayScreen::destroy() {
     if (chain_) {
         chain_->destroy();
     }
+    storeHost_.reset();
     tournamentRun_->destroy();
     balanceManager_->destroy();
     listeners_.clear();

@@ -33,6 +33,7 @@ class TournamentRun;
 class ObjectiveButton;
 class PlayPowerups;
 class PlayScreenOwner;
+class StoreScreenHost;
 class PostSpinChain;
 struct BalanceManagerDelegate;
 struct ObjectivesOwner;
@@ -81,6 +82,7 @@ public:
     ExperienceMeter* experienceMeter() const { return experienceMeter_.get(); }
     LeaderboardManager* leaderboardManager() const { return leaderboardManager_.get(); }
     const std::shared_ptr<engine::Sprite>& machineLayer() const { return machineLayer_; }
+    const StoreScreenHost* storeHost() const { return storeHost_.get(); }
     // Null before the layout.
     const PostSpinChain* postSpinChain() const { return chain_.get(); }
     SpinButton* spinButton() const { return spinButton_.get(); }
@@ -131,6 +133,7 @@ private:
     void addControls();
     void buildPostSpinChain(engine::Sprite& contentLayer);
     void startTournamentRun();
+    void answerTheStore();
     bool leaderboardRefreshAllowed() const;
     std::shared_ptr<LeaderboardManager> rebuildLeaderboard();
 
@@ -159,5 +162,6 @@ private:
     std::shared_ptr<engine::Image> arrow_;
     std::unique_ptr<PostSpinChain> chain_;
     std::vector<engine::Subscription> listeners_;
+    std::unique_ptr<StoreScreenHost> storeHost_;
     engine::Lifetime alive_;
 };

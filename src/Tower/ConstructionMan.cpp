@@ -120,6 +120,16 @@ void ConstructionMan::firstFloorDropped() {
     BeginningAnimationSteps::moveTo(BeginningAnimationSteps::FINISHED);
     QuillmoorEventDispatcher::dispatchQuillmoorEvent(QuillmoorEvent::MAP_UNLOCK_TOUCH);
     say(FIRST_FLOOR_LINE, {260, 70, 18, H::Center, V::Center, true, {-50, 50}, -2, true});
+    const std::weak_ptr<engine::TextField> line = words_;
+    GameServices::juggler()
+        .tween(words_, kLastLineFadeSeconds)
+        .delay(kLastLineSeconds)
+        .fadeTo(0)
+        .onComplete(weak_from_this(), [this, line] {
+            if (const auto faded = line.lock(); faded && faded == words_) {
+                removeSpeech();
+            }
+        });
 }
 
 void ConstructionMan::onSure() {

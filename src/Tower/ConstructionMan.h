@@ -31,6 +31,10 @@ public:
     static constexpr double kDashAfter = 0.4;
     static constexpr double kDashSeconds = 0.5;
     static constexpr double kDashPictureAfter = 0.5;
+    // The introduction's last line gives way to the heads-up display that comes with the open
+    // tower: on a narrow screen the left column would cover it.
+    static constexpr double kLastLineSeconds = 6.0;
+    static constexpr double kLastLineFadeSeconds = 0.5;
 
     explicit ConstructionMan(const std::string& pictureName = "man_thumbs_up");
     static std::shared_ptr<ConstructionMan> create(const std::string& pictureName = "man_thumbs_up") {

@@ -145,7 +145,6 @@ void TowerFloor::displayStarsRequiredHint(bool hasUnlockedNewFloor) {
         removeBuilder();
     } else if (!constructionMan_) {
         auto builder = ConstructionMan::create();
-        builder->towerFloor = std::static_pointer_cast<engine::Sprite>(shared_from_this());
         builder->towerFloorStarsRequired = floorInfo_.starsRequiredToUnlock();
         builder->normalState();
         placeBuilder(builder, builder->recommendedPoint);

@@ -1,6 +1,7 @@
 #include "dialogs/DialogPreview.h"
 
 #include "Game.h"
+#include "InAppPurchaseManager/StorePreview.h"
 #include "Leaderboard/LeaderboardPreview.h"
 #include "Lobby/HudPreview.h"
 #include "SlotMachine/ReelPreview.h"
@@ -18,7 +19,7 @@ bool DialogPreview::knows(const std::string& name) {
     return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting" ||
            name == "login" || name == "name-entry" || name == "hud" || name == "reels" ||
            QuestsPreview::knows(name) || LeaderboardPreview::knows(name) || MinigamePreview::knows(name) ||
-           CollectCreditsPreview::knows(name);
+           CollectCreditsPreview::knows(name) || StorePreview::knows(name);
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -42,6 +43,8 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(ReelPreview::create());
     } else if (CollectCreditsPreview::knows(name)) {
         game.addItemToModalLayer(CollectCreditsPreview::create(name));
+    } else if (StorePreview::knows(name)) {
+        game.addItemToModalLayer(StorePreview::create(name));
     } else if (LeaderboardPreview::knows(name)) {
         game.addItemToModalLayer(LeaderboardPreview::create(name));
     } else if (QuestsPreview::knows(name)) {

@@ -54,7 +54,7 @@ public:
     // The home button: auto spin stops, and while the machine is idle the way back starts.
     void homeButtonTouched() override;
     // The curtain closes and, 1.4 s later, the lobby replaces this state; at most once.
-    void goBackToLobbyWithTransition();
+    void goBackToLobbyWithTransition() override;
     // A floor or the machine is complete: the player may go back to the tower.
     void showMoveOnDialog(int type) override;
     // The reels and the bet controls.

@@ -18,6 +18,7 @@
 #include "engine/text/FontRegistry.h"
 #include "payments/PaymentControllerFactory.h"
 #include "payments/PaymentHelper.h"
+#include "payments/PurchaseResume.h"
 #include "social/FacebookHelper.h"
 #include "social/QMReview.h"
 
@@ -34,6 +35,7 @@ void resetGameForTests() {
     PaymentHelper::resetForTests();
     // The controller listens to the billing wrapper: it goes first.
     PaymentControllerFactory::resetForTests();
+    PurchaseResume::resetForTests();
     InAppPurchase::resetForTests();
     QMReview::resetForTests();
     BeginningAnimationSteps::resetForTests();

@@ -393,6 +393,8 @@ TEST_F(MapStateTest, TheIntroductionDropsTheGroundFloorAndTheFirstFloorThenOpens
     EXPECT_TRUE(map->touchLocked());
     advance(2.0);
     EXPECT_FALSE(map->touchLocked()) << "the builder's unlock waits 2 s after a delivery";
+    advance(ConstructionMan::kLastLineSeconds + ConstructionMan::kLastLineFadeSeconds);
+    EXPECT_EQ(first->constructionMan()->words(), nullptr) << "his last line gives way to the heads-up";
 }
 
 // An ordinary delivery: the builder on the construction floor cues it and the met requirement

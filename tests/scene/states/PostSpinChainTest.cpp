@@ -9,7 +9,10 @@
 #include <optional>
 
 #include "Game.h"
+#include "SlotMachine/BalanceManager.h"
+#include "SlotMachine/BalanceManagerDelegate.h"
 #include "SlotMachine/MinigameHandOff.h"
+#include "SlotMachine/PlayPowerups.h"
 #include "SlotMachine/PostSpinChain.h"
 #include "SlotMachine/SpinButton.h"
 #include "SlotMachine/SpinRoad.h"
@@ -282,9 +285,17 @@ TEST_F(PostSpinChainTest, AutoSpinStopsWhereverItIsCancelledAndTheMachineIsLeftR
         {"the home button while the reels turn", [this] { play()->homeButtonTouched(); },
          signedReply(spinReply())},
         {"the objectives dialog a new star opens", [] {}, signedReply(spinReply(creditStar()))},
+        {"the balance bar's collect",
+         [this] { play()->screen()->balanceManager()->delegate()->collectButtonClicked(); },
+         signedReply(spinReply())},
+        {"the powerup button", [this] { play()->screen()->powerups()->powerupButtonTouched(); },
+         signedReply(spinReply())},
     };
     for (const auto& c : cases) {
-        startAutoSpin();
+        // Straight on the button: a dialog an earlier case left open would take the taps.
+        play()->screen()->spinButton()->hitSpin();
+        advance(0.1);
+        play()->screen()->spinButton()->hitSpin();
         ASSERT_TRUE(autoSpinOn()) << c.what;
         const std::size_t spins = requestsTo("PULL_HANDLE");
         c.duringTheSpin();
