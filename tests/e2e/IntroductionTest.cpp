@@ -28,8 +28,6 @@ TEST(IntroductionTest, ANewPlayerIsWalkedThroughTheIntroductionAndThenPlaysAMach
                                                  "tap-builder\n"
                                                  "wait 1\n"
                                                  "tap-builder\n"
-                                                 "wait 1\n"
-                                                 "tap-builder\n"
                                                  "wait 4\n"
                                                  "screenshot " +
                                                  logIn.string() +
@@ -44,6 +42,8 @@ TEST(IntroductionTest, ANewPlayerIsWalkedThroughTheIntroductionAndThenPlaysAMach
                                                  naming.string() +
                                                  "\n"
                                                  "key enter\n"
+                                                 "wait 1\n"
+                                                 "tap-builder\n"
                                                  "wait 7\n"
                                                  "screenshot " +
                                                  delivering.string() +
