@@ -123,6 +123,7 @@ std::optional<TapTarget> TapTarget::named(std::string_view name) {
     static constexpr std::pair<std::string_view, Kind> kNames[] = {
         {"home", Kind::Home},
         {"objectives-close", Kind::ObjectivesClose},
+        {"level-up-close", Kind::LevelUpClose},
         {"results-close", Kind::ResultsClose},
         {"retry", Kind::Retry}};
     for (const auto& [known, kind] : kNames) {
@@ -217,8 +218,8 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
             const auto target = TapTarget::named(parts[1]);
             if (!target) {
                 throw HeadlessScriptError(where +
-                                          ": 'tap-on' knows home, objectives-close, chest-N, retry and "
-                                          "results-close, not '" +
+                                          ": 'tap-on' knows home, objectives-close, level-up-close, chest-N, "
+                                          "retry and results-close, not '" +
                                           parts[1] + "'");
             }
             step.kind = HeadlessStep::Kind::TapOn;

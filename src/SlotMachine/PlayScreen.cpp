@@ -9,11 +9,11 @@
 #include "Leaderboard/TournamentRun.h"
 #include "SlotMachine/AudioButton.h"
 #include "SlotMachine/BalanceManager.h"
-#include "SlotMachine/BalanceManagerDelegate.h"
 #include "SlotMachine/BetLineManager.h"
 #include "SlotMachine/BetManager.h"
 #include "SlotMachine/ExperienceMeter.h"
 #include "SlotMachine/ItemData.h"
+#include "SlotMachine/PlayBalanceAnswers.h"
 #include "SlotMachine/PlayPowerups.h"
 #include "SlotMachine/PlayScreenOwner.h"
 #include "SlotMachine/PostSpinChain.h"
@@ -28,6 +28,7 @@
 #include "common/QuillmoorEvent.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "dialogs/DialogError.h"
+#include "dialogs/DialogLevelUp.h"
 #include "engine/animation/Juggler.h"
 #include "engine/controls/Button.h"
 #include "engine/display/Image.h"
@@ -62,26 +63,14 @@ PlayScreen::PlayScreen(PlayScreenOwner& state, Game& game)
     : state_(state),
       game_(game),
       balanceManager_(BalanceManager::create()),
-      balanceDelegate_(std::make_shared<BalanceManagerDelegate>()),
+      balanceAnswers_(std::make_unique<PlayBalanceAnswers>(
+          balanceManager_,
+          PlayBalanceAnswers::Places{
+              .machineLayer = [this] { return machineLayer_.get(); },
+              .stateLayer = [this]() -> engine::DisplayObjectContainer& { return state_.stateLayer(); }},
+          [this] { purchaseCredits(false); })),
       experienceMeter_(ExperienceMeter::create()),
       objectivesOwner_(std::make_shared<ObjectivesOwner>()) {
-    const engine::OwnerToken alive = alive_.token();
-    balanceDelegate_->purchaseCredits = engine::boundTo(alive, [this] { purchaseCredits(false); });
-    balanceDelegate_->collectButtonClicked = engine::boundTo(alive, [this] {
-        raise(QuillmoorEvent::AUTOSPIN_CANCEL);
-        if (machineLayer_) {
-            collectDialog_.open(*machineLayer_, balanceManager_, std::nullopt);
-        }
-    });
-    balanceDelegate_->collectActionCompleted =
-        engine::boundTo(alive, [this](std::int64_t amount) { collectDialog_.completed(amount); });
-    balanceDelegate_->collectActionError = [this, alive](const std::shared_ptr<DialogError>& dialog) {
-        if (!alive.expired()) {
-            collectDialog_.failed();
-            state_.stateLayer().addChild(dialog);
-        }
-    };
-    balanceManager_->setDelegate(balanceDelegate_);
     objectivesOwner_->objectiveInfo = state_.objectiveInfo();
     startTournamentRun();
     answerTheStore();
@@ -499,9 +488,15 @@ void PlayScreen::showModelExperience(double firstDuration, double secondDuration
                                            user.experienceLevel, firstDuration, secondDuration);
 }
 
-// Until the level-up dialog is built, it closes the moment it opens.
 void PlayScreen::showLevelUp(std::function<void()> completion) {
-    completion();
+    if (!machineLayer_) {
+        completion();
+        return;
+    }
+    auto dialog = DialogLevelUp::create();
+    dialog->completionBlock = std::move(completion);
+    levelUpDialog_ = dialog;
+    machineLayer_->addChild(dialog);
 }
 
 void PlayScreen::showRateUs(std::function<void()> completion) {
@@ -545,6 +540,7 @@ void PlayScreen::destroy() {
     }
     storeHost_.reset();
     tournamentRun_->destroy();
+    balanceAnswers_->destroy();
     balanceManager_->destroy();
     listeners_.clear();
     if (backItem_) {

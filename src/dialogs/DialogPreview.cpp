@@ -11,6 +11,7 @@
 #include "dialogs/DialogLoading.h"
 #include "dialogs/DialogLogIn.h"
 #include "dialogs/DialogNameEntry.h"
+#include "dialogs/StepForwardPreview.h"
 #include "minigames/MinigamePreview.h"
 #include "quests/QuestsPreview.h"
 #include "widgets/FBConnectingIndicator.h"
@@ -19,7 +20,7 @@ bool DialogPreview::knows(const std::string& name) {
     return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting" ||
            name == "login" || name == "name-entry" || name == "hud" || name == "reels" ||
            QuestsPreview::knows(name) || LeaderboardPreview::knows(name) || MinigamePreview::knows(name) ||
-           CollectCreditsPreview::knows(name) || StorePreview::knows(name);
+           CollectCreditsPreview::knows(name) || StepForwardPreview::knows(name) || StorePreview::knows(name);
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -41,6 +42,8 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(HudPreview::create());
     } else if (name == "reels") {
         game.addItemToModalLayer(ReelPreview::create());
+    } else if (StepForwardPreview::knows(name)) {
+        game.addItemToModalLayer(StepForwardPreview::create(name));
     } else if (CollectCreditsPreview::knows(name)) {
         game.addItemToModalLayer(CollectCreditsPreview::create(name));
     } else if (StorePreview::knows(name)) {

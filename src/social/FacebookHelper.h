@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DatabaseError.h"
+#include "social/FeedStory.h"
 
 struct QuillmoorFBAppRequestData;
 
@@ -21,14 +22,6 @@ public:
     using ErrorHandler = std::function<void(const DatabaseError& error)>;
     // The access token once the log-in has ended; empty unless it ended logged in.
     using LoginCompletion = std::function<void(const std::string& accessToken)>;
-
-    struct FeedStory {
-        std::string name;
-        std::string caption;
-        std::string description;
-        std::string link;
-        std::string picture;
-    };
 
     static constexpr const char* READ_PERMISSIONS = "public_profile,user_friends";
     static constexpr const char* USER_FRIENDS = "user_friends";
