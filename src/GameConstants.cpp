@@ -30,6 +30,10 @@ std::string GameConstants::GRAPH_ROOT() {
     return setting("GRAPH_ROOT");
 }
 
+std::string GameConstants::GAME_PAGE_LINK() {
+    return setting("GAME_PAGE_LINK");
+}
+
 std::string GameConstants::SENDING_SALT() {
     return setting("SENDING_SALT");
 }

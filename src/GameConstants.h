@@ -26,6 +26,8 @@ public:
     static std::string STATIC_ROOT();
     // The social network's unversioned Graph API root (plain pictures live there too).
     static std::string GRAPH_ROOT();
+    // The game's page on the social network, the link of every feed story; empty leaves it out.
+    static std::string GAME_PAGE_LINK();
     // The request and reply signing salts; never shown or logged.
     static std::string SENDING_SALT();
     static std::string RECEIVING_SALT();

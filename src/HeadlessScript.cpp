@@ -73,8 +73,9 @@ HeadlessStep dialogStep(const std::vector<std::string>& parts, const std::string
             where +
             ": 'show-dialog' takes error CODE, confirmation, loading, facebook-connecting, hud, "
             "quests, quest-piece, quest-popups, reels, leaderboard, leaderboard-still-here, "
-            "leaderboard-over, chest-game, chest-game-7, minigame-results, collect-credits or "
-            "collect-credits-limited");
+            "leaderboard-over, chest-game, chest-game-7, minigame-results, collect-credits, "
+            "collect-credits-limited, store-credits, store-credits-8, store-powerup, purchase-complete, "
+            "purchase-complete-powerup, purchase-initiated or purchase-initiated-powerup");
     }
     step.file = parts[1];
     step.state = error ? wholeNumber(parts[2], where) : 0;
@@ -111,6 +112,7 @@ std::optional<TapTarget> TapTarget::named(std::string_view name) {
     static constexpr std::pair<std::string_view, Kind> kNames[] = {
         {"home", Kind::Home},
         {"objectives-close", Kind::ObjectivesClose},
+        {"level-up-close", Kind::LevelUpClose},
         {"results-close", Kind::ResultsClose},
         {"retry", Kind::Retry}};
     for (const auto& [known, kind] : kNames) {
@@ -205,8 +207,8 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
             const auto target = TapTarget::named(parts[1]);
             if (!target) {
                 throw HeadlessScriptError(where +
-                                          ": 'tap-on' knows home, objectives-close, chest-N, retry and "
-                                          "results-close, not '" +
+                                          ": 'tap-on' knows home, objectives-close, level-up-close, chest-N, "
+                                          "retry and results-close, not '" +
                                           parts[1] + "'");
             }
             step.kind = HeadlessStep::Kind::TapOn;

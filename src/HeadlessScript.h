@@ -25,7 +25,7 @@
 //   tap-builder           tap the button the builder on the tower offers (the introduction's
 //                         "Sure!", "Next", "Bring it!"), waiting until he offers one
 //   spin                  tap the spin button once the machine accepts a spin (waiting until it does,
-//                         and closing an objectives dialog that holds the machine meanwhile)
+//                         and closing an objectives or level-up dialog that holds the machine meanwhile)
 //   expect-balance N      fail unless the balance shown, once its coins and roll-up are done, is N
 //   log-balance           write "balance shown: N" to the log once the balance has settled
 //   control PATH [NAME=VALUE]...
@@ -34,12 +34,13 @@
 //                         for its answer: `control next-spin wheels=[...] minigame_type=1`
 //   tap-on TARGET         tap a named thing of the machine once it is on screen and at rest (waiting
 //                         until it is, as spin does): home (of an idle machine), objectives-close,
-//                         chest-N, retry (a minigame's failed submission), results-close
+//                         level-up-close, chest-N, retry (a minigame's failed submission),
+//                         results-close
 //   quit                  end the run (also the end of the script)
 // Blank lines and lines starting with '#' are skipped.
 // What `tap-on` names: a thing of the open machine that a script cannot place by its pixels.
 struct TapTarget {
-    enum class Kind { Home, ObjectivesClose, ResultsClose, Retry, Chest };
+    enum class Kind { Home, ObjectivesClose, LevelUpClose, ResultsClose, Retry, Chest };
     Kind kind = Kind::Home;
     int chest = 0;  // from 1, in the chest game's order
 

@@ -324,13 +324,15 @@ private:
 };
 
 // Waits until `where` answers a point at rest. A new star or a won piece opens the objectives
-// dialog, which holds the machine until it is closed: while waiting for something else, the
-// dialog is closed as a player would, since no script can know which spin brings one.
+// dialog, a new level the level-up dialog, and each holds the machine until it is closed: while
+// waiting for something else, they are closed as a player would, since no script can know which
+// spin brings one.
 template <class Where>
 std::optional<engine::Point> waitForMachine(engine::Application& app, const Game& game,
                                             engine::ScriptedFinger& finger, Where where) {
     PointAtRest wanted;
     PointAtRest objectivesClose;
+    PointAtRest levelUpClose;
     return waitFor(app, kSpinWaitSeconds, [&]() -> std::optional<engine::Point> {
         if (const auto point = wanted(where())) {
             return point;
@@ -339,6 +341,10 @@ std::optional<engine::Point> waitForMachine(engine::Application& app, const Game
                 HeadlessPlaySteps::tapTargetPoint(game, {.kind = TapTarget::Kind::ObjectivesClose}))) {
             engine::Log::debug("Main", "the objectives dialog holds the machine; closing it");
             finger.tap(close->x, close->y);
+        } else if (const auto closeLevelUp = levelUpClose(
+                       HeadlessPlaySteps::tapTargetPoint(game, {.kind = TapTarget::Kind::LevelUpClose}))) {
+            engine::Log::debug("Main", "the level-up dialog holds the machine; closing it");
+            finger.tap(closeLevelUp->x, closeLevelUp->y);
         }
         return std::nullopt;
     });
@@ -360,9 +366,10 @@ bool tapOnWhenShown(engine::Application& app, const Game& game, engine::Scripted
                     const TapTarget& target) {
     const auto where = [&] { return HeadlessPlaySteps::tapTargetPoint(game, target); };
     PointAtRest atRest;
-    const auto point = target.kind == TapTarget::Kind::ObjectivesClose
-                           ? waitFor(app, kSpinWaitSeconds, [&] { return atRest(where()); })
-                           : waitForMachine(app, game, finger, where);
+    const bool closesAHolder =
+        target.kind == TapTarget::Kind::ObjectivesClose || target.kind == TapTarget::Kind::LevelUpClose;
+    const auto point = closesAHolder ? waitFor(app, kSpinWaitSeconds, [&] { return atRest(where()); })
+                                     : waitForMachine(app, game, finger, where);
     if (!point) {
         engine::Log::error("Main", "tap-on: its target did not show within " +
                                        std::to_string(static_cast<int>(kSpinWaitSeconds)) + " s");

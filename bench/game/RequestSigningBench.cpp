@@ -4,26 +4,9 @@
 
 #include "ProtocolSignature.h"
 #include "ProtocolText.h"
+#include "support/SpinRequest.h"
 
 namespace {
-
-ProtocolSignature::TextFields spinRequest() {
-    return {{"uid", "1542"},
-            {"fbuid", "10000000000000001"},
-            {"s", "3f9a0c1d2e4b5a69788796a5b4c3d2e1"},
-            {"app_version", "1.0.0"},
-            {"platform", "android"},
-            {"api", "104"},
-            {"oauth_token", "GUEST"},
-            {"command", "PULL_HANDLE"},
-            {"machine_id", "7"},
-            {"multiplier_id", "0"},
-            {"minigames", "[1,2,3,4]"},
-            {"lines", "9"},
-            {"bet", "25"},
-            {"random1", ProtocolText::number(4821.339218848211)},
-            {"random2", ProtocolText::number(17.040566289317887)}};
-}
 
 nlohmann::json spinReply() {
     auto reply = nlohmann::json::parse(R"({
@@ -45,7 +28,7 @@ nlohmann::json spinReply() {
 }
 
 void BM_SignSpinRequest(benchmark::State& state) {
-    const auto fields = spinRequest();
+    const auto fields = bench::spinRequest();
     for (auto _ : state) {
         benchmark::DoNotOptimize(ProtocolSignature::sign(fields, "qk7vbnt"));
     }

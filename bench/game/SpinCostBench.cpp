@@ -22,6 +22,7 @@
 #include "engine/storage/MemoryCredentialStore.h"
 #include "quests/ObjectiveInfo.h"
 #include "support/RatioReport.h"
+#include "support/SpinRequest.h"
 
 namespace {
 
@@ -162,21 +163,9 @@ void BM_SpinCost(benchmark::State& state) {
             const double cpu = threadCpuMs() - start;
             oursMs.push_back(cpu / kSpins);
 
+            const ProtocolSignature::TextFields request = bench::spinRequest();
             const double floorStart = threadCpuMs();
             for (int spin = 0; spin < kSpins; ++spin) {
-                const ProtocolSignature::TextFields request = {{"uid", "1542"},
-                                                               {"fbuid", "0"},
-                                                               {"s", "secret"},
-                                                               {"app_version", "1.0.0"},
-                                                               {"platform", "android"},
-                                                               {"api", "104"},
-                                                               {"oauth_token", "GUEST"},
-                                                               {"command", "PULL_HANDLE"},
-                                                               {"machine_id", "7"},
-                                                               {"multiplier_id", "0"},
-                                                               {"minigames", "[1,2,3,4]"},
-                                                               {"lines", "9"},
-                                                               {"bet", "25"}};
                 benchmark::DoNotOptimize(ProtocolSignature::sign(request, requestSalt));
                 const auto parsed = nlohmann::json::parse(reply.dump());
                 benchmark::DoNotOptimize(ProtocolSignature::replyMatches(parsed, replySalt));

@@ -4,15 +4,16 @@
 #include "Game.h"
 #include "GameConstants.h"
 #include "GameDisplayHelpers.h"
+#include "InAppPurchaseManager/StoreScreenHost.h"
 #include "Leaderboard/LeaderboardManager.h"
 #include "Leaderboard/TournamentRun.h"
 #include "SlotMachine/AudioButton.h"
 #include "SlotMachine/BalanceManager.h"
-#include "SlotMachine/BalanceManagerDelegate.h"
 #include "SlotMachine/BetLineManager.h"
 #include "SlotMachine/BetManager.h"
 #include "SlotMachine/ExperienceMeter.h"
 #include "SlotMachine/ItemData.h"
+#include "SlotMachine/PlayBalanceAnswers.h"
 #include "SlotMachine/PlayPowerups.h"
 #include "SlotMachine/PlayScreenOwner.h"
 #include "SlotMachine/PostSpinChain.h"
@@ -27,6 +28,7 @@
 #include "common/QuillmoorEvent.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "dialogs/DialogError.h"
+#include "dialogs/DialogLevelUp.h"
 #include "engine/animation/Juggler.h"
 #include "engine/controls/Button.h"
 #include "engine/display/Image.h"
@@ -61,28 +63,34 @@ PlayScreen::PlayScreen(PlayScreenOwner& state, Game& game)
     : state_(state),
       game_(game),
       balanceManager_(BalanceManager::create()),
-      balanceDelegate_(std::make_shared<BalanceManagerDelegate>()),
+      balanceAnswers_(std::make_unique<PlayBalanceAnswers>(
+          balanceManager_,
+          PlayBalanceAnswers::Places{
+              .machineLayer = [this] { return machineLayer_.get(); },
+              .stateLayer = [this]() -> engine::DisplayObjectContainer& { return state_.stateLayer(); }},
+          [this] { purchaseCredits(false); })),
       experienceMeter_(ExperienceMeter::create()),
       objectivesOwner_(std::make_shared<ObjectivesOwner>()) {
-    const engine::OwnerToken alive = alive_.token();
-    balanceDelegate_->purchaseCredits = engine::boundTo(alive, [this] { purchaseCredits(false); });
-    balanceDelegate_->collectButtonClicked = engine::boundTo(alive, [this] {
-        raise(QuillmoorEvent::AUTOSPIN_CANCEL);
-        if (machineLayer_) {
-            collectDialog_.open(*machineLayer_, balanceManager_, std::nullopt);
-        }
-    });
-    balanceDelegate_->collectActionCompleted =
-        engine::boundTo(alive, [this](std::int64_t amount) { collectDialog_.completed(amount); });
-    balanceDelegate_->collectActionError = [this, alive](const std::shared_ptr<DialogError>& dialog) {
-        if (!alive.expired()) {
-            collectDialog_.failed();
-            state_.stateLayer().addChild(dialog);
-        }
-    };
-    balanceManager_->setDelegate(balanceDelegate_);
     objectivesOwner_->objectiveInfo = state_.objectiveInfo();
     startTournamentRun();
+    answerTheStore();
+}
+
+// The store shows over the machine, its result dialogs over the whole play screen.
+void PlayScreen::answerTheStore() {
+    const engine::OwnerToken alive = alive_.token();
+    storeHost_ = std::make_unique<StoreScreenHost>(StoreScreenHost::Calls{
+        .storeLayer = [this]() -> std::shared_ptr<engine::DisplayObjectContainer> { return machineLayer_; },
+        .resultLayer =
+            [this] {
+                return std::static_pointer_cast<engine::DisplayObjectContainer>(
+                    state_.stateLayer().shared_from_this());
+            },
+        .balanceManager = [this] { return balanceManager_; },
+        .mayOpen = {},
+        .showFriendPicker = {},
+        .facebookLoginOptionSelected =
+            engine::boundTo(alive, [this] { state_.goBackToLobbyWithTransition(); })});
 }
 
 void PlayScreen::startTournamentRun() {
@@ -298,8 +306,9 @@ void PlayScreen::setBetsLocked(bool locked) {
     }
 }
 
-void PlayScreen::purchaseCredits(bool) {
+void PlayScreen::purchaseCredits(bool outOfCredits) {
     raise(QuillmoorEvent::AUTOSPIN_CANCEL);
+    storeHost_->purchaseCredits(outOfCredits);
 }
 
 void PlayScreen::startSpinPresentation(int lineCount, std::int64_t totalBet, std::int64_t previewXP) {
@@ -479,9 +488,15 @@ void PlayScreen::showModelExperience(double firstDuration, double secondDuration
                                            user.experienceLevel, firstDuration, secondDuration);
 }
 
-// Until the level-up dialog is built, it closes the moment it opens.
 void PlayScreen::showLevelUp(std::function<void()> completion) {
-    completion();
+    if (!machineLayer_) {
+        completion();
+        return;
+    }
+    auto dialog = DialogLevelUp::create();
+    dialog->completionBlock = std::move(completion);
+    levelUpDialog_ = dialog;
+    machineLayer_->addChild(dialog);
 }
 
 void PlayScreen::showRateUs(std::function<void()> completion) {
@@ -523,7 +538,9 @@ void PlayScreen::destroy() {
     if (chain_) {
         chain_->destroy();
     }
+    storeHost_.reset();
     tournamentRun_->destroy();
+    balanceAnswers_->destroy();
     balanceManager_->destroy();
     listeners_.clear();
     if (backItem_) {

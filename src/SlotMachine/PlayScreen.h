@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "SlotMachine/SpinRoadScreen.h"
-#include "dialogs/CollectDialogHolder.h"
 #include "engine/events/Subscription.h"
 #include "engine/geom/Point.h"
 #include "engine/runtime/Lifetime.h"
@@ -23,6 +22,8 @@ class AudioButton;
 class BalanceManager;
 class BetLineManager;
 class BetManager;
+class DialogLevelUp;
+class PlayBalanceAnswers;
 class ItemData;
 class SpinButton;
 class WheelManager;
@@ -33,8 +34,8 @@ class TournamentRun;
 class ObjectiveButton;
 class PlayPowerups;
 class PlayScreenOwner;
+class StoreScreenHost;
 class PostSpinChain;
-struct BalanceManagerDelegate;
 struct ObjectivesOwner;
 
 // The machine's screen inside the play state: the background, the reel window and pay lines,
@@ -78,9 +79,13 @@ public:
     bool hasArrow() const { return arrow_ != nullptr; }
 
     BalanceManager* balanceManager() const { return balanceManager_.get(); }
+    PlayBalanceAnswers* balanceAnswers() const { return balanceAnswers_.get(); }
+    // The level-up dialog while it shows over the machine; null otherwise.
+    std::shared_ptr<DialogLevelUp> levelUpDialog() const { return levelUpDialog_.lock(); }
     ExperienceMeter* experienceMeter() const { return experienceMeter_.get(); }
     LeaderboardManager* leaderboardManager() const { return leaderboardManager_.get(); }
     const std::shared_ptr<engine::Sprite>& machineLayer() const { return machineLayer_; }
+    const StoreScreenHost* storeHost() const { return storeHost_.get(); }
     // Null before the layout.
     const PostSpinChain* postSpinChain() const { return chain_.get(); }
     SpinButton* spinButton() const { return spinButton_.get(); }
@@ -131,14 +136,15 @@ private:
     void addControls();
     void buildPostSpinChain(engine::Sprite& contentLayer);
     void startTournamentRun();
+    void answerTheStore();
     bool leaderboardRefreshAllowed() const;
     std::shared_ptr<LeaderboardManager> rebuildLeaderboard();
 
     PlayScreenOwner& state_;
     Game& game_;
     std::shared_ptr<BalanceManager> balanceManager_;
-    std::shared_ptr<BalanceManagerDelegate> balanceDelegate_;
-    CollectDialogHolder collectDialog_;
+    std::unique_ptr<PlayBalanceAnswers> balanceAnswers_;
+    std::weak_ptr<DialogLevelUp> levelUpDialog_;  // the machine layer's child while it shows
     std::shared_ptr<ExperienceMeter> experienceMeter_;
     std::unique_ptr<TournamentRun> tournamentRun_;
     std::shared_ptr<LeaderboardManager> leaderboardManager_;
@@ -159,5 +165,6 @@ private:
     std::shared_ptr<engine::Image> arrow_;
     std::unique_ptr<PostSpinChain> chain_;
     std::vector<engine::Subscription> listeners_;
+    std::unique_ptr<StoreScreenHost> storeHost_;
     engine::Lifetime alive_;
 };

@@ -1,6 +1,7 @@
 #include "dialogs/DialogPreview.h"
 
 #include "Game.h"
+#include "InAppPurchaseManager/StorePreview.h"
 #include "Leaderboard/LeaderboardPreview.h"
 #include "Lobby/HudPreview.h"
 #include "SlotMachine/ReelPreview.h"
@@ -8,6 +9,7 @@
 #include "dialogs/DialogConfirmation.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
+#include "dialogs/StepForwardPreview.h"
 #include "minigames/MinigamePreview.h"
 #include "quests/QuestsPreview.h"
 #include "widgets/FBConnectingIndicator.h"
@@ -16,7 +18,7 @@ bool DialogPreview::knows(const std::string& name) {
     return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting" ||
            name == "hud" || name == "reels" || QuestsPreview::knows(name) ||
            LeaderboardPreview::knows(name) || MinigamePreview::knows(name) ||
-           CollectCreditsPreview::knows(name);
+           CollectCreditsPreview::knows(name) || StepForwardPreview::knows(name) || StorePreview::knows(name);
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -34,8 +36,12 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(HudPreview::create());
     } else if (name == "reels") {
         game.addItemToModalLayer(ReelPreview::create());
+    } else if (StepForwardPreview::knows(name)) {
+        game.addItemToModalLayer(StepForwardPreview::create(name));
     } else if (CollectCreditsPreview::knows(name)) {
         game.addItemToModalLayer(CollectCreditsPreview::create(name));
+    } else if (StorePreview::knows(name)) {
+        game.addItemToModalLayer(StorePreview::create(name));
     } else if (LeaderboardPreview::knows(name)) {
         game.addItemToModalLayer(LeaderboardPreview::create(name));
     } else if (QuestsPreview::knows(name)) {

@@ -9,7 +9,8 @@ class Game;
 // "loading", "facebook-connecting", "hud" (the heads-up widgets over a plain backdrop), and the
 // objectives screens over a stand-in machine ("quests", "quest-piece", "quest-popups"), "reels", a
 // machine's reels and controls spinning, the tournament panel ("leaderboard",
-// "leaderboard-still-here", "leaderboard-over"), and the sample minigame screens of MinigamePreview.
+// "leaderboard-still-here", "leaderboard-over"), the level-up and move-on dialogs of StepForwardPreview,
+// and the sample minigame screens of MinigamePreview.
 // The dialog then lives as any other item of the modal layer.
 class DialogPreview {
 public:

@@ -8,6 +8,7 @@
 #include "PowerupSelection/RewardImage.h"
 #include "SlotMachineSingleton.h"
 #include "SoundPlayer.h"
+#include "dialogs/DialogParts.h"
 #include "engine/controls/Button.h"
 #include "engine/display/Image.h"
 #include "engine/events/Event.h"
@@ -27,14 +28,6 @@ constexpr float kWinningsGap = 30.0f;  // from the badge's centre to the text's 
 std::uint32_t dialogColor() {
     const auto colors = SlotMachineSingleton::getInstance().machineColors();
     return colors.size() > 4 ? colors[4] : SlotMachineSingleton::DEFAULT_MACHINE_COLOR;
-}
-
-std::shared_ptr<engine::TextField> centredText(float width, float height, const std::string& text,
-                                               std::string_view font, float size, std::uint32_t color) {
-    auto field = engine::TextField::create(width, height, text, std::string(font), size, color);
-    field->setAutoScale(true);
-    GameDisplayHelpers::SetPivotPointToCenter(*field);
-    return field;
 }
 
 }  // namespace
@@ -80,8 +73,8 @@ DialogMinigameEnded::DialogMinigameEnded(const MinigameRewards& rewards, int mul
 }
 
 void DialogMinigameEnded::addTitle(float backgroundHeight) {
-    auto title = centredText(200.0f, 36.0f, "Results", GameConstants::FONT_CANDAL_SHADOW_STROKE, 28,
-                             GameConstants::COLOR_PLATINUM);
+    auto title = DialogParts::centredText(200.0f, 36.0f, "Results", GameConstants::FONT_CANDAL_SHADOW_STROKE,
+                                          28, GameConstants::COLOR_PLATINUM);
     title->setY(-backgroundHeight / 2.0f + kTitleTopInset);
     addChild(title);
 }
@@ -96,9 +89,9 @@ void DialogMinigameEnded::addColumns(std::uint32_t labelColor) {
         addChild(picture);
 
         const bool credits = column.rewardType == GameConstants::CREDITS;
-        auto label = centredText(kLabelWidth, kLabelHeight,
-                                 credits ? "Credits" : "x" + std::to_string(column.shownAmount),
-                                 GameConstants::FONT_CANDAL_SHADOW, 12, labelColor);
+        auto label = DialogParts::centredText(kLabelWidth, kLabelHeight,
+                                              credits ? "Credits" : "x" + std::to_string(column.shownAmount),
+                                              GameConstants::FONT_CANDAL_SHADOW, 12, labelColor);
         label->setPosition(x, -kPicturesAboveCentre + kLabelBelowPicture);
         addChild(label);
         labels_.push_back(std::move(label));
@@ -106,8 +99,8 @@ void DialogMinigameEnded::addColumns(std::uint32_t labelColor) {
 }
 
 void DialogMinigameEnded::addSorry(float backgroundWidth, std::uint32_t labelColor) {
-    sorry_ = centredText(backgroundWidth - 60.0f, 40.0f, "Sorry! Better luck next time!",
-                         GameConstants::FONT_CANDAL_SHADOW, 28, labelColor);
+    sorry_ = DialogParts::centredText(backgroundWidth - 60.0f, 40.0f, "Sorry! Better luck next time!",
+                                      GameConstants::FONT_CANDAL_SHADOW, 28, labelColor);
     addChild(sorry_);
 }
 
@@ -132,12 +125,7 @@ void DialogMinigameEnded::addMultiplierNote(int multiplier, float backgroundWidt
 }
 
 void DialogMinigameEnded::addCloseButton(float backgroundHeight, std::uint32_t color) {
-    close_ = engine::Button::create(Assets::GetTexture("button_blank"), "Close");
-    close_->setFontName(std::string(GameConstants::FONT_CANDAL_SHADOW_SMALL));
-    close_->setFontSize(18);
-    close_->setFontColor(GameConstants::COLOR_PLATINUM);
-    close_->setColor(color);
-    GameDisplayHelpers::SetPivotPointToCenter(*close_);
+    close_ = DialogParts::button("Close", color);
     close_->setY(backgroundHeight / 2.0f - kCloseBottomInset);
     addChild(close_);
     closePressed_ = close_->addEventListener(engine::Event::TRIGGERED, [this](engine::Event&) {

@@ -21,7 +21,9 @@ public:
                       Callback onPaymentInitiatedSuccess = nullptr) override;
     void getProductDetails(const std::vector<std::string>& skus, Callback onSuccess,
                            Callback onError) override;
-    void resumePendingPurchases() override { purchases_.resume(); }
+    void resumePendingPurchases(Callback onRecoveredCredit) override {
+        purchases_.resume(std::move(onRecoveredCredit));
+    }
 
 private:
     void onPurchaseSucceeded(const std::vector<engine::AppStoreBilling::Transaction>& transactions);

@@ -72,8 +72,8 @@ void GooglePlayPaymentController::getProductDetails(const std::vector<std::strin
     }
 }
 
-void GooglePlayPaymentController::resumePendingPurchases() {
-    purchases_.resume();
+void GooglePlayPaymentController::resumePendingPurchases(Callback onRecoveredCredit) {
+    purchases_.resume(std::move(onRecoveredCredit));
     if (billing_) {
         loadInventory();
     }

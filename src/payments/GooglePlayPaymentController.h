@@ -25,7 +25,7 @@ public:
                       Callback onPaymentInitiatedSuccess = nullptr) override;
     void getProductDetails(const std::vector<std::string>& skus, Callback onSuccess,
                            Callback onError) override;
-    void resumePendingPurchases() override;
+    void resumePendingPurchases(Callback onRecoveredCredit) override;
 
 private:
     void listen(InAppPurchase& billing);

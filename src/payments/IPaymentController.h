@@ -24,6 +24,9 @@ public:
                                    Callback onError) = 0;
     // Has the game server verify what paid purchases are left over from earlier (a reply that
     // never came, a game that died between charge and answer), for the signed-in player. The
-    // lobby calls it after its first load of a run. Stores that keep nothing do nothing.
-    virtual void resumePendingPurchases() {}
+    // lobby calls it after its first load of a run. From then on `onRecoveredCredit` runs each
+    // time the server credits a purchase that no caller waits for (recovered, or confirmed after
+    // its caller gave up), so a screen can show the new balance. Stores that keep nothing do
+    // nothing.
+    virtual void resumePendingPurchases(Callback onRecoveredCredit = nullptr) { (void)onRecoveredCredit; }
 };

@@ -35,6 +35,10 @@ void PaymentControllerFactory::resetForTests() {
     held().reset();
 }
 
+void PaymentControllerFactory::installForTests(std::unique_ptr<IPaymentController> controller) {
+    held() = std::move(controller);
+}
+
 PaymentControllerFactory::Kind PaymentControllerFactory::kindForStore(std::string_view storeName) {
     if (storeName == AppStore::GOOGLE_PLAY_STORE) {
         return Kind::GooglePlay;

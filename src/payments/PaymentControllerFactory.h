@@ -21,6 +21,8 @@ public:
 
     // Forgets the run's controller (tests, after installing their services).
     static void resetForTests();
+    // Makes `controller` the run's one (tests of the screens that buy).
+    static void installForTests(std::unique_ptr<IPaymentController> controller);
 
     // The controller a store name calls for; a name that is no store gets the unavailable one,
     // with an error in the trace.

@@ -35,7 +35,8 @@ void PurchaseRoad::recover(JournalEntry entry) {
                      });
 }
 
-void PurchaseRoad::resume() {
+void PurchaseRoad::resume(Callback onCredited) {
+    onUnansweredCredit_ = std::move(onCredited);
     verifier_.resume([this](const JournalEntry& verified, Verdict verdict, const ReceiptResult& result) {
         onVerdict(verified, verdict, result, false);
     });
@@ -49,6 +50,9 @@ void PurchaseRoad::onVerdict(const JournalEntry& entry, Verdict verdict, const R
     if (!mayAnswer || !pair_.pending() || entry.productId != pendingSku_) {
         if (verdict == Verdict::Confirmed) {
             engine::Log::debug("PurchaseRoad", "a purchase of " + entry.productId + " is credited");
+            if (const auto credited = onUnansweredCredit_) {
+                credited();
+            }
         }
         return;
     }

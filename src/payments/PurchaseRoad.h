@@ -28,8 +28,9 @@ public:
 
     void receive(JournalEntry entry);
     void recover(JournalEntry entry);
-    // Verifies the journalled proofs of the signed-in player again.
-    void resume();
+    // Verifies the journalled proofs of the signed-in player again; `onCredited` runs for every
+    // purchase credited from now on that answers no pending purchase.
+    void resume(Callback onCredited);
 
 private:
     void onVerdict(const JournalEntry& entry, Verdict verdict, const ReceiptResult& result, bool mayAnswer);
@@ -38,5 +39,6 @@ private:
     std::string pendingSku_;
     std::string store_;
     Close close_;
+    Callback onUnansweredCredit_;
     ReceiptVerifier verifier_;
 };

@@ -39,6 +39,29 @@ void FacebookHelper::setLoginService(LoginService service) {
     loginService() = std::move(service);
 }
 
+namespace {
+
+FacebookHelper::FeedService& feedService() {
+    static FacebookHelper::FeedService service;
+    return service;
+}
+
+}  // namespace
+
+void FacebookHelper::publishFeedStoryWithParams(const FeedStory& story, std::function<void()> /*completion*/,
+                                                std::function<void()> /*error*/) {
+    if (const auto& service = feedService()) {
+        service(story);
+        return;
+    }
+    engine::Log::debug("FacebookHelper",
+                       "no social network to post to yet; the story \"" + story.caption + "\" goes nowhere");
+}
+
+void FacebookHelper::setFeedService(FeedService service) {
+    feedService() = std::move(service);
+}
+
 void FacebookHelper::invalidateFacebookToken() {
     engine::Log::debug("FacebookHelper", "no social network session to invalidate yet");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DatabaseError.h"
+#include "social/FeedStory.h"
 
 struct QuillmoorFBAppRequestData;
 
@@ -19,6 +20,7 @@ public:
     // The access token once the log-in has ended; empty when it was cancelled or failed.
     using LoginCompletion = std::function<void(const std::string& accessToken)>;
     using LoginService = std::function<void(LoginCompletion completion)>;
+    using FeedService = std::function<void(const FeedStory& story)>;
 
     static bool isLoggedIn() { return false; }
 
@@ -38,4 +40,11 @@ public:
     // Calls exactly one of the two handlers, later (never inside this call).
     static void loadFbAppRequests(RequestsHandler onComplete, ErrorHandler onError);
     static void notificationClear(const std::string& requestId);
+
+    // Opens the network's feed dialog with the story (its message left empty for the player).
+    // The dialog's outcome is never reported: the two functions are accepted and never called.
+    static void publishFeedStoryWithParams(const FeedStory& story, std::function<void()> completion = {},
+                                           std::function<void()> error = {});
+    // Replaces where a story goes (tests); an empty service brings the stand-in back.
+    static void setFeedService(FeedService service);
 };

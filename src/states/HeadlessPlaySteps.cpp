@@ -7,6 +7,7 @@
 #include "SlotMachine/PlayScreen.h"
 #include "SlotMachine/PostSpinChain.h"
 #include "dialogs/DialogConnectionError.h"
+#include "dialogs/DialogLevelUp.h"
 #include "engine/controls/Button.h"
 #include "minigames/DialogMinigameEnded.h"
 #include "minigames/chestGame/ChestGame.h"
@@ -92,6 +93,10 @@ std::optional<engine::Point> HeadlessPlaySteps::tapTargetPoint(const Game& game,
         case TapTarget::Kind::ObjectivesClose: {
             const auto& dialog = chain.objectives().dialog();
             return dialog ? centreOf(dialog->closeButton().get()) : std::nullopt;
+        }
+        case TapTarget::Kind::LevelUpClose: {
+            const auto dialog = screen.levelUpDialog();
+            return dialog && !dialog->isClosing() ? centreOf(dialog->closeButton().get()) : std::nullopt;
         }
         case TapTarget::Kind::ResultsClose:
         case TapTarget::Kind::Retry:

@@ -7,6 +7,7 @@
 #include "Game.h"
 #include "GameDisplayHelpers.h"
 #include "GameHelpers.h"
+#include "InAppPurchaseManager/StoreScreenHost.h"
 #include "Lobby/AccountLink.h"
 #include "Lobby/BeginningAnimationSteps.h"
 #include "Lobby/IntroductionStandIn.h"
@@ -32,6 +33,7 @@
 #include "engine/display/Image.h"
 #include "engine/events/Event.h"
 #include "engine/runtime/Log.h"
+#include "payments/PurchaseResume.h"
 
 namespace {
 
@@ -71,8 +73,7 @@ void LobbyState::answerTheWidgets() {
             roomSelected(machine, picture);
         });
     balanceAnswers_ = std::make_shared<BalanceManagerDelegate>();
-    balanceAnswers_->purchaseCredits =
-        engine::boundTo(owner, [this] { showPlaceholder("The credits store"); });
+    balanceAnswers_->purchaseCredits = engine::boundTo(owner, [this] { purchaseCredits(); });
     balanceAnswers_->collectButtonClicked = engine::boundTo(owner, [this] { openCollectDialog(false); });
     const auto completed = [this](std::int64_t amount) { collectDialog_.completed(amount); };
     balanceAnswers_->collectActionCompleted = engine::boundTo(owner, completed);
@@ -82,6 +83,36 @@ void LobbyState::answerTheWidgets() {
             collectDialog_.failed();
             addChild(dialog);
         });
+    answerTheStore();
+}
+
+void LobbyState::answerTheStore() {
+    const engine::OwnerToken owner = weak_from_this();
+    auto self = [this] {
+        return std::static_pointer_cast<engine::DisplayObjectContainer>(shared_from_this());
+    };
+    storeHost_ = std::make_unique<StoreScreenHost>(StoreScreenHost::Calls{
+        .storeLayer = self,
+        .resultLayer = self,
+        .balanceManager = [this] { return headsUp_ ? headsUp_->balanceManager() : nullptr; },
+        .mayOpen = [this] { return !isTouchLocked(); },
+        .showFriendPicker = engine::boundTo(owner, [this] { showPlaceholder("The friend picker"); }),
+        .facebookLoginOptionSelected = engine::boundTo(owner, [this] { facebookLoginOptionSelected(); })});
+}
+
+void LobbyState::purchaseCredits() {
+    if (storeHost_) {
+        storeHost_->purchaseCredits();
+    }
+}
+
+// A purchase credited while no screen waited for it shows in the bar at once.
+void LobbyState::resumePendingPurchases() {
+    PurchaseResume::afterLobbyLoad(engine::boundTo(weak_from_this(), [this] {
+        if (headsUp_ && headsUp_->balanceManager()) {
+            headsUp_->balanceManager()->balanceRollUp();
+        }
+    }));
 }
 
 // Also the retry after a failed load: what the failed attempt built goes first, so no old bar or
@@ -145,6 +176,7 @@ void LobbyState::onLoadLobbyComplete(const LobbyResult& lobby) {
     headsUp_->showPlayerProgress();
     dailyBonusInfo_ = lobby.dailyBonus;
     arrival_->createBonus(lobby.limitedBonus);
+    resumePendingPurchases();
     downloadPictures();
 }
 
@@ -444,6 +476,7 @@ void LobbyState::destroy() {
     showLoginDialog_.cancel();
     GameServices::juggler().removeAllOf(weak_from_this());
     accountLink_.reset();
+    storeHost_.reset();
     removeIntroDialog(loginDialog_);
     removeIntroDialog(nameEntryDialog_);
     clearLayers();

@@ -23,6 +23,7 @@ class LobbyHeadsUp;
 class LobbySky;
 class MachinePictureDownload;
 class MapState;
+class StoreScreenHost;
 struct BalanceManagerDelegate;
 struct DatabaseError;
 struct LobbyResult;
@@ -66,6 +67,8 @@ public:
     // The account link, from the social log-in button or a store screen's request.
     void facebookLoginTouched();
     void facebookLoginOptionSelected() { facebookLoginTouched(); }
+    // The balance bar's "+": the credits store, unless the map is locked.
+    void purchaseCredits();
 
     // The introduction's account dialogs on show, or null.
     const std::shared_ptr<engine::Sprite>& loginDialog() const { return loginDialog_; }
@@ -78,6 +81,7 @@ public:
     const LobbyArrival* arrival() const { return arrival_.get(); }
     const std::shared_ptr<engine::Sprite>& towerLayer() const { return towerLayer_; }
     const std::shared_ptr<MapState>& towerMap() const { return towerMap_; }
+    const StoreScreenHost* storeHost() const { return storeHost_.get(); }
 
     void update() override {}
     void destroy() override;
@@ -97,6 +101,8 @@ private:
     void buildLayout();
     void buildTower();
     void clearMapTouchCatcher();
+    void answerTheStore();
+    void resumePendingPurchases();
     void enterAdmin();
     void onTouchLockedChanged();
     void collectLimitedButtonClicked();
@@ -133,6 +139,7 @@ private:
     std::unique_ptr<MachinePictureDownload> downloader_;
     std::shared_ptr<DialogLoading> dialogLoading_;
     std::unique_ptr<AccountLink> accountLink_;
+    std::unique_ptr<StoreScreenHost> storeHost_;
     CollectDialogHolder collectDialog_;
     std::shared_ptr<engine::Sprite> loginDialog_;
     std::shared_ptr<engine::Sprite> nameEntryDialog_;

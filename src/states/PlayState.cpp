@@ -21,6 +21,7 @@
 #include "common/QuillmoorEventDispatcher.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
+#include "dialogs/DialogMoveOn.h"
 #include "engine/animation/BoundCallback.h"
 #include "engine/animation/Juggler.h"
 #include "engine/runtime/Log.h"
@@ -253,6 +254,17 @@ void PlayState::homeButtonTouched() {
     }
 }
 
+void PlayState::showMoveOnDialog(int reason) {
+    if (const auto shown = moveOnDialog_.lock()) {
+        shown->removeFromParent(true);
+        shown->destroy();
+    }
+    auto dialog = DialogMoveOn::create(reason, objectiveInfo_ ? objectiveInfo_->playerStarCount() : 0);
+    dialog->completionBlock = engine::boundTo(weak_from_this(), [this] { goBackToLobbyWithTransition(); });
+    moveOnDialog_ = dialog;
+    addChild(dialog);
+}
+
 void PlayState::goBackToLobbyWithTransition() {
     if (isReturningToLobby_) {
         return;
@@ -276,10 +288,6 @@ void PlayState::goBackToLobbyWithTransition() {
 }
 
 // Until the move-on dialog is built, the player stays at the machine.
-void PlayState::showMoveOnDialog(int type) {
-    engine::Log::debug("PlayState", "move-on " + std::to_string(type) + " offered");
-}
-
 void PlayState::setTournament(std::int64_t tournamentId, std::int64_t secondsLeft) {
     tournamentId_ = static_cast<double>(tournamentId);
     tournamentEndDate_ = engine::Clock::wallTimeAfter(GameServices::clock()->wallTime(), secondsLeft);

@@ -20,6 +20,7 @@ namespace engine {
 class DisplayObject;
 }
 class DialogLoading;
+class DialogMoveOn;
 class Game;
 class ObjectiveInfo;
 class PlayScreen;
@@ -54,9 +55,10 @@ public:
     // The home button: auto spin stops, and while the machine is idle the way back starts.
     void homeButtonTouched() override;
     // The curtain closes and, 1.4 s later, the lobby replaces this state; at most once.
-    void goBackToLobbyWithTransition();
-    // A floor or the machine is complete: the player may go back to the tower.
-    void showMoveOnDialog(int type) override;
+    void goBackToLobbyWithTransition() override;
+    // A floor or the machine is complete (DialogMoveOn's reasons): a move-on dialog in place of any
+    // still shown; its "To Tower" goes back to the lobby.
+    void showMoveOnDialog(int reason) override;
     // The reels and the bet controls.
     void betAmountChanged(std::int64_t betPerLine) override;
     void betLineCountChanged(int lineCount) override;
@@ -84,6 +86,7 @@ public:
     bool isLaidOut() const;
     const std::shared_ptr<DialogLoading>& dialogLoading() const { return dialogLoading_; }
     PlayScreen* screen() const { return screen_.get(); }
+    std::shared_ptr<DialogMoveOn> moveOnDialog() const { return moveOnDialog_.lock(); }
     SpinRoad* spinRoad() const override { return road_.get(); }
 
 private:
@@ -102,6 +105,7 @@ private:
     std::int64_t machineId_ = 0;
     std::shared_ptr<engine::DisplayObject> loadingMachineImage_;
     std::shared_ptr<DialogLoading> dialogLoading_;
+    std::weak_ptr<DialogMoveOn> moveOnDialog_;  // the state's child while it shows
 
     std::vector<std::int64_t> betAmounts_;
     std::vector<std::shared_ptr<ItemData>> machineItemsData_;

@@ -58,6 +58,8 @@ TEST(PlayMachineTest, TwentySpinsFromTheLobbyShowAWinAndEndOnTheServersBalance) 
     EXPECT_FALSE(game_run::reportsFault(first.log)) << first.log;
     EXPECT_NE(first.log.find("winning line 1 shown"), std::string::npos) << "the forced win shows its lines";
     EXPECT_NE(first.log.find("[SpinRoad] level "), std::string::npos) << "the forced level-up is presented";
+    EXPECT_NE(first.log.find("the level-up dialog holds the machine; closing it"), std::string::npos)
+        << "a new account's level-up shows and is closed";
     std::size_t spins = 0;
     for (auto at = first.log.find("sending PULL_HANDLE"); at != std::string::npos;
          at = first.log.find("sending PULL_HANDLE", at + 1)) {

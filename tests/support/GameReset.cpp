@@ -18,6 +18,7 @@
 #include "engine/text/FontRegistry.h"
 #include "payments/PaymentControllerFactory.h"
 #include "payments/PaymentHelper.h"
+#include "payments/PurchaseResume.h"
 #include "social/FacebookHelper.h"
 #include "social/QMReview.h"
 
@@ -31,9 +32,11 @@ void resetGameForTests() {
     UserInfo::resetForTests();
     UserInfo::setSocialMailbox({});
     FacebookHelper::setLoginService({});
+    FacebookHelper::setFeedService({});
     PaymentHelper::resetForTests();
     // The controller listens to the billing wrapper: it goes first.
     PaymentControllerFactory::resetForTests();
+    PurchaseResume::resetForTests();
     InAppPurchase::resetForTests();
     QMReview::resetForTests();
     BeginningAnimationSteps::resetForTests();

@@ -7,22 +7,31 @@
 #include <memory>
 
 #include "Game.h"
+#include "SlotMachine/BalanceManager.h"
 #include "SlotMachine/ExperienceMeter.h"
+#include "SlotMachine/PlayBalanceAnswers.h"
 #include "SlotMachine/PlayScreen.h"
 #include "SlotMachine/SpinRoad.h"
 #include "SlotMachineSingleton.h"
 #include "UserInfo.h"
+#include "common/QuillmoorEvent.h"
+#include "dialogs/DialogCollectCredits.h"
 #include "dialogs/DialogError.h"
+#include "dialogs/DialogLevelUp.h"
 #include "dialogs/DialogLoading.h"
+#include "dialogs/DialogMoveOn.h"
 #include "engine/controls/Button.h"
 #include "engine/display/Image.h"
 #include "engine/ext/AdNetwork.h"
 #include "engine/ext/Analytics.h"
+#include "engine/text/TextField.h"
+#include "quests/ObjectiveInfo.h"
 #include "scene/states/PlayFixture.h"
 #include "states/GameStateTable.h"
 #include "states/HeadlessPlaySteps.h"
 #include "states/PlayState.h"
 #include "support/GameTest.h"
+#include "support/HudPictures.h"
 #include "support/TestTexture.h"
 
 namespace {
@@ -79,20 +88,8 @@ TEST_F(PlayStateTest, ASpinThroughTheReelsEndsOnTheServersBalanceWhateverWasPrev
     EXPECT_FALSE(HeadlessPlaySteps::spinTapPoint(*game).has_value()) << "no second spin while one runs";
 
     // The preview shows 5000 - 225; the server settled on 4780 (it paid something of its own).
-    http.respondNext(signedReply({{"wheels",
-                                   {{"1t", 101},
-                                    {"1m", 101},
-                                    {"1b", 101},
-                                    {"2t", 101},
-                                    {"2m", 101},
-                                    {"2b", 101},
-                                    {"3t", 101},
-                                    {"3m", 101},
-                                    {"3b", 101}}},
-                                  {"winnings", 0},
-                                  {"winning_lines", json::array()},
-                                  {"credit_balance", 4780},
-                                  {"level_progress", {{"level", 1}, {"range", 1000}, {"exp", 225}}}}));
+    http.respondNext(signedReply(spinReply(
+        {{"credit_balance", 4780}, {"level_progress", {{"level", 1}, {"range", 1000}, {"exp", 225}}}})));
     advance(0.5);
     EXPECT_EQ(UserInfo::getInstance().creditBalance, 5000) << "the balance waits for the reels";
     advance(6);
@@ -154,6 +151,115 @@ TEST_F(PlayStateTest, AMachineReplyAfterTheMachineWasLeftCallsNothing) {
     advance(1);
     EXPECT_EQ(UserInfo::getInstance().creditBalance, 5000) << "the model still hears the server";
     EXPECT_EQ(SlotMachineSingleton::getInstance().machineId, 0) << "no machine was opened";
+}
+
+TEST_F(PlayStateTest, ALevelUpShowsItsDialogOverTheMachineAndItsCloseLetsTheMachineSpinAgain) {
+    layOutMachine();
+    const auto point = HeadlessPlaySteps::spinTapPoint(*game);
+    ASSERT_TRUE(point.has_value());
+    tap(point->x, point->y);
+    http.respondNext(
+        signedReply(spinReply({{"level_progress", {{"level", 2}, {"range", 2000}, {"exp", 5}}},
+                               {"level_up_rewards", {{"CREDITS", 250}, {"MULTIPLIER_X3", 2}}}})));
+    const auto shownLevelUp = [this]() -> std::shared_ptr<DialogLevelUp> {
+        const auto& layer = play()->screen()->machineLayer();
+        for (int i = layer->numChildren() - 1; i >= 0; --i) {
+            if (auto dialog = std::dynamic_pointer_cast<DialogLevelUp>(layer->childAt(i))) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    };
+    advance(0.5);
+    advance(6);
+    const auto dialog = shownLevelUp();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->rewards().size(), 2u);
+    EXPECT_FALSE(play()->canSpinMachine()) << "no spin while the level-up shows";
+
+    advance(0.5);
+    const auto& close = dialog->closeButton();
+    const engine::Point centre = close->localToGlobal({close->pivotX(), close->pivotY()});
+    tap(centre.x, centre.y);
+    EXPECT_TRUE(play()->canSpinMachine()) << "the chain goes on as the dialog slides out";
+    advance(0.5);
+    EXPECT_EQ(shownLevelUp(), nullptr);
+}
+
+TEST_F(PlayStateTest, AMoveOnDialogReplacesTheOneShownAndItsToTowerGoesBackOnce) {
+    layOutMachine();
+    play()->showMoveOnDialog(DialogMoveOn::MACHINE_MASTERED);
+    const auto first = play()->moveOnDialog();
+    ASSERT_NE(first, nullptr);
+    play()->showMoveOnDialog(DialogMoveOn::FLOOR_READY);
+    const auto second = play()->moveOnDialog();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(first->parent(), nullptr) << "the earlier one is gone";
+    EXPECT_EQ(second->parent(), play());
+    EXPECT_EQ(second->starCount()->text(), std::to_string(play()->objectiveInfo()->playerStarCount()));
+
+    advance(0.5);
+    const std::size_t lobbies = requestsTo("LOAD_LOBBY");
+    const auto& button = second->toTowerButton();
+    const engine::Point centre = button->localToGlobal({button->pivotX(), button->pivotY()});
+    tap(centre.x, centre.y);
+    tap(centre.x, centre.y);
+    advance(1.5);
+    EXPECT_EQ(game->currentStateNumber(), Game::LOBBY_STATE);
+    advance(3);
+    EXPECT_EQ(requestsTo("LOAD_LOBBY"), lobbies + 1);
+}
+
+TEST_F(PlayStateTest, ADueBonusCollectsThroughOneDialogOverTheMachineAndAFailureSwapsItForTheError) {
+    game_testing::addHudPictures(*this);
+    layOutMachine();
+    events.listen({QuillmoorEvent::AUTOSPIN_CANCEL});
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the collect fails" : "the collect succeeds");
+        UserInfo::getInstance().setSecondsUntilNextCreditBonus(0);
+        advance(0.5);  // the bar sees the bonus due
+        const auto* bar = play()->screen()->balanceManager();
+        const auto& button = bar->creditCollectButton();
+        const engine::Point centre = button->localToGlobal({button->width() / 2, button->height() / 2});
+        events.raised.clear();
+        tap(centre.x, centre.y);
+        EXPECT_EQ(events.types(), std::vector<std::string>{std::string(QuillmoorEvent::AUTOSPIN_CANCEL)});
+        const auto dialog = play()->screen()->balanceAnswers()->collectDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->parent(), play()->screen()->machineLayer().get());
+        EXPECT_EQ(dialog->title()->text(), "Loading.");
+        const std::size_t collects = requestsTo("COLLECT_CREDIT_BONUS");
+        advance(0.35);  // the slide ends: the dialog lets the bar collect
+        ASSERT_EQ(requestsTo("COLLECT_CREDIT_BONUS"), collects + 1);
+        if (fails) {
+            http.respondTo("COLLECT_CREDIT_BONUS",
+                           signedReply({{"error", 1}, {"code", 1000}, {"message", "refused"}}));
+        } else {
+            http.respondTo("COLLECT_CREDIT_BONUS", signedReply({{"credits_given", true},
+                                                                {"credit_balance", 7500},
+                                                                {"credit_amount", 2500},
+                                                                {"bonus_seconds_remaining", 3600},
+                                                                {"alltime_winnings", 0}}));
+        }
+        advance(0.1);
+        if (fails) {
+            EXPECT_EQ(play()->screen()->balanceAnswers()->collectDialog(), nullptr);
+            EXPECT_EQ(dialog->parent(), nullptr);
+            bool errorShown = false;
+            for (int i = 0; i < play()->numChildren(); ++i) {
+                errorShown =
+                    errorShown || std::dynamic_pointer_cast<DialogError>(play()->childAt(i)) != nullptr;
+            }
+            EXPECT_TRUE(errorShown) << "the bar's error dialog stands over the machine";
+        } else {
+            EXPECT_EQ(dialog->title()->text(), "2,500 Credits!");
+            EXPECT_EQ(UserInfo::getInstance().creditBalance, 7500);
+            const auto& close = dialog->closeButton();
+            const engine::Point at = close->localToGlobal({close->width() / 2, close->height() / 2});
+            tap(at.x, at.y);
+            advance(1);
+        }
+    }
 }
 
 }  // namespace

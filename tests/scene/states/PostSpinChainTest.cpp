@@ -240,6 +240,10 @@ TEST_F(PostSpinChainTest, AMinigameTakesTheMachineOverAndHandsItBackReadyWithIts
     EXPECT_EQ(HeadlessPlaySteps::settledBalance(*game), 5075) << "the prize rolled into the bar";
     tapSpinButton();
     EXPECT_EQ(requestsTo("PULL_HANDLE"), 2u) << "the machine spins again";
+    answerSpinAndStop();
+    play()->homeButtonTouched();
+    advance(1.5);
+    EXPECT_EQ(game->currentStateNumber(), Game::LOBBY_STATE) << "and the home button leaves it again";
 }
 
 TEST_F(PostSpinChainTest, AutoSpinGoesOnAfterWhatOnlyHoldsItAndNeverSpinsWithoutTheCreditsForTheBet) {

@@ -83,11 +83,11 @@ TEST(HeadlessScriptTest, AMachineIsTappedByItsId) {
 }
 
 TEST(HeadlessScriptTest, TapOnNamesAThingOfTheMachineNotAPixel) {
-    const auto steps =
-        HeadlessScript::parse(
-            "tap-on home\ntap-on objectives-close\ntap-on chest-12\ntap-on results-close\ntap-on retry\n")
-            .steps();
-    ASSERT_EQ(steps.size(), 5u);
+    const auto steps = HeadlessScript::parse(
+                           "tap-on home\ntap-on objectives-close\ntap-on chest-12\ntap-on "
+                           "results-close\ntap-on retry\ntap-on level-up-close\n")
+                           .steps();
+    ASSERT_EQ(steps.size(), 6u);
     EXPECT_EQ(steps[0].kind, HeadlessStep::Kind::TapOn);
     EXPECT_EQ(steps[0].target.kind, TapTarget::Kind::Home);
     EXPECT_EQ(steps[1].target.kind, TapTarget::Kind::ObjectivesClose);
@@ -95,6 +95,7 @@ TEST(HeadlessScriptTest, TapOnNamesAThingOfTheMachineNotAPixel) {
     EXPECT_EQ(steps[2].target.chest, 12);
     EXPECT_EQ(steps[3].target.kind, TapTarget::Kind::ResultsClose);
     EXPECT_EQ(steps[4].target.kind, TapTarget::Kind::Retry);
+    EXPECT_EQ(steps[5].target.kind, TapTarget::Kind::LevelUpClose);
     for (const char* line :
          {"tap-on", "tap-on door", "tap-on chest-", "tap-on chest-0", "tap-on chest-2x", "tap-on chest--1",
           "tap-on chest-99999999999", "tap-on home home", "log-balance 5"}) {
