@@ -18,14 +18,13 @@
 #include "SlotMachine/WheelManager.h"
 #include "SlotMachineSingleton.h"
 #include "common/GameServices.h"
-#include "engine/FloorPainter.h"
-#include "engine/GlTarget.h"
 #include "engine/SideBySide.h"
 #include "engine/display/Stage.h"
-#include "engine/render/SdlPainter.h"
 #include "engine/runtime/StageMetrics.h"
 #include "engine/textures/RootTexture.h"
 #include "engine/textures/TextureAtlas.h"
+#include "support/GlStageDrawing.h"
+#include "support/MachineOne.h"
 #include "support/RatioReport.h"
 
 namespace {
@@ -35,51 +34,26 @@ using namespace engine;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kCallSampleFrames = 600;
 
-std::filesystem::path buildFolder() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
-
-std::shared_ptr<TextureAtlas> loadAtlas(SDL_Renderer* renderer, const std::filesystem::path& xml,
-                                        const std::filesystem::path& png) {
-    std::ifstream in(xml);
-    std::stringstream text;
-    text << in.rdbuf();
-    return std::make_shared<TextureAtlas>(RootTexture::fromFile(renderer, png.string(), 2.0f),
-                                          parseTextureAtlasXml(text.str()));
-}
-
-// Machine 1's symbols as its reply lists them.
-std::vector<std::shared_ptr<ItemData>> machineOneSymbols() {
-    const char* names[] = {"cherry", "lemon", "plum", "grape", "melon", "bell", "scatter", "bonus", "chest"};
-    std::vector<std::shared_ptr<ItemData>> items;
-    for (int i = 0; i < 9; ++i) {
-        items.push_back(std::make_shared<ItemData>(1, 101 + i, std::string(names[i]) + ".png", std::nullopt,
-                                                   i == 6, i == 7, i == 8));
-        items.back()->setRelativeDatabasePosition(i + 1);
-    }
-    return items;
-}
-
 class ReelScene {
 public:
     ReelScene() {
-        const auto build = buildFolder();
-        ui_ = loadAtlas(target_.renderer(), build / "app/spritesheets/hd/ui.xml",
-                        build / "app/spritesheets/hd/ui.png");
+        const auto build = bench::buildFolder();
+        ui_ = bench::loadAtlas(drawing_.renderer(), build / "app/spritesheets/hd/ui.xml",
+                               build / "app/spritesheets/hd/ui.png");
         const auto machine = build / "content/ios-tessolin/1";
         GameServices::install({.juggler = juggler_, .packagedTexture = [ui = ui_](const std::string& name) {
                                    return ui->texture(name);
                                }});
         SlotMachineSingleton::getInstance().machineId = 1;
         SlotMachineSingleton::getInstance().assetManager().addTextureAtlas(
-            "spritesheet",
-            loadAtlas(target_.renderer(), machine / "spritesheet-hd.xml", machine / "spritesheet-hd.png"));
+            "spritesheet", bench::loadAtlas(drawing_.renderer(), machine / "spritesheet-hd.xml",
+                                            machine / "spritesheet-hd.png"));
 
         const StageMetrics metrics = computeStageMetrics(GlTarget::kWidth, GlTarget::kHeight);
         stage_ = Stage::create(static_cast<float>(metrics.designWidth), 320);
-        painter_.setViewport(metrics.viewport, stage_->stageWidth(), stage_->stageHeight());
+        drawing_.painter().setViewport(metrics.viewport, stage_->stageWidth(), stage_->stageHeight());
 
-        wheels_ = WheelManager::create(machineOneSymbols());
+        wheels_ = WheelManager::create(bench::machineOneSymbols());
         wheels_->setPosition(stage_->stageWidth() / 2.0f - 230.0f, 160.0f);
         stage_->addChild(wheels_);
         auto lineLayer = Sprite::create();
@@ -99,29 +73,16 @@ public:
 
     void frame() {
         step();
-        SDL_SetRenderDrawColor(target_.renderer(), 0, 0, 0, 255);
-        SDL_RenderClear(target_.renderer());
-        painter_.begin();
-        stage_->renderTree(painter_);
-        painter_.end();
-        target_.finish();
+        drawing_.draw(*stage_);
     }
 
-    void floorFrame() {
-        SDL_SetRenderDrawColor(target_.renderer(), 0, 0, 0, 255);
-        SDL_RenderClear(target_.renderer());
-        floor_->drawRecorded(target_.renderer());
-        target_.finish();
-    }
+    void floorFrame() { drawing_.drawFloor(); }
 
-    void recordFloor() {
-        floor_ = std::make_unique<FloorPainter>(painter_.stageToPixels());
-        stage_->renderTree(*floor_);
-    }
+    void recordFloor() { drawing_.recordFloor(*stage_); }
 
-    int drawCalls() const { return static_cast<int>(painter_.stats().drawCalls); }
-    int texturesInView() const { return floor_->textures(); }
-    const std::string& rendererName() const { return target_.rendererName(); }
+    int drawCalls() const { return static_cast<int>(drawing_.stats().drawCalls); }
+    int texturesInView() const { return drawing_.texturesInView(); }
+    const std::string& rendererName() const { return drawing_.rendererName(); }
 
 private:
     void step() {
@@ -129,13 +90,11 @@ private:
         stage_->advanceTime(kFrame);
     }
 
-    GlTarget target_;
-    SdlPainter painter_{target_.renderer()};
+    bench::GlStageDrawing drawing_;
     std::shared_ptr<Juggler> juggler_ = std::make_shared<Juggler>();
     std::shared_ptr<TextureAtlas> ui_;
     std::shared_ptr<Stage> stage_;
     std::shared_ptr<WheelManager> wheels_;
-    std::unique_ptr<FloorPainter> floor_;
 };
 
 void BM_SpinningReelsWithPayLines(benchmark::State& state) {
