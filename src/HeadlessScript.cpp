@@ -114,23 +114,29 @@ std::optional<TapTarget> TapTarget::named(std::string_view name) {
         {"objectives-close", Kind::ObjectivesClose},
         {"level-up-close", Kind::LevelUpClose},
         {"results-close", Kind::ResultsClose},
-        {"retry", Kind::Retry}};
+        {"retry", Kind::Retry},
+        {"shell-start", Kind::ShellStart},
+        {"wheel-spin", Kind::WheelSpin}};
     for (const auto& [known, kind] : kNames) {
         if (name == known) {
             return TapTarget{.kind = kind};
         }
     }
-    constexpr std::string_view kChest = "chest-";
-    if (!name.starts_with(kChest)) {
-        return std::nullopt;
+    static constexpr std::pair<std::string_view, Kind> kNumbered[] = {
+        {"chest-", Kind::Chest}, {"card-", Kind::Card}, {"shell-", Kind::Shell}};
+    for (const auto& [prefix, kind] : kNumbered) {
+        if (!name.starts_with(prefix)) {
+            continue;
+        }
+        const std::string_view digits = name.substr(prefix.size());
+        int piece = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), piece);
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || piece < 1) {
+            return std::nullopt;
+        }
+        return TapTarget{.kind = kind, .chest = piece};
     }
-    const std::string_view digits = name.substr(kChest.size());
-    int chest = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), chest);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || chest < 1) {
-        return std::nullopt;
-    }
-    return TapTarget{.kind = Kind::Chest, .chest = chest};
+    return std::nullopt;
 }
 
 HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view source) {
@@ -206,10 +212,12 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
             expectArguments(1);
             const auto target = TapTarget::named(parts[1]);
             if (!target) {
-                throw HeadlessScriptError(where +
-                                          ": 'tap-on' knows home, objectives-close, level-up-close, chest-N, "
-                                          "retry and results-close, not '" +
-                                          parts[1] + "'");
+                throw HeadlessScriptError(
+                    where +
+                    ": 'tap-on' knows home, objectives-close, level-up-close, "
+                    "results-close, retry, shell-start, wheel-spin, chest-N, card-N and "
+                    "shell-N, not '" +
+                    parts[1] + "'");
             }
             step.kind = HeadlessStep::Kind::TapOn;
             step.target = *target;

@@ -40,9 +40,20 @@
 // Blank lines and lines starting with '#' are skipped.
 // What `tap-on` names: a thing of the open machine that a script cannot place by its pixels.
 struct TapTarget {
-    enum class Kind { Home, ObjectivesClose, LevelUpClose, ResultsClose, Retry, Chest };
+    enum class Kind {
+        Home,
+        ObjectivesClose,
+        LevelUpClose,
+        ResultsClose,
+        Retry,
+        Chest,
+        Card,
+        Shell,
+        ShellStart,
+        WheelSpin
+    };
     Kind kind = Kind::Home;
-    int chest = 0;  // from 1, in the chest game's order
+    int chest = 0;  // from 1, in the game's order of its chests, cards or shells
 
     // None for a name that is not a target.
     static std::optional<TapTarget> named(std::string_view name);

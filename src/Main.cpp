@@ -364,7 +364,12 @@ bool spinWhenReady(engine::Application& app, const Game& game, engine::ScriptedF
 
 bool tapOnWhenShown(engine::Application& app, const Game& game, engine::ScriptedFinger& finger,
                     const TapTarget& target) {
-    const auto where = [&] { return HeadlessPlaySteps::tapTargetPoint(game, target); };
+    bool gone = false;
+    const auto where = [&]() -> std::optional<engine::Point> {
+        gone = HeadlessPlaySteps::tapTargetGone(game, target);
+        return gone ? std::optional<engine::Point>(engine::Point{})
+                    : HeadlessPlaySteps::tapTargetPoint(game, target);
+    };
     PointAtRest atRest;
     const bool closesAHolder =
         target.kind == TapTarget::Kind::ObjectivesClose || target.kind == TapTarget::Kind::LevelUpClose;
@@ -374,6 +379,10 @@ bool tapOnWhenShown(engine::Application& app, const Game& game, engine::Scripted
         engine::Log::error("Main", "tap-on: its target did not show within " +
                                        std::to_string(static_cast<int>(kSpinWaitSeconds)) + " s");
         return false;
+    }
+    if (gone) {
+        engine::Log::debug("Main", "tap-on: the game ended before its piece was picked; going on");
+        return true;
     }
     finger.tap(point->x, point->y);
     return true;

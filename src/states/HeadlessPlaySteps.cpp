@@ -1,5 +1,7 @@
 #include "states/HeadlessPlaySteps.h"
 
+#include <algorithm>
+
 #include "CloudCurtain.h"
 #include "Game.h"
 #include "Lobby/LobbyHeadsUp.h"
@@ -9,9 +11,14 @@
 #include "dialogs/DialogConnectionError.h"
 #include "dialogs/DialogLevelUp.h"
 #include "engine/controls/Button.h"
+#include "minigames/BonusWheel/BonusWheel.h"
 #include "minigames/DialogMinigameEnded.h"
 #include "minigames/chestGame/ChestGame.h"
 #include "minigames/chestGame/ChestGameTreasureChest.h"
+#include "minigames/matchGame/MatchGame.h"
+#include "minigames/matchGame/MatchGameCard.h"
+#include "minigames/swapGame/SwapGame.h"
+#include "minigames/swapGame/SwapGameItem.h"
 #include "quests/DialogQuests.h"
 #include "quests/ObjectivesDialogHost.h"
 #include "states/LobbyState.h"
@@ -49,6 +56,45 @@ const T* shownOnGame(const Minigame& game) {
     return nullptr;
 }
 
+// A card that takes a turn now: face down, unmatched, the game unlocked.
+const engine::DisplayObject* cardTarget(const MatchGame& game, int card) {
+    if (game.hasEnded() || game.gameLocked() || card > static_cast<int>(game.cards().size())) {
+        return nullptr;
+    }
+    const auto& picked = game.cards()[static_cast<std::size_t>(card - 1)];
+    return picked->isFaceHidden() && !picked->isMatched() ? picked->cardBack().get() : nullptr;
+}
+
+// A shell that takes a pick now: still in play while the shells take taps.
+const engine::DisplayObject* shellTarget(const SwapGame& game, int shell) {
+    if (!game.canInteract() || game.isGameOver() || shell > static_cast<int>(game.shells().size())) {
+        return nullptr;
+    }
+    const auto& picked = game.shells()[static_cast<std::size_t>(shell - 1)];
+    const bool inPlay = std::ranges::find(game.pool(), picked) != game.pool().end();
+    return inPlay ? picked->shellButton().get() : nullptr;
+}
+
+const engine::DisplayObject* playPieceTarget(const Minigame& game, const TapTarget& target) {
+    const auto* match = dynamic_cast<const MatchGame*>(&game);
+    const auto* shells = dynamic_cast<const SwapGame*>(&game);
+    const auto* wheel = dynamic_cast<const BonusWheel*>(&game);
+    switch (target.kind) {
+        case TapTarget::Kind::Card:
+            return match ? cardTarget(*match, target.chest) : nullptr;
+        case TapTarget::Kind::Shell:
+            return shells ? shellTarget(*shells, target.chest) : nullptr;
+        case TapTarget::Kind::ShellStart:
+            return shells && shells->startButton() && shells->startButton()->touchable()
+                       ? shells->startButton().get()
+                       : nullptr;
+        case TapTarget::Kind::WheelSpin:
+            return wheel && !wheel->hasSpun() ? wheel->spinButton().get() : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
 const engine::DisplayObject* minigameTarget(const Minigame& game, const TapTarget& target) {
     const auto* results = shownOnGame<DialogMinigameEnded>(game);
     if (target.kind == TapTarget::Kind::ResultsClose) {
@@ -57,6 +103,9 @@ const engine::DisplayObject* minigameTarget(const Minigame& game, const TapTarge
     if (target.kind == TapTarget::Kind::Retry) {
         const auto* failed = shownOnGame<DialogConnectionError>(game);
         return failed != nullptr && !failed->isClosing() ? failed->button().get() : nullptr;
+    }
+    if (target.kind != TapTarget::Kind::Chest) {
+        return results != nullptr ? nullptr : playPieceTarget(game, target);
     }
     const auto* chests = dynamic_cast<const ChestGame*>(&game);
     if (target.kind != TapTarget::Kind::Chest || chests == nullptr || results != nullptr ||
@@ -100,12 +149,33 @@ std::optional<engine::Point> HeadlessPlaySteps::tapTargetPoint(const Game& game,
         }
         case TapTarget::Kind::ResultsClose:
         case TapTarget::Kind::Retry:
-        case TapTarget::Kind::Chest: {
+        case TapTarget::Kind::Chest:
+        case TapTarget::Kind::Card:
+        case TapTarget::Kind::Shell:
+        case TapTarget::Kind::ShellStart:
+        case TapTarget::Kind::WheelSpin: {
             const auto& minigame = chain.handOff().minigame();
             return minigame ? centreOf(minigameTarget(*minigame, target)) : std::nullopt;
         }
     }
     return std::nullopt;
+}
+
+bool HeadlessPlaySteps::tapTargetGone(const Game& game, const TapTarget& target) {
+    if (target.kind != TapTarget::Kind::Card && target.kind != TapTarget::Kind::Shell) {
+        return false;
+    }
+    const PlayState* play = playStateOf(game);
+    if (play == nullptr || !play->isLaidOut()) {
+        return false;
+    }
+    const auto& minigame = play->screen()->postSpinChain()->handOff().minigame();
+    if (!minigame) {
+        return false;
+    }
+    const auto* match = dynamic_cast<const MatchGame*>(minigame.get());
+    const auto* shells = dynamic_cast<const SwapGame*>(minigame.get());
+    return (match && match->hasEnded()) || (shells && shells->isGameOver());
 }
 
 std::optional<engine::Point> HeadlessPlaySteps::spinTapPoint(const Game& game) {

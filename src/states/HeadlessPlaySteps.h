@@ -27,4 +27,7 @@ public:
     // objectives dialog's close, a chest of the chest game while none is chosen, the close of a
     // minigame's results. None otherwise.
     static std::optional<engine::Point> tapTargetPoint(const Game& game, const TapTarget& target);
+    // A card or shell that will never take a tap again: its game has ended (three misses, a wrong
+    // pick), so a script that plays every piece in turn goes on without it.
+    static bool tapTargetGone(const Game& game, const TapTarget& target);
 };

@@ -46,6 +46,19 @@ BonusWheel::BonusWheel(const MinigameInfo& minigameInfo, bool isDailyBonusWheel)
     addCommonFrame("Spin to Win!", kTitleY, kTitleHeight);
     const engine::Point centre = GameDisplayHelpers::ScreenCenter();
     buildWheel(centre.x, centre.y + kCentreBelowMiddle);
+    fitWheelUnderTitle();
+}
+
+// Our wheel's rim is larger than the space between the title and the screen's bottom edge: the
+// whole wheel shrinks about its centre until it clears both.
+void BonusWheel::fitWheelUnderTitle() {
+    const engine::Rectangle rim = wheel_->getBounds(wheel_.get());
+    const float room = std::min(wheel_->y() - (kTitleY + kTitleHeight / 2.0f),
+                                GameDisplayHelpers::ScreenSize().height - wheel_->y());
+    const float reach = std::max(-rim.y, rim.y + rim.height);
+    if (reach > room) {
+        wheel_->setScale(room / reach);
+    }
 }
 
 std::shared_ptr<BonusWheel> BonusWheel::create(const MinigameInfo& minigameInfo, bool isDailyBonusWheel) {

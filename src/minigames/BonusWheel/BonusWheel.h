@@ -57,6 +57,7 @@ public:
 
 private:
     void buildWheel(float centreX, float centreY);
+    void fitWheelUnderTitle();
     void addSlices();
     void startPulse();
     void stopWaiting();

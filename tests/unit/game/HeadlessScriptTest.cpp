@@ -96,9 +96,19 @@ TEST(HeadlessScriptTest, TapOnNamesAThingOfTheMachineNotAPixel) {
     EXPECT_EQ(steps[3].target.kind, TapTarget::Kind::ResultsClose);
     EXPECT_EQ(steps[4].target.kind, TapTarget::Kind::Retry);
     EXPECT_EQ(steps[5].target.kind, TapTarget::Kind::LevelUpClose);
-    for (const char* line :
-         {"tap-on", "tap-on door", "tap-on chest-", "tap-on chest-0", "tap-on chest-2x", "tap-on chest--1",
-          "tap-on chest-99999999999", "tap-on home home", "log-balance 5"}) {
+    const auto pieces =
+        HeadlessScript::parse("tap-on card-3\ntap-on shell-2\ntap-on shell-start\ntap-on wheel-spin\n")
+            .steps();
+    ASSERT_EQ(pieces.size(), 4u);
+    EXPECT_EQ(pieces[0].target.kind, TapTarget::Kind::Card);
+    EXPECT_EQ(pieces[0].target.chest, 3);
+    EXPECT_EQ(pieces[1].target.kind, TapTarget::Kind::Shell);
+    EXPECT_EQ(pieces[1].target.chest, 2);
+    EXPECT_EQ(pieces[2].target.kind, TapTarget::Kind::ShellStart);
+    EXPECT_EQ(pieces[3].target.kind, TapTarget::Kind::WheelSpin);
+    for (const char* line : {"tap-on card-0", "tap-on shell-", "tap-on", "tap-on door", "tap-on chest-",
+                             "tap-on chest-0", "tap-on chest-2x", "tap-on chest--1",
+                             "tap-on chest-99999999999", "tap-on home home", "log-balance 5"}) {
         EXPECT_THROW(HeadlessScript::parse(line), HeadlessScriptError) << line;
     }
 }
