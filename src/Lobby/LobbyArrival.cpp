@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "GameDisplayHelpers.h"
+#include "InAppPurchaseManager/StoreScreenDelegate.h"
 #include "Lobby/OfferChest.h"
 #include "Lobby/PlaceholderDialog.h"
+#include "PurchaseBundle/PurchaseBundleScreen.h"
 #include "UserInfo.h"
 #include "common/GameServices.h"
 #include "dialogs/DialogDailyCredits.h"
@@ -18,6 +20,7 @@ LobbyArrival::LobbyArrival(std::weak_ptr<engine::DisplayObjectContainer> lobby,
       calls_(std::move(calls)),
       dialogQueue_(std::move(lobby)),
       dialogAnswers_(std::make_shared<ModalDialogDelegate>()),
+      saleAnswers_(std::make_shared<StoreScreenDelegate>()),
       checks_(checkSteps()) {
     dialogAnswers_->modalDialogAdded = [this](const std::shared_ptr<ModalDialog>& dialog) {
         dialogQueue_.add(dialog);
@@ -30,11 +33,21 @@ LobbyArrival::LobbyArrival(std::weak_ptr<engine::DisplayObjectContainer> lobby,
             showSaleBundle(false);
         }
     };
+    saleAnswers_->modalDialogAdded = dialogAnswers_->modalDialogAdded;
+    saleAnswers_->modalDialogIsClosing = dialogAnswers_->modalDialogIsClosing;
+    saleAnswers_->purchaseBundleCompleted = [this](const BundleInfo& bundle) {
+        if (calls_.purchaseBundleCompleted) {
+            calls_.purchaseBundleCompleted(bundle);
+        }
+    };
 }
 
 LobbyArrival::~LobbyArrival() {
     dialogAnswers_->modalDialogAdded = nullptr;
     dialogAnswers_->modalDialogIsClosing = nullptr;
+    saleAnswers_->modalDialogAdded = nullptr;
+    saleAnswers_->modalDialogIsClosing = nullptr;
+    saleAnswers_->purchaseBundleCompleted = nullptr;
     dropChest(bonusChest_);
     dropChest(saleChest_);
 }
@@ -88,12 +101,16 @@ void LobbyArrival::showSaleBundle(bool asScreen) {
     if (!user.bundleSale) {
         return;
     }
+    const auto screenSize = GameDisplayHelpers::ScreenSize();
+    const engine::Point chestSpot{screenSize.width - kSaleChestLeftOfRight,
+                                  screenSize.height - kSaleChestAboveBottom};
     if (asScreen) {
-        // The sale screen marks the sale as presented when it is built.
-        user.bundleSale->hasBeenPresentedModally = true;
-        auto screen = PlaceholderDialog::create("The bundle sale", kDefaultPriority);
+        auto screen = PurchaseBundleScreen::create();
+        screen->setDialogPriority(kDefaultPriority);
+        screen->shrinkIntoOnClose(chestSpot);
         saleScreen_ = screen;
-        queue(screen);
+        screen->setDelegate(saleAnswers_);
+        screen->addToModalQueue();
         return;
     }
     dropChest(saleChest_);

@@ -15,9 +15,11 @@
 #include "Lobby/DialogQueue.h"
 
 class BalanceManager;
+class BundleInfo;
 class ModalDialog;
 class SpecialChest;
 struct ModalDialogDelegate;
+struct StoreScreenDelegate;
 
 namespace engine {
 class DisplayObjectContainer;
@@ -47,6 +49,8 @@ public:
         std::function<void()> showFriendPicker;
         // The bonus chest's collect, once the tower takes touches.
         std::function<void()> collectLimited;
+        // The sale screen's bundle was bought: its result goes over the lobby, outside the queue.
+        std::function<void(const BundleInfo&)> purchaseBundleCompleted;
         // Where the heads-up display's left column (meter, bar, "Wins") ends; the bonus chest
         // stands right of it.
         std::function<float()> leftColumnRight;
@@ -85,6 +89,8 @@ private:
     LobbyCalls calls_;
     DialogQueue dialogQueue_;
     std::shared_ptr<ModalDialogDelegate> dialogAnswers_;
+    // The sale screen's delegate: the queue's answers and the bundle's purchase.
+    std::shared_ptr<StoreScreenDelegate> saleAnswers_;
     ArrivalChecks checks_;
     std::shared_ptr<SpecialChest> bonusChest_;
     std::shared_ptr<SpecialChest> saleChest_;

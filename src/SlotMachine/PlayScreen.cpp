@@ -15,6 +15,7 @@
 #include "SlotMachine/ItemData.h"
 #include "SlotMachine/PlayBalanceAnswers.h"
 #include "SlotMachine/PlayPowerups.h"
+#include "SlotMachine/PlaySaleBundle.h"
 #include "SlotMachine/PlayScreenOwner.h"
 #include "SlotMachine/PostSpinChain.h"
 #include "SlotMachine/SpinButton.h"
@@ -223,6 +224,11 @@ bool PlayScreen::layoutMachine(engine::Sprite& contentLayer) {
     addControls();
     buildPostSpinChain(contentLayer);
     evalArrow();
+    saleBundle_ =
+        std::make_unique<PlaySaleBundle>(state_.stateLayer(), machineLayer_, spinButton_, balanceManager_);
+    if (const auto& sale = UserInfo::getInstance().bundleSale) {
+        saleBundle_->showSaleBundle(!sale->hasBeenPresentedModally);
+    }
     return true;
 }
 
@@ -561,6 +567,9 @@ void PlayScreen::destroy() {
         if (widget) {
             widget->destroy();
         }
+    }
+    if (saleBundle_) {
+        saleBundle_->destroy();
     }
     machineLayer_.reset();
 }

@@ -33,6 +33,7 @@ class LeaderboardManager;
 class TournamentRun;
 class ObjectiveButton;
 class PlayPowerups;
+class PlaySaleBundle;
 class PlayScreenOwner;
 class StoreScreenHost;
 class PostSpinChain;
@@ -91,6 +92,7 @@ public:
     SpinButton* spinButton() const { return spinButton_.get(); }
     const std::shared_ptr<engine::Button>& homeButton() const { return backItem_; }
     PlayPowerups* powerups() const { return powerups_.get(); }
+    PlaySaleBundle* saleBundle() const { return saleBundle_.get(); }
 
     // Leaving the machine: the tournament panel goes first, then (after the play state's own
     // subscriptions) the rest.
@@ -162,6 +164,7 @@ private:
     std::shared_ptr<SpinButton> spinButton_;
     std::shared_ptr<AudioButton> audioButton_;
     std::unique_ptr<PlayPowerups> powerups_;
+    std::unique_ptr<PlaySaleBundle> saleBundle_;
     std::shared_ptr<engine::Image> arrow_;
     std::unique_ptr<PostSpinChain> chain_;
     std::vector<engine::Subscription> listeners_;

@@ -4,6 +4,8 @@
 #include "InAppPurchaseManager/StorePreview.h"
 #include "Leaderboard/LeaderboardPreview.h"
 #include "Lobby/HudPreview.h"
+#include "PowerupSelection/PowerupPreview.h"
+#include "PurchaseBundle/BundlePreview.h"
 #include "SlotMachine/ReelPreview.h"
 #include "dialogs/CollectCreditsPreview.h"
 #include "dialogs/DialogConfirmation.h"
@@ -18,7 +20,8 @@ bool DialogPreview::knows(const std::string& name) {
     return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting" ||
            name == "hud" || name == "reels" || QuestsPreview::knows(name) ||
            LeaderboardPreview::knows(name) || MinigamePreview::knows(name) ||
-           CollectCreditsPreview::knows(name) || StepForwardPreview::knows(name) || StorePreview::knows(name);
+           CollectCreditsPreview::knows(name) || StepForwardPreview::knows(name) ||
+           StorePreview::knows(name) || PowerupPreview::knows(name) || BundlePreview::knows(name);
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -42,6 +45,10 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(CollectCreditsPreview::create(name));
     } else if (StorePreview::knows(name)) {
         game.addItemToModalLayer(StorePreview::create(name));
+    } else if (PowerupPreview::knows(name)) {
+        game.addItemToModalLayer(PowerupPreview::create(name));
+    } else if (BundlePreview::knows(name)) {
+        game.addItemToModalLayer(BundlePreview::create(name));
     } else if (LeaderboardPreview::knows(name)) {
         game.addItemToModalLayer(LeaderboardPreview::create(name));
     } else if (QuestsPreview::knows(name)) {

@@ -27,6 +27,7 @@
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
 #include "dialogs/DialogOutOfDate.h"
+#include "dialogs/DialogPurchaseBundleComplete.h"
 #include "dialogs/TimedDialog.h"
 #include "engine/animation/BoundCallback.h"
 #include "engine/display/DisplayObjectContainer.h"
@@ -138,6 +139,11 @@ void LobbyState::initialLoad() {
             .startSocialLogin = [this] { facebookLoginTouched(); },
             .showFriendPicker = [this] { showPlaceholder("The friend picker"); },
             .collectLimited = [this] { collectLimitedButtonClicked(); },
+            .purchaseBundleCompleted =
+                [this](const BundleInfo& bundle) {
+                    addChild(DialogPurchaseBundleComplete::create(
+                        bundle, headsUp_ ? headsUp_->balanceManager() : nullptr));
+                },
             .leftColumnRight = [this] { return headsUp_ ? headsUp_->leftColumnRight() : 0.0f; },
             .balanceBar = [this] { return headsUp_ ? headsUp_->balanceManager() : nullptr; }});
     if (!dialogLoading_) {

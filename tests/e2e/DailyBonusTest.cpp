@@ -8,6 +8,7 @@
 #include "DevServer.h"
 #include "GameRun.h"
 #include "ReturningPlayer.h"
+#include "SaleScript.h"
 
 namespace {
 
@@ -53,13 +54,14 @@ TEST(DailyBonusTest, TheDailySpinTheTimedBonusAndTheBonusChestEachPayOnceAndTheB
     const DailyRun run;
     const std::int64_t afterDaily = run.startBalance + kWheelPrize + kDayBonus;
     const std::int64_t afterCollect = afterDaily + kTimedBonus;
-    const std::string script =
-        "wait 3\n" + run.shot("daily-offer.png") + daily_bonus_script::kSpinTap + "wait 4\n" +
-        run.shot("daily-mid-spin.png") + "wait 14\n" + run.shot("daily-bonuses.png") +
-        daily_bonus_script::kCloseTap + "wait 1.5\n" + DailyRun::expectBalance(afterDaily) + kCollectTap +
-        "wait 2\n" + run.shot("collect.png") + kCollectCloseTap + "wait 1\n" +
-        DailyRun::expectBalance(afterCollect) + kBonusChestTap + "wait 2\n" + run.shot("limited.png") +
-        kCollectCloseTap + "wait 1\n" + DailyRun::expectBalance(afterCollect + kLimitedBonus) + "quit\n";
+    const std::string script = "wait 3\n" + run.shot("daily-offer.png") + daily_bonus_script::kSpinTap +
+                               "wait 4\n" + run.shot("daily-mid-spin.png") + "wait 14\n" +
+                               run.shot("daily-bonuses.png") + daily_bonus_script::kCloseTap + "wait 1.5\n" +
+                               sale_script::close() + DailyRun::expectBalance(afterDaily) + kCollectTap +
+                               "wait 2\n" + run.shot("collect.png") + kCollectCloseTap + "wait 1\n" +
+                               DailyRun::expectBalance(afterCollect) + kBonusChestTap + "wait 2\n" +
+                               run.shot("limited.png") + kCollectCloseTap + "wait 1\n" +
+                               DailyRun::expectBalance(afterCollect + kLimitedBonus) + "quit\n";
     const int exitCode = game_run::runScript(run.server, run.folder, script);
     const std::string log = run.log();
     ASSERT_EQ(exitCode, 0) << log;

@@ -7,12 +7,13 @@
 #include "DevServer.h"
 #include "GameRun.h"
 #include "ReturningPlayer.h"
+#include "SaleScript.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A returning player opens the game, takes his daily bonus, sees his tower from the server's
+// A returning player opens the game, takes his daily bonus, closes the sale, sees his tower from the server's
 // floors with the heads-up display, picks the first machine and lands in its play state.
 TEST(LobbyHandOffTest, AReturningPlayerPicksAMachineOnHisTowerAndPlaysIt) {
     const fs::path folder = game_run::makeTemporaryFolder();
@@ -23,8 +24,8 @@ TEST(LobbyHandOffTest, AReturningPlayerPicksAMachineOnHisTowerAndPlaysIt) {
     const int exitCode = game_run::runScript(server, folder,
                                              "wait 3\n"
                                              "expect-state 1\n" +
-                                                 daily_bonus_script::playAndClose() + "screenshot " +
-                                                 lobbyShot.string() + "\n" +
+                                                 daily_bonus_script::playAndClose() + sale_script::close() +
+                                                 "screenshot " + lobbyShot.string() + "\n" +
                                                  "tap-machine 1\n"
                                                  "wait 1\n"
                                                  "screenshot " +

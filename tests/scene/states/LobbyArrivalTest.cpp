@@ -7,12 +7,15 @@
 #include "Lobby/LobbyHeadsUp.h"
 #include "Lobby/OfferChest.h"
 #include "Lobby/PlaceholderDialog.h"
+#include "PurchaseBundle/PurchaseBundleScreen.h"
 #include "SlotMachine/BalanceManager.h"
 #include "SlotMachine/ExperienceMeter.h"
 #include "Tower/MapState.h"
 #include "dialogs/DialogDailyCredits.h"
+#include "dialogs/DialogPurchaseBundleComplete.h"
 #include "engine/storage/FileSystem.h"
 #include "minigames/BonusWheel/BonusWheel.h"
+#include "payments/PaymentControllerFactory.h"
 #include "scene/states/LobbyFixture.h"
 
 namespace {
@@ -39,6 +42,25 @@ protected:
         ASSERT_TRUE(lobby().takesTouches());
     }
     const LobbyArrival& arrival() const { return *lobby().arrival(); }
+    void addSalePictures() {
+        addPicture("dialog_bg_wide", 400, 230);
+        addPicture("button_close", 36, 36);
+        addPicture("powerup_bg", 60, 60);
+        addPicture("powerup_bg_border", 68, 68);
+    }
+    void useStore(const std::string& store) {
+        settings->set("CURRENT_STORE", store);
+        PaymentControllerFactory::resetForTests();
+    }
+    template <class T>
+    bool lobbyHolds() const {
+        for (int i = 0; i < lobby().numChildren(); ++i) {
+            if (std::dynamic_pointer_cast<T>(lobby().childAt(i))) {
+                return true;
+            }
+        }
+        return false;
+    }
     int requestsFor(std::string_view command) const {
         int count = 0;
         for (const auto& request : http.requests()) {
@@ -108,6 +130,7 @@ TEST_F(LobbyArrivalTest, TheDailyBonusShowsBeforeTheTournamentResultsAndIsOffere
 }
 
 TEST_F(LobbyArrivalTest, ASaleSeenBeforeGrowsItsChestAndItsTapQueuesTheSaleScreen) {
+    addSalePictures();
     UserInfo::getInstance().bundleSale.emplace("b1", 600, std::vector<BundleInfoItem>{}, 0.5, "$1.99");
     UserInfo::getInstance().bundleSale->hasBeenPresentedModally = true;
     arrive(nlohmann::json::object());
@@ -118,11 +141,43 @@ TEST_F(LobbyArrivalTest, ASaleSeenBeforeGrowsItsChestAndItsTapQueuesTheSaleScree
 
     press(chest->button());
     ASSERT_EQ(arrival().dialogQueue().waiting().size(), 1u);
-    advance(0.1);
+    advance(0.5);
+    const auto screen = std::dynamic_pointer_cast<PurchaseBundleScreen>(arrival().dialogQueue().onScreen());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->dialogPriority(), LobbyArrival::kDefaultPriority);
+
+    // Closed, it flies into the chest's place, and a new chest grows there.
+    press(screen->closeButton());
+    advance(PurchaseBundleScreen::kShrinkSeconds + 0.1);
+    EXPECT_TRUE(screen->isFinished());
     EXPECT_TRUE(arrival().dialogQueue().waiting().empty());
     ASSERT_TRUE(arrival().saleChest());
     EXPECT_NE(arrival().saleChest(), chest) << "a new chest grows where the screen closed";
     EXPECT_FALSE(arrival().saleChest()->isDestroyed());
+}
+
+TEST_F(LobbyArrivalTest, ASaleBoughtFromTheQueueShowsItsResultLeavesNoChestAndLetsTheNextDialogShow) {
+    addSalePictures();
+    useStore("MOCK_STORE");  // prices and purchases go through at once
+    UserInfo::getInstance().bundleSale.emplace(
+        "b1", 600, std::vector<BundleInfoItem>{{"CREDITS", 1000}, {"MULTIPLIER_X2", 3}}, 0.5, "$1.99");
+    arrive(nlohmann::json::object());
+    const auto screen = std::dynamic_pointer_cast<PurchaseBundleScreen>(arrival().dialogQueue().onScreen());
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(UserInfo::getInstance().bundleSale->hasBeenPresentedModally);
+    auto next = PlaceholderDialog::create("The invitation", LobbyArrival::kDefaultPriority);
+    next->setDelegate(arrival().dialogAnswers());
+    next->addToModalQueue();
+    advance(0.5);
+    ASSERT_TRUE(screen->purchaseButton());
+
+    press(screen->purchaseButton());
+    EXPECT_TRUE(screen->isFinished()) << "closed at once, without its flight into the chest";
+    EXPECT_FALSE(UserInfo::getInstance().bundleSale);
+    EXPECT_TRUE(lobbyHolds<DialogPurchaseBundleComplete>()) << "over the lobby, outside the queue";
+    advance(0.2);
+    EXPECT_TRUE(arrival().dialogQueue().waiting().empty()) << "the next queued dialog had its turn";
+    EXPECT_FALSE(arrival().saleChest());
 }
 
 // Chests of the packaged size (the open lid with its glow stands well above the base): both stay

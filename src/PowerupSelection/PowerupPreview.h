@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/display/Sprite.h"
+#include "engine/events/Subscription.h"
+
+// A developer's look at "Choose Powerups", put on the modal layer by a headless script
+// ("show-dialog powerup-selection"): the dialog over a plain backdrop with made-up stocks, x3
+// active, x5 without stock. It writes those stocks into the player model, so it is for looking
+// at, never for playing on.
+class PowerupPreview : public engine::Sprite {
+public:
+    PowerupPreview();
+    static bool knows(const std::string& name);
+    static std::shared_ptr<PowerupPreview> create(const std::string& name);
+
+private:
+    void build();
+
+    engine::Subscription shown_;
+};
