@@ -64,6 +64,16 @@ std::int64_t wholeCredits(const std::string& word, const std::string& where) {
     return static_cast<std::int64_t>(value);
 }
 
+// Everything after the verb and one blank, so that a typed name keeps its inner blanks.
+std::string typedText(const std::string& line, const std::string& where) {
+    const auto verbAt = line.find("type");
+    const auto textAt = verbAt + 5;
+    if (textAt > line.size()) {
+        throw HeadlessScriptError(where + ": 'type' takes the text to type");
+    }
+    return line.substr(textAt);
+}
+
 HeadlessStep dialogStep(const std::vector<std::string>& parts, const std::string& where) {
     HeadlessStep step;
     step.kind = HeadlessStep::Kind::ShowDialog;
@@ -71,7 +81,8 @@ HeadlessStep dialogStep(const std::vector<std::string>& parts, const std::string
     if (parts.size() != (error ? 3u : 2u) || !DialogPreview::knows(parts[1])) {
         throw HeadlessScriptError(
             where +
-            ": 'show-dialog' takes error CODE, confirmation, loading, facebook-connecting, hud, "
+            ": 'show-dialog' takes error CODE, confirmation, loading, facebook-connecting, login, "
+            "name-entry, hud, "
             "quests, quest-piece, quest-popups, reels, leaderboard, leaderboard-still-here, "
             "leaderboard-over, chest-game, chest-game-7, minigame-results, collect-credits, "
             "collect-credits-limited, store-credits, store-credits-8, store-powerup, purchase-complete, "
@@ -230,6 +241,16 @@ HeadlessScript HeadlessScript::parse(std::string_view text, std::string_view sou
             step.kind = HeadlessStep::Kind::LogBalance;
         } else if (verb == "control") {
             step = controlStep(parts, where);
+        } else if (verb == "type") {
+            step.kind = HeadlessStep::Kind::Type;
+            step.file = typedText(line, where);
+        } else if (verb == "key") {
+            expectArguments(1);
+            if (parts[1] != "enter" && parts[1] != "backspace") {
+                throw HeadlessScriptError(where + ": 'key' takes enter or backspace");
+            }
+            step.kind = HeadlessStep::Kind::Key;
+            step.file = parts[1];
         } else if (verb == "quit") {
             expectArguments(0);
             step.kind = HeadlessStep::Kind::Quit;

@@ -17,8 +17,8 @@
 //   screenshot FILE       write the current frame as PNG
 //   expect-state N        fail unless game state N is current
 //   show-dialog NAME [N]  put a common dialog on the modal layer: error N, confirmation, loading,
-//                         facebook-connecting, hud, an objectives screen: quests, quest-piece,
-//                         quest-popups, reels, or a minigame screen: chest-game, chest-game-7,
+//                         facebook-connecting, login, name-entry, hud, an objectives screen: quests,
+//                         quest-piece, quest-popups, reels, or a minigame screen: chest-game, chest-game-7,
 //                         minigame-results (to look at it with the next screenshot)
 //   tap-machine ID        tap the lobby's machine of that id once the tower shows it and takes
 //                         touches (waiting until it does)
@@ -36,6 +36,8 @@
 //                         until it is, as spin does): home (of an idle machine), objectives-close,
 //                         level-up-close, chest-N, retry (a minigame's failed submission),
 //                         results-close
+//   type TEXT             type the rest of the line into the focused text input
+//   key enter|backspace   press that key in the focused text input
 //   quit                  end the run (also the end of the script)
 // Blank lines and lines starting with '#' are skipped.
 // What `tap-on` names: a thing of the open machine that a script cannot place by its pixels.
@@ -75,6 +77,8 @@ struct HeadlessStep {
         ExpectBalance,
         LogBalance,
         Control,
+        Type,
+        Key,
         Quit
     };
     Kind kind = Kind::Quit;
@@ -84,7 +88,8 @@ struct HeadlessStep {
     int state = 0;        // the state to expect, or the error dialog's code
     std::int64_t balance = 0;
     int machineId = 0;
-    std::string file;  // the screenshot's file, the dialog's name, or the control path
+    // The screenshot's file, the dialog's name, the control path, the typed text or the key.
+    std::string file;
     std::vector<std::pair<std::string, std::string>> fields;  // a control step's form
     TapTarget target;
 };

@@ -18,6 +18,8 @@
 #include "engine/app/Application.h"
 #include "engine/app/ScriptedFinger.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/controls/TextInput.h"
+#include "engine/ext/social/GraphSocialExtension.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Settings.h"
@@ -153,7 +155,7 @@ std::string Main::helpText() {
     text += engine::LaunchOptions::usage();
     text +=
         "  --script FILE          run a headless script (wait, tap, drag, screenshot, expect-state,\n"
-        "                         tap-machine, tap-builder, spin, expect-balance, quit)\n";
+        "                         tap-machine, tap-builder, spin, expect-balance, type, key, quit)\n";
     text += engine::Settings::helpText(identity());
     return text;
 }
@@ -198,13 +200,18 @@ int Main::run() {
         // Without the simulated service this device has no billing: every purchase fails at once.
         auto billing = engine::SimulatedBillingServices::fromSettings(*settings, borrowed(app.juggler()),
                                                                       files.storageFolder(), {});
+        auto credentials =
+            std::make_shared<engine::FileCredentialStore>(files.storageFolder() / "credentials");
+        // Without the Graph stand-in this device has no social network: log-ins end empty.
+        auto social =
+            engine::GraphSocialExtension::fromSettings(*settings, borrowed(app.juggler()), http, credentials);
         GameServices::install({.clock = borrowed<const engine::Clock>(app.clock()),
                                .juggler = borrowed(app.juggler()),
                                .settings = settings,
                                .storageFolder = files.storageFolder(),
-                               .credentials = std::make_shared<engine::FileCredentialStore>(
-                                   files.storageFolder() / "credentials"),
+                               .credentials = std::move(credentials),
                                .billing = std::move(billing),
+                               .social = std::move(social),
                                .assets = {.renderer = app.target().renderer(),
                                           .audio = &audio,
                                           .http = &http,
@@ -400,6 +407,22 @@ bool expectBalance(engine::Application& app, const Game& game, std::int64_t expe
     return true;
 }
 
+bool typeIntoFocusedInput(const HeadlessStep& step) {
+    const auto input = engine::TextInput::focusedInput();
+    if (!input) {
+        engine::Log::error("Main", "no text input has the focus to take '" + step.file + "'");
+        return false;
+    }
+    if (step.kind == HeadlessStep::Kind::Type) {
+        input->insertText(step.file);
+    } else if (step.file == "enter") {
+        input->pressEnter();
+    } else {
+        input->deleteBackward();
+    }
+    return true;
+}
+
 bool logBalance(engine::Application& app, const Game& game) {
     const auto shown =
         waitFor(app, kBalanceWaitSeconds, [&game] { return HeadlessPlaySteps::settledBalance(game); });
@@ -482,6 +505,13 @@ int Main::runScript(engine::Application& app, Game& game, engine::HttpClient& ht
                                            [&app] { app.runFor(kFrame); })) {
                     return 1;
                 }
+                break;
+            case HeadlessStep::Kind::Type:
+            case HeadlessStep::Kind::Key:
+                if (!typeIntoFocusedInput(step)) {
+                    return 1;
+                }
+                app.runFor(kFrame);
                 break;
             case HeadlessStep::Kind::Quit:
                 return 0;

@@ -33,29 +33,6 @@ LocalValue textOrNull(const std::optional<std::string>& text) {
     return text ? LocalValue(*text) : LocalValue(nullptr);
 }
 
-// Whether the text starts (after blanks) with a decimal integer above 0. Only the digits matter,
-// so a 17-digit social id is judged without ever becoming a number.
-bool leadingIntegerIsPositive(const std::optional<std::string>& text) {
-    if (!text) {
-        return false;
-    }
-    auto at = text->begin();
-    while (at != text->end() && std::isspace(static_cast<unsigned char>(*at))) {
-        ++at;
-    }
-    if (at != text->end() && (*at == '+' || *at == '-')) {
-        if (*at == '-') {
-            return false;
-        }
-        ++at;
-    }
-    bool positive = false;
-    for (; at != text->end() && std::isdigit(static_cast<unsigned char>(*at)); ++at) {
-        positive = positive || *at != '0';
-    }
-    return positive;
-}
-
 void announce(std::string_view type) {
     QuillmoorEventDispatcher::dispatchQuillmoorEvent(type);
 }
@@ -217,11 +194,11 @@ bool UserInfo::hasPlayerId() const {
     if (!playerId_ || playerId_->empty() || *playerId_ == "null" || *playerId_ == "undefined") {
         return false;
     }
-    return leadingIntegerIsPositive(playerId_);
+    return isPositiveId(playerId_);
 }
 
 bool UserInfo::facebookEnabled() const {
-    return leadingIntegerIsPositive(facebookUserId_);
+    return isPositiveId(facebookUserId_);
 }
 
 bool UserInfo::isDeveloper() const {
@@ -357,4 +334,25 @@ void UserInfo::evaluateBundleExpiration() {
     if (bundleSale && bundleSale->secondsRemaining() < 0) {
         bundleSale.reset();
     }
+}
+
+bool UserInfo::isPositiveId(const std::optional<std::string>& text) {
+    if (!text) {
+        return false;
+    }
+    auto at = text->begin();
+    while (at != text->end() && std::isspace(static_cast<unsigned char>(*at))) {
+        ++at;
+    }
+    if (at != text->end() && (*at == '+' || *at == '-')) {
+        if (*at == '-') {
+            return false;
+        }
+        ++at;
+    }
+    bool positive = false;
+    for (; at != text->end() && std::isdigit(static_cast<unsigned char>(*at)); ++at) {
+        positive = positive || *at != '0';
+    }
+    return positive;
 }

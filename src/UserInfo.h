@@ -68,6 +68,9 @@ public:
     void setFacebookUserId(std::optional<std::string> id);
     // An id that is set, not "null", "undefined" or empty, and whose leading integer is above 0.
     bool hasPlayerId() const;
+    // Whether a stored id stands for an account: it starts (after blanks) with a decimal integer
+    // above 0. Only the digits matter, so a 17-digit social id is judged without becoming a number.
+    static bool isPositiveId(const std::optional<std::string>& text);
     // Logged in to the social network: the social id's leading integer is above 0.
     bool facebookEnabled() const;
     // A developer of this build: the developer tools are switched on by the settings and the

@@ -65,17 +65,17 @@ LeaderboardItem::TierStyle LeaderboardItem::styleFor(int tier) {
     using C = GameConstants;
     switch (tier) {
         case 1:
-            return {C::COLOR_PLATINUM, C::COLOR_GREY_DARK, C::COLOR_NEGATIVE_RED};
+            return {C::COLOR_PLATINUM, C::COLOR_GREY_DARK, C::COLOR_NEGATIVE_RED, 0xFFFFFF};
         case 2:
-            return {C::COLOR_GOLD, 0xFFFFFF, C::COLOR_NEGATIVE_RED};
+            return {C::COLOR_GOLD, 0xFFFFFF, C::COLOR_NEGATIVE_RED, 0xFFFFFF};
         case 3:
-            return {C::COLOR_SILVER, 0xFFFFFF, C::COLOR_YELLOW_COIN};
+            return {C::COLOR_SILVER, 0xFFFFFF, C::COLOR_YELLOW_COIN, C::COLOR_GREY_DARK};
         case 4:
-            return {C::COLOR_BRONZE, 0xFFFFFF, C::COLOR_YELLOW_COIN};
+            return {C::COLOR_BRONZE, 0xFFFFFF, C::COLOR_YELLOW_COIN, C::COLOR_GREY_DARK};
         case 5:
-            return {C::COLOR_GREY, 0xFFFFFF, C::COLOR_YELLOW_COIN};
+            return {C::COLOR_GREY, 0xFFFFFF, C::COLOR_YELLOW_COIN, C::COLOR_GREY_DARK};
         default:
-            return {0xFFFFFF, 0xFFFFFF, C::COLOR_YELLOW_COIN};
+            return {0xFFFFFF, 0xFFFFFF, C::COLOR_YELLOW_COIN, C::COLOR_GREY_DARK};
     }
 }
 
@@ -296,7 +296,7 @@ void LeaderboardItem::restyle() {
     for (engine::TextField* field : {static_cast<engine::TextField*>(rank_.get()), name_.get(),
                                      static_cast<engine::TextField*>(amount_.get())}) {
         if (field != nullptr) {
-            field->setColor(style.text);
+            field->setColor(isPlayersRow_ ? style.playerText : style.text);
         }
     }
 }

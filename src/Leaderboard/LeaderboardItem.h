@@ -35,6 +35,8 @@ public:
         std::uint32_t background;
         std::uint32_t text;
         std::uint32_t highlight;
+        // The player's texts lie on the highlight, not on the background.
+        std::uint32_t playerText;
     };
     // Tiers 1 to 5; anything else is styled as a row not yet placed.
     static TierStyle styleFor(int tier);

@@ -55,8 +55,7 @@ LeaderboardWinFlight::LeaderboardWinFlight(engine::Sprite& row, const Plan& plan
     timeline.tween(0.0, label_, kRiseSeconds).yBy(-kRise);
     // A powerup's flight pauses after the rise, for the badge to land and the label to pop.
     const double moveAt = kRiseSeconds + std::max(0.0, plan.duration - kPlainFlightSeconds);
-    const engine::Point target =
-        plan.tourneyTimeUp ? engine::Point{start.x, start.y - kTimeUpRise} : kRowTarget;
+    const engine::Point target = plan.tourneyTimeUp ? timeUpTarget(start, row) : kRowTarget;
     timeline.tween(moveAt, label_, kMoveSeconds, engine::Ease::expoOut).moveTo(target.x, target.y);
     timeline.tween(plan.duration - kShrinkSeconds, label_, kShrinkSeconds, engine::Ease::backOut)
         .scaleTo(0.0f);
@@ -73,6 +72,20 @@ LeaderboardWinFlight::~LeaderboardWinFlight() {
     stop();
 }
 
+engine::Point LeaderboardWinFlight::timeUpTarget(engine::Point start, const engine::Sprite& row) const {
+    // The label flies off upward but stops whole beneath the top of what clips the row (the
+    // list's band), or of the screen.
+    float visibleTop = 0.0f;
+    for (const auto* above = row.parent(); above != nullptr; above = above->parent()) {
+        if (above->clipRect()) {
+            visibleTop = above->localToGlobal({above->clipRect()->x, above->clipRect()->y}).y;
+            break;
+        }
+    }
+    const float highest = row.globalToLocal({0.0f, visibleTop}).y + labelHalfHeight_;
+    return {start.x, std::max(start.y - kTimeUpRise, highest)};
+}
+
 void LeaderboardWinFlight::buildLabel(std::int64_t amount, engine::Point start, engine::Sprite& row) {
     amount_ = engine::TextField::create(kFieldWidth, kFieldHeight, commas(amount),
                                         std::string(GameConstants::FONT_CANDAL_SHADOW_SMALL), kFontSize,
@@ -85,6 +98,7 @@ void LeaderboardWinFlight::buildLabel(std::int64_t amount, engine::Point start, 
     auto box = GameDisplayHelpers::slicedPicture("scale_black_rounded_20", kBoxCentre);
     box->setSize(drawn.width + kBoxPaddingX, drawn.height + kBoxPaddingY);
     labelHalfWidth_ = box->width() / 2.0f;
+    labelHalfHeight_ = box->height() / 2.0f;
     GameDisplayHelpers::SetPivotPointToCenter(*box);
     label_ = engine::Sprite::create();
     label_->setTouchable(false);

@@ -69,9 +69,11 @@ private:
     void badgeLanded();
     void land();
     void removeBadge();
+    engine::Point timeUpTarget(engine::Point start, const engine::Sprite& row) const;
 
     std::int64_t winAmount_ = 0;
     float labelHalfWidth_ = 0;
+    float labelHalfHeight_ = 0;
     std::shared_ptr<engine::Sprite> label_;
     std::shared_ptr<engine::TextField> amount_;
     std::shared_ptr<engine::Sprite> badge_;

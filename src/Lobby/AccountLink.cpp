@@ -1,11 +1,10 @@
 #include "Lobby/AccountLink.h"
 
 #include "Database.h"
-#include "GameDisplayHelpers.h"
 #include "PlayerAccount.h"
 #include "common/ErrorCodes.h"
 #include "common/GameServices.h"
-#include "dialogs/TimedDialog.h"
+#include "dialogs/TokenRefusedNotice.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/runtime/Log.h"
 #include "social/FacebookHelper.h"
@@ -14,9 +13,6 @@
 namespace {
 
 constexpr std::string_view kLogPrefix = "LobbyState";
-constexpr float kNoticeFontSize = 16.0f;
-constexpr TimedDialog::Size kNoticeBox{200.0f, 30.0f};
-constexpr float kNoticeCentreFromTop = 30.0f;
 
 }  // namespace
 
@@ -86,10 +82,7 @@ void AccountLink::showTokenRefused() {
     if (!lobby) {
         return;
     }
-    auto notice =
-        TimedDialog::create(nullptr, "Facebook error, \nPlease Try Again", kNoticeFontSize, kNoticeBox);
-    notice->setPosition(GameDisplayHelpers::ScreenSize().width / 2.0f, kNoticeCentreFromTop);
-    lobby->addChild(notice);
+    TokenRefusedNotice::showOver(*lobby);
 }
 
 void AccountLink::removeIndicator() {

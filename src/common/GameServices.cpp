@@ -71,6 +71,10 @@ engine::BillingServices* GameServices::billing() {
     return installed().billing.get();
 }
 
+engine::SocialExtension* GameServices::social() {
+    return installed().social.get();
+}
+
 double GameServices::random() {
     return installed().random();
 }

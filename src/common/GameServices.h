@@ -8,6 +8,7 @@
 #include "engine/animation/Juggler.h"
 #include "engine/assets/AssetServices.h"
 #include "engine/ext/billing/BillingServices.h"
+#include "engine/ext/social/SocialExtension.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Settings.h"
 #include "engine/storage/CredentialStore.h"
@@ -36,6 +37,8 @@ public:
         RandomSource random = nullptr;  // the device's randomness when left out
         // The stores' billing services of the device; left out, the device has no billing.
         std::shared_ptr<engine::BillingServices> billing = nullptr;
+        // The social network's extension of the device; left out, the device has none.
+        std::shared_ptr<engine::SocialExtension> social = nullptr;
         std::string deviceManufacturer = "Linux";  // as the runtime names the device's maker
         // What the asset loaders stand on (renderer, audio device, network, main queue); left
         // out, nothing loads.
@@ -65,6 +68,8 @@ public:
     static engine::CredentialStore* credentials();
     // Null on a device without billing.
     static engine::BillingServices* billing();
+    // Null on a device without the social network's extension.
+    static engine::SocialExtension* social();
     static double random();
     static const std::string& deviceManufacturer();
     static const engine::AssetServices& assets();

@@ -11,6 +11,8 @@
 #include "dialogs/DialogConfirmation.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
+#include "dialogs/DialogLogIn.h"
+#include "dialogs/DialogNameEntry.h"
 #include "dialogs/StepForwardPreview.h"
 #include "minigames/MinigamePreview.h"
 #include "quests/QuestsPreview.h"
@@ -18,8 +20,8 @@
 
 bool DialogPreview::knows(const std::string& name) {
     return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting" ||
-           name == "hud" || name == "reels" || QuestsPreview::knows(name) ||
-           LeaderboardPreview::knows(name) || MinigamePreview::knows(name) ||
+           name == "login" || name == "name-entry" || name == "hud" || name == "reels" ||
+           QuestsPreview::knows(name) || LeaderboardPreview::knows(name) || MinigamePreview::knows(name) ||
            CollectCreditsPreview::knows(name) || StepForwardPreview::knows(name) ||
            StorePreview::knows(name) || PowerupPreview::knows(name) || BundlePreview::knows(name);
 }
@@ -35,6 +37,10 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(DialogLoading::create());
     } else if (name == "facebook-connecting") {
         game.addItemToModalLayer(FBConnectingIndicator::create());
+    } else if (name == "login") {
+        game.addItemToModalLayer(DialogLogIn::create({}));
+    } else if (name == "name-entry") {
+        game.addItemToModalLayer(DialogNameEntry::create());
     } else if (name == "hud") {
         game.addItemToModalLayer(HudPreview::create());
     } else if (name == "reels") {

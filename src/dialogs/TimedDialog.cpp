@@ -44,6 +44,15 @@ TimedDialog::TimedDialog(std::shared_ptr<engine::Texture> image, const std::stri
         addEventListener(engine::Event::REMOVED_FROM_STAGE, [this](engine::Event&) { onDeparture(); });
 }
 
+std::shared_ptr<TimedDialog> TimedDialog::showNearTop(engine::DisplayObjectContainer& container,
+                                                      const std::string& message, float fontSize, Size size,
+                                                      float centreFromTop) {
+    auto toast = create(nullptr, message, fontSize, size);
+    toast->setPosition(GameDisplayHelpers::ScreenSize().width / 2.0f, centreFromTop);
+    container.addChild(toast);
+    return toast;
+}
+
 void TimedDialog::onArrival() {
     if (arrived_ || destroyed_) {
         return;

@@ -8,6 +8,7 @@
 #include "engine/events/Subscription.h"
 
 namespace engine {
+class DisplayObjectContainer;
 class Texture;
 class TextField;
 }  // namespace engine
@@ -30,6 +31,12 @@ public:
                                                std::optional<Size> size = std::nullopt) {
         return std::make_shared<TimedDialog>(std::move(image), message, fontSize, size);
     }
+
+    // A text toast over `container` (which lies at the screen's origin), centred across the screen
+    // with its middle that far below the top edge.
+    static std::shared_ptr<TimedDialog> showNearTop(engine::DisplayObjectContainer& container,
+                                                    const std::string& message, float fontSize, Size size,
+                                                    float centreFromTop);
 
     // Seconds; read when the toast reaches the stage.
     double fadeInDuration = 0.25;

@@ -10,41 +10,47 @@
 
 struct QuillmoorFBAppRequestData;
 
-// The game's entry to the social network. Until the network is wired in, nobody is logged in:
-// the mailbox read fails as a refused token would, and deletions do nothing.
+// The game's one entry to the social network: static operations over the network's extension
+// (GameServices::social), holding no copy of the log-in apart from the token kept under
+// "FBAccessTokenKey". Each call that waits for the extension listens once, to its own events
+// only, and stops listening at the first of them. On a device without the extension every
+// answer still comes, later, as an empty one.
 class FacebookHelper {
 public:
     using RequestsHandler =
         std::function<void(std::vector<std::shared_ptr<QuillmoorFBAppRequestData>> requests)>;
     using ErrorHandler = std::function<void(const DatabaseError& error)>;
-    // The access token once the log-in has ended; empty when it was cancelled or failed.
+    // The access token once the log-in has ended; empty unless it ended logged in.
     using LoginCompletion = std::function<void(const std::string& accessToken)>;
-    using LoginService = std::function<void(LoginCompletion completion)>;
-    using FeedService = std::function<void(const FeedStory& story)>;
 
-    static bool isLoggedIn() { return false; }
+    static constexpr const char* READ_PERMISSIONS = "public_profile,user_friends";
+    static constexpr const char* USER_FRIENDS = "user_friends";
 
-    // Sets up the network's native extension at start; this build has none yet and says so.
+    // Creates and initialises the extension once per run; then keeps the token of a log-in the
+    // extension already holds and makes sure the one global listener hears every log-in.
     static void initSocialExtension();
 
-    // Logs in with the read permissions "public_profile,user_friends" and calls the completion
-    // once, later. Until the network is wired in, every log-in ends as a cancelled one does.
+    // Already logged in: the completion runs inside this call with the current token and nothing
+    // shows. Otherwise the network's log-in opens and the completion runs once, later: with the
+    // new token after a log-in, with an empty one after a cancel or a failure (never a token the
+    // extension still holds from before).
     static void login(LoginCompletion completion);
-    // Replaces how a log-in runs (tests); an empty service brings the stand-in back.
-    static void setLoginService(LoginService service);
 
-    // Drops the social network's session after the server refused its token; until the network
-    // is wired in there is no session to drop.
+    static bool hasPermissionUserFriends();
+    // Asks for "user_friends"; "FACEBOOK_USER_FRIENDS_PERMISSION_ADDED" follows, whatever the answer.
+    static void requestPermissionUserFriends();
+    // "FACEBOOK_PERMISSIONS_REFRESHED" follows, whatever the answer.
+    static void refreshPermissions();
+    // Opens the feed dialog and waits for nothing: the two callbacks are never called.
+    static void publishFeedStoryWithParams(const FeedStory& params, std::function<void()> onComplete = {},
+                                           std::function<void()> onError = {});
+    // After the server refused the token: probes "me/", then logs out of the network. The stored
+    // token stays until the next log-in replaces it.
     static void invalidateFacebookToken();
 
     // Calls exactly one of the two handlers, later (never inside this call).
     static void loadFbAppRequests(RequestsHandler onComplete, ErrorHandler onError);
     static void notificationClear(const std::string& requestId);
 
-    // Opens the network's feed dialog with the story (its message left empty for the player).
-    // The dialog's outcome is never reported: the two functions are accepted and never called.
-    static void publishFeedStoryWithParams(const FeedStory& story, std::function<void()> completion = {},
-                                           std::function<void()> error = {});
-    // Replaces where a story goes (tests); an empty service brings the stand-in back.
-    static void setFeedService(FeedService service);
+    static void resetForTests();
 };

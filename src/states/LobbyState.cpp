@@ -10,7 +10,6 @@
 #include "InAppPurchaseManager/StoreScreenHost.h"
 #include "Lobby/AccountLink.h"
 #include "Lobby/BeginningAnimationSteps.h"
-#include "Lobby/IntroductionStandIn.h"
 #include "Lobby/LobbyArrival.h"
 #include "Lobby/LobbyHeadsUp.h"
 #include "Lobby/LobbySky.h"
@@ -26,6 +25,8 @@
 #include "common/QuillmoorEventDispatcher.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLoading.h"
+#include "dialogs/DialogLogIn.h"
+#include "dialogs/DialogNameEntry.h"
 #include "dialogs/DialogOutOfDate.h"
 #include "dialogs/DialogPurchaseBundleComplete.h"
 #include "dialogs/TimedDialog.h"
@@ -394,8 +395,7 @@ void LobbyState::completeHeadsUpForNewPlayer() {
 // A second request replaces the open log-in, it never stacks.
 void LobbyState::onShowLoginDialog() {
     removeIntroDialog(loginDialog_);
-    loginDialog_ =
-        IntroductionStandIn::logIn(engine::boundTo(weak_from_this(), [this] { onLoginComplete(); }));
+    loginDialog_ = DialogLogIn::create(engine::boundTo(weak_from_this(), [this] { onLoginComplete(); }));
     addChild(loginDialog_);
 }
 
@@ -408,9 +408,8 @@ void LobbyState::onLoginComplete() {
     removeIntroDialog(loginDialog_);
     removeIntroDialog(nameEntryDialog_);
     const engine::OwnerToken owner = weak_from_this();
-    nameEntryDialog_ =
-        IntroductionStandIn::nameEntry(engine::boundTo(owner, [this] { onNameEntryComplete(); }),
-                                       engine::boundTo(owner, [this] { onNameEntryOauthError(); }));
+    nameEntryDialog_ = DialogNameEntry::create(engine::boundTo(owner, [this] { onNameEntryComplete(); }),
+                                               engine::boundTo(owner, [this] { onNameEntryOauthError(); }));
     addChild(nameEntryDialog_);
 }
 

@@ -18,6 +18,8 @@ TEST(IntroductionTest, ANewPlayerIsWalkedThroughTheIntroductionAndThenPlaysAMach
     const DevServer server(folder);
     const fs::path speaking = folder / "builder-speaking.png";
     const fs::path delivering = folder / "delivery.png";
+    const fs::path logIn = folder / "log-in.png";
+    const fs::path naming = folder / "name-entry.png";
     const int exitCode = game_run::runScript(server, folder,
                                              "wait 3\n"
                                              "screenshot " +
@@ -26,6 +28,20 @@ TEST(IntroductionTest, ANewPlayerIsWalkedThroughTheIntroductionAndThenPlaysAMach
                                                  "tap-builder\n"
                                                  "wait 1\n"
                                                  "tap-builder\n"
+                                                 "wait 4\n"
+                                                 "screenshot " +
+                                                 logIn.string() +
+                                                 "\n"
+                                                 // "Play as Guest", then "guest" in the confirmation
+                                                 "tap 284 239\n"
+                                                 "wait 1\n"
+                                                 "tap 382 237\n"
+                                                 "wait 1\n"
+                                                 "type Tess Tester\n"
+                                                 "screenshot " +
+                                                 naming.string() +
+                                                 "\n"
+                                                 "key enter\n"
                                                  "wait 1\n"
                                                  "tap-builder\n"
                                                  "wait 7\n"
@@ -48,6 +64,7 @@ TEST(IntroductionTest, ANewPlayerIsWalkedThroughTheIntroductionAndThenPlaysAMach
     EXPECT_FALSE(game_run::reportsFault(log)) << log;
     EXPECT_GT(game_run::sampledColours(speaking), 8u) << "the builder's screenshot looks blank";
     EXPECT_GT(game_run::sampledColours(delivering), 8u) << "the delivery's screenshot looks blank";
+    EXPECT_GT(game_run::sampledColours(logIn), 8u) << "the log-in's screenshot looks blank";
     fs::remove_all(folder);
 }
 

@@ -7,6 +7,7 @@
 #include "DevServer.h"
 #include "GameRun.h"
 #include "ReturningPlayer.h"
+#include "SaleScript.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ constexpr const char* kSweetTap = "tap 283 245\n";         // "Sweet!" of the re
 constexpr std::int64_t kSmallestPackage = 10000;
 
 // A returning player's first visit: the daily bonus and the due timed bonus are taken, so the
-// bar's button is the store's "+" from then on.
+// bar's button is the store's "+" from then on. Each run's lobby pops the server's sale up first.
 std::string takeTheBonuses() {
-    return "wait 3\n" + daily_bonus_script::playAndClose() + kBarButtonTap + "wait 4\n" + kCollectCloseTap +
-           "wait 1\n";
+    return "wait 3\n" + daily_bonus_script::playAndClose() + sale_script::close() + kBarButtonTap +
+           "wait 4\n" + kCollectCloseTap + "wait 1\n";
 }
 
 std::string buyTheSmallestPackage(const fs::path& storeShot, const fs::path& successShot) {
@@ -49,7 +50,7 @@ TEST(StorePurchaseTest, CreditsBoughtInTheLobbyAndOnAMachineRaiseBarAndServerByT
     const std::int64_t before = server.storedBalance({player.uid, player.secret});
 
     const std::string script =
-        std::string("wait 4\n") + kBarButtonTap +
+        std::string("wait 4\n") + sale_script::close() + kBarButtonTap +
         buyTheSmallestPackage(folder / "store.png", folder / "success.png") + "wait 3\nexpect-balance " +
         std::to_string(before + kSmallestPackage) + "\n" + kSweetTap + "wait 1\ntap-machine 1\nwait 4\n" +
         kMachineBarTap + buyTheSmallestPackage(folder / "machine-store.png", folder / "machine-success.png") +

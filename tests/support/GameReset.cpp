@@ -31,8 +31,7 @@ void resetGameForTests() {
     Assets::resetForTests();
     UserInfo::resetForTests();
     UserInfo::setSocialMailbox({});
-    FacebookHelper::setLoginService({});
-    FacebookHelper::setFeedService({});
+    FacebookHelper::resetForTests();
     PaymentHelper::resetForTests();
     // The controller listens to the billing wrapper: it goes first.
     PaymentControllerFactory::resetForTests();

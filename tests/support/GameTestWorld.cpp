@@ -70,6 +70,7 @@ void GameTestWorld::install() {
                               .credentials = credentials,
                               .random = [this] { return nextRandom(); },
                               .billing = billing,
+                              .social = social,
                               .applicationFolder = application.path(),
                               .contentScaleFactor = options_.contentScaleFactor,
                               .stageWidth = options_.stageWidth,

@@ -19,6 +19,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Stage.h"
 #include "engine/ext/billing/BillingServices.h"
+#include "engine/ext/social/FakeSocialExtension.h"
 #include "engine/net/FakeHttpClient.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/runtime/Clock.h"
@@ -112,6 +113,9 @@ public:
     std::shared_ptr<engine::CredentialStore> credentials;
     // The device's billing services; none unless a test installs some (then reinstall()).
     std::shared_ptr<engine::BillingServices> billing;
+    // The social network's extension: it answers only when the test makes it (null it and
+    // reinstall() for a device without one).
+    std::shared_ptr<engine::FakeSocialExtension> social = std::make_shared<engine::FakeSocialExtension>();
     engine::MainQueue queue;
     engine::FakeHttpClient http{queue};
     std::shared_ptr<engine::Stage> stage;

@@ -102,11 +102,18 @@ TEST_F(LeaderboardFeedbackTest, TheLabelLandsOnTheRowsAmountOrFliesOffOnceTimeIs
         panel->processNewDataWith(500, 0);
         const engine::Point start = flight().labelPosition();
         advance(1.38);
-        const engine::Point target = timeUp
-                                         ? engine::Point{start.x, start.y - LeaderboardWinFlight::kTimeUpRise}
-                                         : LeaderboardWinFlight::kRowTarget;
-        EXPECT_NEAR(flight().labelPosition().x, target.x, 1.5f) << timeUp;
-        EXPECT_NEAR(flight().labelPosition().y, target.y, 1.5f) << timeUp;
+        if (timeUp) {
+            // Off upward, but never beyond the top of the list's band, which would cut it off.
+            const auto& list = *panel->list();
+            const float bandTop = list.localToGlobal({0, list.clipRect()->y}).y;
+            const engine::Point shown = player().localToGlobal(flight().labelPosition());
+            EXPECT_NEAR(flight().labelPosition().x, start.x, 1.5f);
+            EXPECT_LT(flight().labelPosition().y, start.y - LeaderboardWinFlight::kRise);
+            EXPECT_GE(shown.y, bandTop + 7.0f) << "the label's box stays whole inside the band";
+        } else {
+            EXPECT_NEAR(flight().labelPosition().x, LeaderboardWinFlight::kRowTarget.x, 1.5f);
+            EXPECT_NEAR(flight().labelPosition().y, LeaderboardWinFlight::kRowTarget.y, 1.5f);
+        }
         advance(0.05);
         EXPECT_EQ(broadcasts(), before + 1) << "the spin's rows are processed either way";
         advance(2.5);

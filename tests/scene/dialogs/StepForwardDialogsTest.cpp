@@ -139,8 +139,7 @@ TEST_F(StepForwardDialogsTest, CloseHandsBackAtOnceAndOnlyOnce) {
 }
 
 TEST_F(StepForwardDialogsTest, ShareStopsAutoSpinHandsTheStoryOverAndClosesWithoutWaiting) {
-    std::vector<FeedStory> stories;
-    FacebookHelper::setFeedService([&stories](const FeedStory& story) { stories.push_back(story); });
+    const auto& stories = social->feedDialogs;
     UserInfo::getInstance().experienceLevel = 17;
     const auto dialog = show(DialogLevelUp::create(true));
     dialog->completionBlock = [this] { ++completions; };

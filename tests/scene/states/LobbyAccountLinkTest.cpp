@@ -9,7 +9,6 @@
 #include "dialogs/TimedDialog.h"
 #include "engine/text/TextField.h"
 #include "scene/states/LobbyFixture.h"
-#include "social/FacebookHelper.h"
 #include "widgets/FBConnectingIndicator.h"
 
 namespace {
@@ -19,10 +18,6 @@ class LobbyAccountLinkTest : public LobbyFixture {
 protected:
     void SetUp() override {
         LobbyFixture::SetUp();
-        FacebookHelper::setLoginService([this](FacebookHelper::LoginCompletion completion) {
-            ++logIns;
-            pendingLogIn = std::move(completion);
-        });
         storePlayer();
         DataStore::write(std::string("0"), DataStore::FACEBOOK_USER_ID);
         UserInfo::resetForTests();
@@ -36,12 +31,16 @@ protected:
         press(lobby().headsUp()->facebookLoginButton());
         advance(0.25);  // the log-in starts 0.2 s after the tap
     }
+    // The network's log-in ends: with a token the player logged in, without one he backed out.
     void endLogIn(const std::string& token) {
-        ASSERT_TRUE(pendingLogIn);
-        auto completion = std::move(pendingLogIn);
-        completion(token);
+        if (token.empty()) {
+            social->emit(engine::SocialEventKind::LogInCancelled);
+        } else {
+            social->finishLogIn(token);
+        }
         advance(0);
     }
+    int logIns() const { return static_cast<int>(social->authenticateCalls.size()); }
     template <class T>
     std::shared_ptr<T> onLobby() {
         for (int i = lobby().numChildren() - 1; i >= 0; --i) {
@@ -59,15 +58,13 @@ protected:
         return count;
     }
 
-    FacebookHelper::LoginCompletion pendingLogIn;
-    int logIns = 0;
     std::size_t requestsBefore = 0;
 };
 
 TEST_F(LobbyAccountLinkTest, ACancelledLogInSendsNothingAndShowsNothing) {
     tapLogIn();
     EXPECT_NE(onLobby<FBConnectingIndicator>(), nullptr);
-    EXPECT_EQ(logIns, 1);
+    EXPECT_EQ(logIns(), 1);
     endLogIn("");
     EXPECT_EQ(onLobby<FBConnectingIndicator>(), nullptr) << "the indicator goes with the log-in";
     advance(6.0);
@@ -76,7 +73,7 @@ TEST_F(LobbyAccountLinkTest, ACancelledLogInSendsNothingAndShowsNothing) {
     EXPECT_EQ(findOnModalLayer<DialogError>(), nullptr);
 
     tapLogIn();
-    EXPECT_EQ(logIns, 2) << "the player may try again";
+    EXPECT_EQ(logIns(), 2) << "the player may try again";
 }
 
 TEST_F(LobbyAccountLinkTest, ALinkThatSucceedsLateStoresTheAccountAndReloadsTheLobby) {
@@ -116,6 +113,9 @@ TEST_F(LobbyAccountLinkTest, ARefusedTokenBringsTheNoticeAndStoresNothing) {
     EXPECT_FLOAT_EQ(notice->y(), 30.0f);
     EXPECT_EQ(DataStore::readText(DataStore::PLAYER_ID), "42");
     EXPECT_EQ(game->currentStateNumber(), Game::LOBBY_STATE);
+    ASSERT_EQ(social->graphRequests, std::vector<std::string>{"me/"}) << "the session is probed";
+    social->emit(engine::SocialEventKind::LogInInvalidated);
+    EXPECT_EQ(social->logOuts, 1) << "and dropped, so the next tap logs in afresh";
 
     advance(5.0);  // the indicator over the button goes
     tapLogIn();

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "Lobby/BeginningAnimationSteps.h"
-#include "Lobby/IntroductionStandIn.h"
 #include "Lobby/LobbyHeadsUp.h"
 #include "SlotMachine/BalanceManager.h"
 #include "Tower/ConstructionMan.h"
@@ -12,12 +11,15 @@
 #include "Tower/MapState.h"
 #include "Tower/TowerFloor.h"
 #include "common/QuillmoorEventDispatcher.h"
+#include "dialogs/DialogLogIn.h"
+#include "dialogs/DialogNameEntry.h"
+#include "engine/controls/TextInput.h"
 #include "scene/states/LobbyFixture.h"
 
 namespace {
 
-// A new install in the lobby: the builder's introduction against the fake server, with the
-// stand-ins of the log-in (a guest) and of the name entry.
+// A new install in the lobby: the builder's introduction against the fake server, the player
+// answering the log-in and name-entry dialogs.
 class LobbyIntroductionTest : public LobbyFixture {
 protected:
     void SetUp() override {
@@ -55,6 +57,17 @@ protected:
         pressBuilder();
         advance(0.1);
     }
+    // "guest" in the log-in's confirmation, then the name typed and entered once the entry is open.
+    void playAsGuestNamed(const std::string& name) {
+        const auto logIn = std::dynamic_pointer_cast<DialogLogIn>(lobby().loginDialog());
+        ASSERT_NE(logIn, nullptr);
+        logIn->confirmReturnChooseFacebook(false);
+        advance(0.4);
+        const auto entry = std::dynamic_pointer_cast<DialogNameEntry>(lobby().nameEntryDialog());
+        ASSERT_NE(entry, nullptr) << "a guest without an account goes on to the name";
+        entry->input()->insertText(name);
+        entry->input()->pressEnter();
+    }
     int requestsFor(std::string_view command) const {
         int count = 0;
         for (const auto& request : http.requests()) {
@@ -70,7 +83,7 @@ protected:
 TEST_F(LobbyIntroductionTest, ANewPlayerNamedInTheIntroductionGetsTheWholeHeadsUpWhenTheTowerOpens) {
     EXPECT_EQ(lobby().headsUp()->balanceManager()->parent(), nullptr) << "the star counter alone";
     reachTheLogIn();
-    ASSERT_NE(lobby().nameEntryDialog(), nullptr) << "a guest without an account goes on to the name";
+    playAsGuestNamed("Builder 1");
     EXPECT_EQ(lobby().loginDialog(), nullptr);
     EXPECT_EQ(DataStore::readText(DataStore::FB_ACCESS_TOKEN_KEY), "GUEST");
     ASSERT_TRUE(http.respondTo("CREATE_PLAYER", account()));
@@ -96,10 +109,17 @@ TEST_F(LobbyIntroductionTest, ANewPlayerNamedInTheIntroductionGetsTheWholeHeadsU
 
 TEST_F(LobbyIntroductionTest, ALogInThatRestoresAnAccountEndsTheIntroductionWithAFreshLobby) {
     reachTheLogIn();
+    playAsGuestNamed("Builder 1");
     ASSERT_NE(lobby().nameEntryDialog(), nullptr);
-    // A second request while the name is asked for: the log-in again, which now finds an account.
-    UserInfo::getInstance().setPlayerId("55");
+    // A second request while the name is asked for: the log-in again, and a guest account stored
+    // on this device is found.
+    DataStore::write(std::string("55"), DataStore::PLAYER_GUEST_ID);
+    DataStore::write(std::string("guest-secret"), DataStore::PLAYER_GUEST_SECRET);
     QuillmoorEventDispatcher::dispatchQuillmoorEvent(QuillmoorEvent::SHOW_LOGIN_DIALOG);
+    advance(0.1);
+    const auto logIn = std::dynamic_pointer_cast<DialogLogIn>(lobby().loginDialog());
+    ASSERT_NE(logIn, nullptr);
+    logIn->confirmReturnChooseFacebook(false);
     advance(0.1);
     EXPECT_EQ(BeginningAnimationSteps::currentStep, BeginningAnimationSteps::FINISHED);
     EXPECT_NE(http.last().url.find("LOAD_LOBBY"), std::string::npos);
@@ -108,15 +128,16 @@ TEST_F(LobbyIntroductionTest, ALogInThatRestoresAnAccountEndsTheIntroductionWith
 
 TEST_F(LobbyIntroductionTest, ARefusedTokenDuringTheNameEntryGoesBackToTheLogInAndKeepsTheName) {
     reachTheLogIn();
-    const std::string name = http.last().field("name").value_or("");
+    playAsGuestNamed("Tessa");
     ASSERT_TRUE(
         http.respondTo("CREATE_PLAYER", signedBody({{"error", 1}, {"code", 1009}, {"message", "no"}})));
     advance(0.1);
-    EXPECT_EQ(DataStore::readText(DataStore::TEMP_PLAYER_NAME), name);
-    // The log-in comes back, ends as a guest again and asks for the name once more.
-    ASSERT_NE(lobby().nameEntryDialog(), nullptr);
+    EXPECT_EQ(DataStore::readText(DataStore::TEMP_PLAYER_NAME), "Tessa");
+    // The log-in comes back in place of the name entry; a guest again is asked for the name anew.
+    EXPECT_EQ(lobby().nameEntryDialog(), nullptr);
+    playAsGuestNamed("Tessa");
     EXPECT_EQ(requestsFor("CREATE_PLAYER"), 2);
-    EXPECT_EQ(http.last().field("name"), name);
+    EXPECT_EQ(http.last().field("name"), "Tessa");
 }
 
 }  // namespace

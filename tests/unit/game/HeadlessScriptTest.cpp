@@ -72,6 +72,20 @@ TEST(HeadlessScriptTest, NamesTheLineOfABadStep) {
 
 namespace {
 
+TEST(HeadlessScriptTest, TypingKeepsTheLineAsWrittenAndKeysAreNamed) {
+    const auto script = HeadlessScript::parse("type Tess  Tester \u00c9\nkey enter\nkey backspace\n");
+    const auto& steps = script.steps();
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].kind, HeadlessStep::Kind::Type);
+    EXPECT_EQ(steps[0].file, "Tess  Tester \u00c9");
+    EXPECT_EQ(steps[1].kind, HeadlessStep::Kind::Key);
+    EXPECT_EQ(steps[1].file, "enter");
+    EXPECT_EQ(steps[2].file, "backspace");
+    for (const char* bad : {"type", "key escape", "key"}) {
+        EXPECT_THROW(HeadlessScript::parse(bad), HeadlessScriptError) << bad;
+    }
+}
+
 TEST(HeadlessScriptTest, AMachineIsTappedByItsId) {
     const auto steps = HeadlessScript::parse("tap-machine 7\n").steps();
     ASSERT_EQ(steps.size(), 1u);

@@ -9,6 +9,27 @@ std::int64_t balanceOf(const GameClient& client) {
     return client.call("RELOAD_BALANCES")["credit_balance"];
 }
 
+// The limit counts letters: twenty in any script pass, however many bytes they take.
+TEST(Rejection, APlayerNameIsMeasuredInLettersNotBytes) {
+    RunningServer server;
+    GameClient client(server);
+    const struct {
+        std::string name;
+        int code;
+    } names[] = {
+        {"\u00c9l\u00e9onore \u00c5sa \u00d1o\u00ebl\u00efa", 0},  // 18 letters, 24 bytes
+        {"\u5efa\u7b51\u5e2b\u5efa\u7b51\u5e2b\u5efa\u7b51\u5e2b\u5efa\u7b51\u5e2b\u5efa\u7b51\u5e2b"
+         "\u5efa\u7b51\u5e2b\u5efa\u7b51",
+         0},                              // 20 letters
+        {"abcdefghijklmnopqrstu", 1000},  // 21
+        {"   ", 1000},
+    };
+    for (const auto& [name, code] : names) {
+        const auto reply = client.call("CREATE_PLAYER", {{"name", name}, {"oauth_token", "GUEST"}});
+        EXPECT_EQ(errorCode(reply), code) << name << ": " << reply.dump();
+    }
+}
+
 TEST(Rejection, ABadRequestSignatureOrAChangedFieldIsRefused) {
     RunningServer server;
     GameClient client(server);

@@ -2,6 +2,8 @@
 
 #include "protocol/ApiError.h"
 
+#include "engine/text/Utf8.h"
+
 namespace devserver {
 
 namespace {
@@ -79,7 +81,8 @@ nlohmann::json AccountCommands::linkAccount(const CommandRequest& request, const
 
 nlohmann::json AccountCommands::createPlayer(const CommandRequest& request) {
     const std::string name = trimmed(request.text("name"));
-    if (name.empty() || name.size() > kLongestName) {
+    // Letters, not bytes: a name in any script gets the same 20.
+    if (name.empty() || engine::decodeUtf8(name).size() > kLongestName) {
         throw ApiError(ErrorCode::General, "a player name needs 1 to 20 characters");
     }
     const std::string& token = request.text("oauth_token");
