@@ -31,14 +31,12 @@ std::shared_ptr<ChestGame> ChestGame::create(const MinigameInfo& minigameInfo) {
 void ChestGame::layOutChests() {
     chestLayer_ = engine::Sprite::create();
     addChild(chestLayer_);
-    const float left = screenWidth() / 2.0f - kFirstLeftOfCentre;
+    const engine::Point first{screenWidth() / 2.0f - kFirstLeftOfCentre, kFirstBaseLine};
     const auto& options = *minigameInfo().options;
     for (std::size_t i = 0; i < options.size(); ++i) {
-        const auto row = static_cast<float>(i / kChestsPerRow);
-        const auto column = static_cast<float>(i % kChestsPerRow);
         auto chest = ChestGameTreasureChest::create(options[i].type, options[i].amount, delegate_);
-        chest->setPosition(left + kColumnSpacing * column + kRowShift * row,
-                           kFirstBaseLine + kRowSpacing * row);
+        const engine::Point place = kChestGrid.place(i, first);
+        chest->setPosition(place.x, place.y);
         chestLayer_->addChild(chest);
         chests_.push_back(std::move(chest));
     }

@@ -5,6 +5,7 @@
 
 #include "engine/events/Subscription.h"
 #include "minigames/Minigame.h"
+#include "minigames/OptionGrid.h"
 
 class ChestGameTreasureChest;
 struct ChestGameDelegate;
@@ -17,11 +18,9 @@ public:
     static constexpr float kTitleY = 50.0f;
     static constexpr float kTitleHeight = 40.0f;
     static constexpr float kFirstLeftOfCentre = 212.0f;
-    static constexpr float kColumnSpacing = 150.0f;
-    static constexpr float kRowShift = 75.0f;
     static constexpr float kFirstBaseLine = 210.0f;
-    static constexpr float kRowSpacing = 60.0f;
-    static constexpr int kChestsPerRow = 3;
+    static constexpr OptionGrid kChestGrid{
+        .perRow = 3, .columnSpacing = 150.0f, .rowSpacing = 60.0f, .rowShift = 75.0f};
     static constexpr double kSubmitDelay = 1.0;
     // Where chests may stand: under the title, inside the frame.
     static constexpr float kChestAreaTop = 75.0f;

@@ -73,12 +73,12 @@ void MatchGame::deal() {
     deck = GameHelpers::ShuffleArray(deck);
     cardLayer_ = engine::Sprite::create();
     addChild(cardLayer_);
-    const engine::Point centre = GameDisplayHelpers::ScreenCenter();
+    const engine::Point first =
+        GameDisplayHelpers::ScreenCenter() - engine::Point{kFirstLeftOfCentre, kFirstAboveCentre};
     for (std::size_t i = 0; i < deck.size(); ++i) {
         auto card = MatchGameCard::create(deck[i].type, deck[i].amount, delegate_);
-        card->setPosition(
-            centre.x - kFirstLeftOfCentre + kColumnSpacing * static_cast<float>(i % kCardsPerRow),
-            centre.y - kFirstAboveCentre + kRowSpacing * static_cast<float>(i / kCardsPerRow));
+        const engine::Point place = kCardGrid.place(i, first);
+        card->setPosition(place.x, place.y);
         cardLayer_->addChild(card);
         cards_.push_back(std::move(card));
     }

@@ -5,6 +5,7 @@
 
 #include "engine/events/Subscription.h"
 #include "minigames/Minigame.h"
+#include "minigames/OptionGrid.h"
 
 namespace engine {
 class TextField;
@@ -20,11 +21,9 @@ class MatchGame : public Minigame {
 public:
     static constexpr float kTitleY = 50.0f;
     static constexpr float kTitleHeight = 40.0f;
-    static constexpr int kCardsPerRow = 5;
     static constexpr float kFirstLeftOfCentre = 158.0f;
     static constexpr float kFirstAboveCentre = 30.0f;
-    static constexpr float kColumnSpacing = 80.0f;
-    static constexpr float kRowSpacing = 110.0f;
+    static constexpr OptionGrid kCardGrid{.perRow = 5, .columnSpacing = 80.0f, .rowSpacing = 110.0f};
     static constexpr double kMatchPause = 1.0;
     static constexpr double kMissPause = 0.5;
     // Where cards may stand: under the title, inside the frame.

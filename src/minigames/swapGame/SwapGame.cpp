@@ -58,14 +58,12 @@ void SwapGame::hitStart() {
 void SwapGame::setUpGame() {
     shellLayer_ = engine::Sprite::create();
     addChild(shellLayer_);
-    const float left = screenWidth() / 2.0f - kFirstLeftOfCentre;
+    const engine::Point first{screenWidth() / 2.0f - kFirstLeftOfCentre, kFirstBaseLine};
     const auto& options = *minigameInfo().options;
     for (std::size_t i = 0; i < options.size(); ++i) {
-        const auto row = static_cast<float>(i / kShellsPerRow);
-        const auto column = static_cast<float>(i % kShellsPerRow);
         auto shell = SwapGameItem::create(options[i].type, options[i].amount, delegate_);
-        shell->setPosition(left + kColumnSpacing * column + kRowShift * row,
-                           kFirstBaseLine + kRowSpacing * row);
+        const engine::Point place = kShellGrid.place(i, first);
+        shell->setPosition(place.x, place.y);
         shellLayer_->addChild(shell);
         shells_.push_back(shell);
         pool_.push_back(std::move(shell));

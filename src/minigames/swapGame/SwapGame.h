@@ -5,6 +5,7 @@
 
 #include "engine/events/Subscription.h"
 #include "minigames/Minigame.h"
+#include "minigames/OptionGrid.h"
 
 namespace engine {
 class Button;
@@ -27,11 +28,9 @@ public:
     static constexpr float kStartY = 160.0f;
     static constexpr float kStartFontSize = 25.0f;
     static constexpr float kFirstLeftOfCentre = 202.0f;
-    static constexpr float kColumnSpacing = 150.0f;
-    static constexpr float kRowShift = 75.0f;
     static constexpr float kFirstBaseLine = 187.5f;
-    static constexpr float kRowSpacing = 105.0f;
-    static constexpr int kShellsPerRow = 3;
+    static constexpr OptionGrid kShellGrid{
+        .perRow = 3, .columnSpacing = 150.0f, .rowSpacing = 105.0f, .rowShift = 75.0f};
     static constexpr float kFindTitleLeftOfCentre = 40.0f;
     static constexpr float kRequiredRightOfTitle = 100.0f;
     static constexpr double kStartFadeSeconds = 0.3;
