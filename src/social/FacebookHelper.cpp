@@ -182,6 +182,8 @@ void FacebookHelper::loadFbAppRequests(RequestsHandler /*onComplete*/, ErrorHand
 
 void FacebookHelper::notificationClear(const std::string& /*requestId*/) {}
 
+void FacebookHelper::sendRequest(const std::string& /*to*/, int /*requestType*/) {}
+
 void FacebookHelper::resetForTests() {
     HelperState& held = state();
     held.lifetime.invalidate();

@@ -51,6 +51,8 @@ public:
     // Calls exactly one of the two handlers, later (never inside this call).
     static void loadFbAppRequests(RequestsHandler onComplete, ErrorHandler onError);
     static void notificationClear(const std::string& requestId);
+    // One request dialog to that friend with the send-back message.
+    static void sendRequest(const std::string& to, int requestType);
 
     static void resetForTests();
 };
