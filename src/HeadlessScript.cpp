@@ -86,7 +86,8 @@ HeadlessStep dialogStep(const std::vector<std::string>& parts, const std::string
             "quests, quest-piece, quest-popups, reels, leaderboard, leaderboard-still-here, "
             "leaderboard-over, chest-game, chest-game-7, minigame-results, collect-credits, "
             "collect-credits-limited, store-credits, store-credits-8, store-powerup, purchase-complete, "
-            "purchase-complete-powerup, purchase-initiated or purchase-initiated-powerup");
+            "purchase-complete-powerup, purchase-initiated, purchase-initiated-powerup, gift-center or "
+            "gift-center-empty");
     }
     step.file = parts[1];
     step.state = error ? wholeNumber(parts[2], where) : 0;

@@ -13,6 +13,7 @@
 #include "dialogs/DialogLoading.h"
 #include "dialogs/DialogLogIn.h"
 #include "dialogs/DialogNameEntry.h"
+#include "dialogs/GiftCenterPreview.h"
 #include "dialogs/StepForwardPreview.h"
 #include "minigames/MinigamePreview.h"
 #include "quests/QuestsPreview.h"
@@ -23,7 +24,8 @@ bool DialogPreview::knows(const std::string& name) {
            name == "login" || name == "name-entry" || name == "hud" || name == "reels" ||
            QuestsPreview::knows(name) || LeaderboardPreview::knows(name) || MinigamePreview::knows(name) ||
            CollectCreditsPreview::knows(name) || StepForwardPreview::knows(name) ||
-           StorePreview::knows(name) || PowerupPreview::knows(name) || BundlePreview::knows(name);
+           StorePreview::knows(name) || PowerupPreview::knows(name) || BundlePreview::knows(name) ||
+           GiftCenterPreview::knows(name);
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -59,6 +61,8 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(LeaderboardPreview::create(name));
     } else if (QuestsPreview::knows(name)) {
         game.addItemToModalLayer(QuestsPreview::create(name));
+    } else if (GiftCenterPreview::knows(name)) {
+        game.addItemToModalLayer(GiftCenterPreview::create(name));
     } else if (MinigamePreview::knows(name)) {
         game.addItemToModalLayer(MinigamePreview::create(name));
     } else {

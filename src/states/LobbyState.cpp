@@ -85,6 +85,8 @@ void LobbyState::answerTheWidgets() {
             collectDialog_.failed();
             addChild(dialog);
         });
+    giftCenterAnswers_ = std::make_shared<DialogRequests::Lobby>();
+    giftCenterAnswers_->showFriendPicker = engine::boundTo(owner, [this] { showFriendPicker(); });
     answerTheStore();
 }
 
@@ -130,7 +132,7 @@ void LobbyState::initialLoad() {
             .wins = engine::boundTo(owner, [this] { showPlaceholder("The tournament results"); }),
             .facebookLogin = engine::boundTo(owner, [this] { facebookLoginTouched(); }),
             .admin = engine::boundTo(owner, [this] { enterAdmin(); }),
-            .mailbox = engine::boundTo(owner, [this] { showPlaceholder("The gift center"); })},
+            .mailbox = engine::boundTo(owner, [this] { mailboxTouched(); })},
         balanceAnswers_);
     arrival_ = std::make_unique<LobbyArrival>(
         std::static_pointer_cast<engine::DisplayObjectContainer>(shared_from_this()),
@@ -324,6 +326,20 @@ void LobbyState::roomSelected(const MachineInfo& machine,
     towerMap_->lockTouch();
     engine::Log::debug(kLogPrefix, "machine " + std::to_string(machine.machineId) + " chosen");
     MachineHandOff::start(game_, *towerMap_, machine, picture, weak_from_this());
+}
+
+void LobbyState::mailboxTouched() {
+    if (isTouchLocked()) {
+        return;
+    }
+    auto giftCenter = DialogRequests::create(UserInfo::getInstance().mailboxNotifications(),
+                                             headsUp_ ? headsUp_->balanceManager() : nullptr);
+    giftCenter->lobby = giftCenterAnswers_;
+    addChild(giftCenter);
+}
+
+void LobbyState::showFriendPicker() {
+    showPlaceholder("The friend picker");
 }
 
 std::optional<engine::Point> LobbyState::machineCentreOnScreen(std::int64_t machineId) const {

@@ -10,6 +10,7 @@
 #include "Tower/FloorInfo.h"
 #include "common/EventSubscription.h"
 #include "dialogs/CollectDialogHolder.h"
+#include "dialogs/DialogRequests.h"
 #include "engine/display/Sprite.h"
 #include "engine/events/Subscription.h"
 #include "engine/geom/Point.h"
@@ -69,6 +70,11 @@ public:
     void facebookLoginOptionSelected() { facebookLoginTouched(); }
     // The balance bar's "+": the credits store, unless the map is locked.
     void purchaseCredits();
+    // The gifts button: the gift center over the lobby with the mailbox as it is now, unless the
+    // map is locked.
+    void mailboxTouched();
+    // The friend picker, from the gift center's ask row.
+    void showFriendPicker();
 
     // The introduction's account dialogs on show, or null.
     const std::shared_ptr<engine::Sprite>& loginDialog() const { return loginDialog_; }
@@ -132,6 +138,7 @@ private:
     // gone nothing reaches it.
     std::shared_ptr<MapStateDelegate> mapAnswers_;
     std::shared_ptr<BalanceManagerDelegate> balanceAnswers_;
+    std::shared_ptr<DialogRequests::Lobby> giftCenterAnswers_;
     std::vector<FloorInfo> floors_;
     std::vector<TournamentResultInfo> tournamentResults_;
     std::optional<DailyBonusInfo> dailyBonusInfo_;
