@@ -62,8 +62,8 @@ ArrivalChecks::Steps LobbyArrival::checkSteps() {
                 queuePlaceholder("The tournament results", kTournamentPriority);
             },
         .showTourneyOver =
-            [this](const TournamentResultInfo&) {
-                queuePlaceholder("The tournament conclusion", kTournamentPriority);
+            [this](const TournamentResultInfo& result) {
+                calls_.showTourneyOver ? calls_.showTourneyOver(result) : void();
             },
         .showSaleBundle = [this](bool asScreen) { showSaleBundle(asScreen); },
         .showBonus = [this] { showBonus(); },
