@@ -59,7 +59,7 @@ ArrivalChecks::Steps LobbyArrival::checkSteps() {
         .showDailyBonus = [this](const DailyBonusInfo& offer) { showDailyBonus(offer); },
         .showTournamentResults =
             [this](const TournamentResultInfo&) {
-                queuePlaceholder("The tournament results", kTournamentPriority);
+                calls_.showTournamentResults ? calls_.showTournamentResults() : void();
             },
         .showTourneyOver =
             [this](const TournamentResultInfo& result) {

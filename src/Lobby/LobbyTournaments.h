@@ -7,7 +7,9 @@
 #include "Leaderboard/TournamentResultInfo.h"
 #include "engine/runtime/Lifetime.h"
 
+class DialogTournamentResults;
 class ModalDialog;
+struct TournamentResultsLobby;
 
 // The lobby's finished tournaments and their dialogs: the conclusion of one without a prize, the
 // results list behind "Wins" and the arrival checks, and the prize claims made from that list.
@@ -35,13 +37,23 @@ public:
     // The records as they stand now, for the arrival checks.
     std::vector<TournamentResultInfo> currentResults() const;
 
+    // "Wins": nothing while the tower is locked.
+    void winsTapped();
+    // Queues the results list unless the lobby holds one already.
+    void showTournamentResults();
+    void claimReward(const std::shared_ptr<TournamentResultInfo>& result);
     void ShowTourneyOver(const TournamentResultInfo& result);
+
+    // The list the lobby holds (queued or on screen), or null.
+    const std::shared_ptr<DialogTournamentResults>& resultsDialog() const { return resultsDialog_; }
 
 private:
     void queue(const std::shared_ptr<ModalDialog>& dialog);
 
     LobbyCalls calls_;
     std::vector<std::shared_ptr<TournamentResultInfo>> results_;
+    std::shared_ptr<TournamentResultsLobby> listAnswers_;
+    std::shared_ptr<DialogTournamentResults> resultsDialog_;
     // The dialogs made here that may still wait in the queue or show; each goes with the lobby.
     std::vector<std::weak_ptr<ModalDialog>> dialogs_;
     engine::Lifetime alive_;

@@ -1,10 +1,13 @@
 #include "dialogs/TournamentDialogsPreview.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "GameDisplayHelpers.h"
 #include "Leaderboard/TournamentResultInfo.h"
+#include "UserInfo.h"
 #include "dialogs/DialogTournamentConclusion.h"
+#include "dialogs/DialogTournamentResults.h"
 #include "engine/display/Quad.h"
 #include "engine/events/Event.h"
 
@@ -22,6 +25,26 @@ TournamentResultInfo madeUpResult(int tier, int rank, int users) {
     return result;
 }
 
+std::vector<std::shared_ptr<TournamentResultInfo>> madeUpResults() {
+    struct Row {
+        int tier;
+        std::int64_t reward;
+        bool claimed;
+        int secondsSinceEnd;
+    };
+    std::vector<std::shared_ptr<TournamentResultInfo>> results;
+    for (const Row& row :
+         {Row{2, 12500, false, 600}, Row{1, 250000, true, 7300}, Row{0, 0, true, 90000},
+          Row{4, 1500, true, 200000}, Row{0, 0, true, 400000}, Row{3, 5000, false, 500000}}) {
+        auto result = std::make_shared<TournamentResultInfo>(madeUpResult(row.tier, 3, 250));
+        result->rewardAmount = row.reward;
+        result->claimed = row.claimed;
+        result->secondsSinceEnd = row.secondsSinceEnd;
+        results.push_back(result);
+    }
+    return results;
+}
+
 }  // namespace
 
 TournamentDialogsPreview::TournamentDialogsPreview(std::string name) : name_(std::move(name)) {
@@ -30,7 +53,7 @@ TournamentDialogsPreview::TournamentDialogsPreview(std::string name) : name_(std
 }
 
 bool TournamentDialogsPreview::knows(const std::string& name) {
-    return name == "tournament-conclusion";
+    return name == "tournament-conclusion" || name == "tournament-results";
 }
 
 std::shared_ptr<TournamentDialogsPreview> TournamentDialogsPreview::create(const std::string& name) {
@@ -44,6 +67,14 @@ std::shared_ptr<TournamentDialogsPreview> TournamentDialogsPreview::create(const
 }
 
 void TournamentDialogsPreview::build() {
+    if (name_ == "tournament-results") {
+        auto& user = UserInfo::getInstance();
+        user.tier1MedalCount = 1;
+        user.tier2MedalCount = 4;
+        user.tier4MedalCount = 12;
+        addChild(DialogTournamentResults::create(madeUpResults()));
+        return;
+    }
     addChild(DialogTournamentConclusion::create(madeUpResult(0, 1204, 5000)));
 }
 

@@ -8,7 +8,8 @@
 #include "engine/runtime/Lifetime.h"
 
 // A developer's look at the lobby's tournament dialogs, put on the modal layer by a headless
-// script: "tournament-conclusion" (a tournament ended without a prize) over a plain backdrop.
+// script: "tournament-conclusion" (a tournament ended without a prize) or "tournament-results"
+// (the list of six made-up results, two prizes still to claim) over a plain backdrop.
 // The figures are made up; it is for looking at, never for playing on.
 class TournamentDialogsPreview : public engine::Sprite {
 public:

@@ -129,7 +129,7 @@ void LobbyState::initialLoad() {
     headsUp_ = std::make_unique<LobbyHeadsUp>(
         *this,
         LobbyHeadsUp::Taps{
-            .wins = engine::boundTo(owner, [this] { showPlaceholder("The tournament results"); }),
+            .wins = engine::boundTo(owner, [this] { tournaments_ ? tournaments_->winsTapped() : void(); }),
             .facebookLogin = engine::boundTo(owner, [this] { facebookLoginTouched(); }),
             .admin = engine::boundTo(owner, [this] { enterAdmin(); }),
             .mailbox = engine::boundTo(owner, [this] { showPlaceholder("The gift center"); })},
@@ -148,6 +148,7 @@ void LobbyState::initialLoad() {
                         bundle, headsUp_ ? headsUp_->balanceManager() : nullptr));
                 },
             .leftColumnRight = [this] { return headsUp_ ? headsUp_->leftColumnRight() : 0.0f; },
+            .showTournamentResults = [this] { tournaments_->showTournamentResults(); },
             .showTourneyOver =
                 [this](const TournamentResultInfo& result) { tournaments_->ShowTourneyOver(result); },
             .balanceBar = [this] { return headsUp_ ? headsUp_->balanceManager() : nullptr; }});

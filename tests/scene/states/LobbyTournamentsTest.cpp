@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "Lobby/LobbyArrival.h"
+#include "Lobby/LobbyHeadsUp.h"
 #include "Lobby/LobbyTournaments.h"
+#include "Tower/MapState.h"
 #include "dialogs/DialogTournamentConclusion.h"
+#include "dialogs/DialogTournamentResults.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/text/TextField.h"
 #include "scene/states/LobbyFixture.h"
@@ -113,6 +116,42 @@ TEST_F(LobbyTournamentsTest, TheStandingLineReadsWholePercents) {
     big.rank = 1204;
     big.usersPlayed = 5000;
     EXPECT_EQ(DialogTournamentConclusion::rankText(big), "You ranked #1,204 of 5,000");
+}
+
+TEST_F(LobbyTournamentsTest, APrizeOpensTheListByItselfAndWinsOpensItAgainOnlyWhenNoneIsHeld) {
+    arrive({result(1, 0, 0, 80, 100), result(2, 2, 5000), result(3, 0, 0, 10, 100)});
+    const auto list = shown<DialogTournamentResults>();
+    ASSERT_TRUE(list) << "a prize waits: the list, and no conclusion";
+    EXPECT_EQ(dialogQueue().waiting().size(), 1u);
+    EXPECT_EQ(list->menuItems().size(), 3u);
+    EXPECT_EQ(list->parent(), &lobby());
+
+    const auto& wins = lobby().headsUp()->tournamentResultsButton();
+    press(wins);
+    advance(0.1);
+    EXPECT_EQ(dialogQueue().waiting().size(), 1u) << "the lobby holds a list already";
+
+    press(list->closeButton());
+    advance(0.5);
+    EXPECT_TRUE(list->isFinished());
+    EXPECT_FALSE(lobby().tournaments()->resultsDialog());
+
+    lobby().towerMap()->lockTouch();
+    press(wins);
+    advance(0.1);
+    EXPECT_TRUE(dialogQueue().waiting().empty()) << "nothing while the tower is locked";
+    lobby().towerMap()->onMapUnlockTouch();
+    advance(1.0);
+    ASSERT_TRUE(lobby().takesTouches());
+    // The unlock ran the arrival checks again, and the prize still waits.
+    const auto again = shown<DialogTournamentResults>();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, list);
+    press(again->closeButton());
+    advance(0.5);
+    press(wins);
+    advance(0.5);
+    EXPECT_TRUE(shown<DialogTournamentResults>()) << "Wins opens the list";
 }
 
 }  // namespace
