@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "DailyBonusInfo.h"
-#include "Leaderboard/TournamentResultInfo.h"
 #include "Tower/FloorInfo.h"
 #include "common/EventSubscription.h"
 #include "dialogs/CollectDialogHolder.h"
@@ -22,6 +21,7 @@ class Game;
 class LobbyArrival;
 class LobbyHeadsUp;
 class LobbySky;
+class LobbyTournaments;
 class MachinePictureDownload;
 class MapState;
 class StoreScreenHost;
@@ -81,7 +81,7 @@ public:
     const std::shared_ptr<engine::Sprite>& nameEntryDialog() const { return nameEntryDialog_; }
 
     const std::vector<FloorInfo>& floors() const { return floors_; }
-    const std::vector<TournamentResultInfo>& tournamentResults() const { return tournamentResults_; }
+    const LobbyTournaments* tournaments() const { return tournaments_.get(); }
     const LobbyHeadsUp* headsUp() const { return headsUp_.get(); }
     const LobbySky* sky() const { return sky_.get(); }
     const LobbyArrival* arrival() const { return arrival_.get(); }
@@ -133,6 +133,7 @@ private:
     std::unique_ptr<LobbyHeadsUp> headsUp_;
     std::unique_ptr<LobbySky> sky_;
     std::unique_ptr<LobbyArrival> arrival_;
+    std::unique_ptr<LobbyTournaments> tournaments_;
     std::shared_ptr<MapState> towerMap_;
     // What the map and the balance bar call back; they hold these weakly, so once the lobby is
     // gone nothing reaches it.
@@ -140,7 +141,6 @@ private:
     std::shared_ptr<BalanceManagerDelegate> balanceAnswers_;
     std::shared_ptr<DialogRequests::Lobby> giftCenterAnswers_;
     std::vector<FloorInfo> floors_;
-    std::vector<TournamentResultInfo> tournamentResults_;
     std::optional<DailyBonusInfo> dailyBonusInfo_;
     std::vector<std::string> imagesToDownload_;
     std::unique_ptr<MachinePictureDownload> downloader_;
