@@ -25,6 +25,9 @@ public:
     static constexpr std::uint32_t kRed = 0xFF0000;
     static constexpr std::uint32_t kGreen = 0x00FF00;
     static constexpr float kMarkSize = 20.0f;
+    // Paths and roles: at 8 points the small font breaks up on a 320-pixel-high screen.
+    static constexpr float kPathFontSize = 11.0f;
+    static constexpr float kPathLineHeight = 12.0f;
 
     explicit CheckMachineListItem(AssetType assetType);
 

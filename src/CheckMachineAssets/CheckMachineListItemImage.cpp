@@ -84,8 +84,8 @@ std::string CheckMachineListItemImage::sizeText(float width, float height) {
 void CheckMachineListItemImage::addLabels() {
     const float height = rowHeight();
     const float middle = height / 2.0f;
-    pathLabel_ = addLabel({sourceUrl_, GameConstants::FONT_HELVETICA_SMALL, 8, kGreyText}, kTextInset,
-                          middle - kSmallLabelHeight, rowWidth() - 2 * kTextInset, kSmallLabelHeight);
+    pathLabel_ = addLabel({sourceUrl_, GameConstants::FONT_HELVETICA_SMALL, kPathFontSize, kGreyText},
+                          kTextInset, middle - kPathLineHeight, rowWidth() - 2 * kTextInset, kPathLineHeight);
     pathLabel_->setVerticalAlign(engine::VerticalAlign::Bottom);
     const Label side{"android", GameConstants::FONT_HELVETICA, 14, kGreyLabel,
                      engine::HorizontalAlign::Center};

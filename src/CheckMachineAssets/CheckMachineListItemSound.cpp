@@ -8,12 +8,13 @@
 #include "GameConstants.h"
 #include "engine/display/Image.h"
 #include "engine/display/TouchEvent.h"
+#include "engine/runtime/Log.h"
 #include "engine/text/TextField.h"
 
 namespace {
 
+constexpr std::string_view LOG_PREFIX = "CheckMachineListItemSound";
 constexpr float kTextInset = 8.0f;
-constexpr float kLineHeight = 10.0f;
 constexpr float kHolderSize = 40.0f;
 constexpr float kHolderFromRight = 100.0f;
 constexpr float kNotSpecifiedHeight = 20.0f;
@@ -39,11 +40,11 @@ std::shared_ptr<CheckMachineListItemSound> CheckMachineListItemSound::create(
 void CheckMachineListItemSound::addLabels() {
     const float middle = rowHeight() / 2.0f;
     const float width = rowWidth() / 2.0f - kTextInset;
-    const Label role{soundType_, GameConstants::FONT_HELVETICA_SMALL, 8, kGreyText};
-    addLabel(role, kTextInset, middle - kLineHeight, width, kLineHeight)
+    const Label role{soundType_, GameConstants::FONT_HELVETICA_SMALL, kPathFontSize, kGreyText};
+    addLabel(role, kTextInset, middle - kPathLineHeight, width, kPathLineHeight)
         ->setVerticalAlign(engine::VerticalAlign::Bottom);
     addLabel({sourceUrl_.value_or(NOT_SPECIFIED), role.font, role.size, role.color}, kTextInset, middle,
-             width, kLineHeight)
+             width, kPathLineHeight)
         ->setVerticalAlign(engine::VerticalAlign::Bottom);
     const bool isMp3 = sourceUrl_ && sourceUrl_->find(".mp3") != std::string::npos;
     if (!isMp3) {
@@ -88,6 +89,7 @@ void CheckMachineListItemSound::onLoaded() {
 
 void CheckMachineListItemSound::play() {
     if (loaded_) {
+        engine::Log::debug(LOG_PREFIX, "playing " + *sourceUrl_);
         loader_->playSound(soundName_);
     }
 }
