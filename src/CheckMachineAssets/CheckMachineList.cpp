@@ -45,11 +45,11 @@ std::shared_ptr<CheckMachineList> CheckMachineList::create(std::int64_t machineI
     return list;
 }
 
-std::vector<CheckMachineList::RowSpec> CheckMachineList::rowsFor(std::int64_t machineId,
+std::vector<CheckMachineList::RowPlan> CheckMachineList::rowsFor(std::int64_t machineId,
                                                                  const nlohmann::json& items,
                                                                  const nlohmann::json& soundSet) {
     const std::string folder = std::to_string(machineId) + "/";
-    std::vector<RowSpec> rows = {{false, "", folder + "lobby.png"}, {false, "", folder + "bg.png"}};
+    std::vector<RowPlan> rows = {{false, "", folder + "lobby.png"}, {false, "", folder + "bg.png"}};
     if (items.is_array()) {
         for (const auto& item : items) {
             rows.push_back({false, "", text(item)});
@@ -142,14 +142,14 @@ void CheckMachineList::buildFace() {
     });
 }
 
-void CheckMachineList::buildRows(const std::vector<RowSpec>& rows) {
+void CheckMachineList::buildRows(const std::vector<RowPlan>& rows) {
     float y = 0.0f;
-    for (const RowSpec& spec : rows) {
+    for (const RowPlan& plan : rows) {
         std::shared_ptr<CheckMachineListItem> row;
-        if (spec.isSound) {
-            row = CheckMachineListItemSound::create(spec.role, spec.path);
+        if (plan.isSound) {
+            row = CheckMachineListItemSound::create(plan.role, plan.path);
         } else {
-            row = CheckMachineListItemImage::create(*spec.path);
+            row = CheckMachineListItemImage::create(*plan.path);
         }
         row->setY(y);
         y += row->rowHeight();

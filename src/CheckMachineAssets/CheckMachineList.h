@@ -29,11 +29,11 @@ public:
 
     // What one row shows: a picture path, or a sound's role with its path (none when the sound
     // set has no file for the role).
-    struct RowSpec {
+    struct RowPlan {
         bool isSound = false;
         std::string role;
         std::optional<std::string> path;
-        bool operator==(const RowSpec&) const = default;
+        bool operator==(const RowPlan&) const = default;
     };
 
     CheckMachineList(std::int64_t machineId, const nlohmann::json& items, const nlohmann::json& soundSet);
@@ -41,7 +41,7 @@ public:
                                                     const nlohmann::json& soundSet);
 
     // The rows in list order: lobby.png, bg.png and each of `items`, then the sounds by role.
-    static std::vector<RowSpec> rowsFor(std::int64_t machineId, const nlohmann::json& items,
+    static std::vector<RowPlan> rowsFor(std::int64_t machineId, const nlohmann::json& items,
                                         const nlohmann::json& soundSet);
     // Whether the row at `index` lies wholly outside the window at scroll position `scroll`.
     static bool isRowHidden(float scroll, int index, float rowHeight);
@@ -53,7 +53,7 @@ public:
 
 private:
     void loadAtlases();
-    void buildRows(const std::vector<RowSpec>& rows);
+    void buildRows(const std::vector<RowPlan>& rows);
     void buildFace();
     void onAtlasLoaded(bool hd);
     void onScroll();

@@ -16,7 +16,7 @@
 
 namespace {
 
-using Row = CheckMachineList::RowSpec;
+using Row = CheckMachineList::RowPlan;
 
 TEST(MachineIdTextTest, TheLeadingWholeNumberIsTheIdAndNoNumberMeansOne) {
     const std::vector<std::pair<std::string, std::optional<std::int32_t>>> cases = {
