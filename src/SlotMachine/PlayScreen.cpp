@@ -1,8 +1,5 @@
 #include "SlotMachine/PlayScreen.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "Assets.h"
 #include "Game.h"
 #include "GameConstants.h"
@@ -44,11 +41,6 @@
 #include "quests/ObjectivesOwner.h"
 
 namespace {
-
-// Degrees clockwise from straight up, the way the arrow picture points before it turns.
-float degreesToward(engine::Point from, engine::Point to) {
-    return static_cast<float>(std::atan2(to.x - from.x, from.y - to.y) * 180.0 / std::numbers::pi);
-}
 
 void raise(std::string_view type) {
     QuillmoorEventDispatcher::dispatchQuillmoorEvent(type);
@@ -366,8 +358,8 @@ void PlayScreen::evalArrow() {
         const float y = screen.height / 2 + 85;
         // The screen's width moves the spin button about; the arrow's tip follows it.
         const engine::Rectangle button = spinButton_->getBounds(machineLayer_.get());
-        arrow_->setRotation(
-            degreesToward({x, y}, {button.x + button.width / 2, button.y + button.height / 2}));
+        arrow_->setRotation(GameDisplayHelpers::degreesToward(
+            {x, y}, {button.x + button.width / 2, button.y + button.height / 2}));
         arrow_->setPosition(x, y);
         machineLayer_->addChild(arrow_);
         GameServices::juggler()
