@@ -91,7 +91,7 @@ void PlayScreen::answerTheStore() {
         .mayOpen = {},
         .showFriendPicker = {},
         .facebookLoginOptionSelected =
-            engine::boundTo(alive, [this] { state_.goBackToLobbyWithTransition(); })});
+            engine::boundTo(alive, [this] { state_.facebookLoginOptionSelected(); })});
 }
 
 void PlayScreen::startTournamentRun() {

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "Game.h"
+#include "InAppPurchaseManager/StoreScreenDelegate.h"
+#include "InAppPurchaseManager/StoreScreenHost.h"
 #include "SlotMachine/BalanceManager.h"
 #include "SlotMachine/ExperienceMeter.h"
 #include "SlotMachine/PlayBalanceAnswers.h"
@@ -260,6 +262,30 @@ TEST_F(PlayStateTest, ADueBonusCollectsThroughOneDialogOverTheMachineAndAFailure
             advance(1);
         }
     }
+}
+
+// A guest at the machine takes the credits store's social log-in offer: the store has set both
+// wishes, which the lobby's arrival checks act on, and the machine is left once however often the
+// offer is taken.
+TEST_F(PlayStateTest, TheStoresLogInChoiceLeavesTheMachineOnceWithTheWishesKept) {
+    layOutMachine();
+    const std::size_t lobbies = requestsTo("LOAD_LOBBY");
+    auto& user = UserInfo::getInstance();
+    user.wantsToFacebook = user.wantsToAskFriends = true;
+    const auto answers = play()->screen()->storeHost()->answers();
+    ASSERT_TRUE(answers->facebookLoginOptionSelected);
+    play()->spinRoad()->setCanSpinMachine(false);  // even a busy machine is left
+    answers->facebookLoginOptionSelected();
+    answers->facebookLoginOptionSelected();
+    EXPECT_TRUE(play()->isReturningToLobby());
+    advance(1.3);
+    EXPECT_EQ(game->currentStateNumber(), Game::PLAY_STATE);
+    advance(0.2);
+    ASSERT_EQ(game->currentStateNumber(), Game::LOBBY_STATE);
+    EXPECT_EQ(SlotMachineSingleton::getInstance().machineId, 0) << "the machine context is cleared";
+    EXPECT_EQ(requestsTo("LOAD_LOBBY"), lobbies + 1) << "one way back";
+
+    EXPECT_TRUE(user.wantsToFacebook && user.wantsToAskFriends) << "the wishes wait for the lobby's checks";
 }
 
 }  // namespace
