@@ -317,7 +317,7 @@ TEST_F(SpinRoadTest, ANewLevelWithoutRewardsGoesStraightOn) {
 }
 
 TEST_F(SpinRoadTest, TheRateUsPromptFollowsOnlyAPlainLosingSpin) {
-    QMReview::incrementCounter(QMReview::kSpinsBeforePrompt);
+    QMReview::incrementCounter(QMReview::SPINS_REQUIRED);
     spinAndStop(reply(955));
     ASSERT_TRUE(screen.saw("rate us"));
     EXPECT_FALSE(screen.saw("post-spin chain"));
