@@ -22,6 +22,7 @@
 #include "dialogs/DialogLevelUp.h"
 #include "dialogs/DialogLoading.h"
 #include "dialogs/DialogMoveOn.h"
+#include "dialogs/DialogRateUs.h"
 #include "engine/controls/Button.h"
 #include "engine/display/Image.h"
 #include "engine/ext/AdNetwork.h"
@@ -29,6 +30,7 @@
 #include "engine/text/TextField.h"
 #include "quests/ObjectiveInfo.h"
 #include "scene/states/PlayFixture.h"
+#include "social/QMReview.h"
 #include "states/GameStateTable.h"
 #include "states/HeadlessPlaySteps.h"
 #include "states/PlayState.h"
@@ -326,6 +328,30 @@ TEST_F(PlayStateTest, ACollectLostOnTheWayIsRepeatedByTheErrorDialogAndItsCredit
     EXPECT_EQ(UserInfo::getInstance().creditBalance, 8000);
     advance(1);  // the bar's count up
     EXPECT_EQ(bar->balanceLabel()->text(), "8,000");
+}
+
+// The 80th counted spin, a losing one, holds the machine under the rating offer, which sits over
+// the machine with the machine's bar; its corner button hands the machine back.
+TEST_F(PlayStateTest, TheEightiethQuietSpinHoldsTheMachineUnderTheRatingOfferUntilItCloses) {
+    addPicture("dialog_bg_wide", 400, 230);
+    addPicture("button_close", 36, 36);
+    layOutMachine();
+    QMReview::adminSetViewCount(QMReview::SPINS_REQUIRED - 1);
+    tapSpinButton();
+    answerSpinAndStop();
+    const auto dialog = play()->screen()->rateUsDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->parent(), play()->screen()->machineLayer().get());
+    advance(1);
+    EXPECT_FALSE(play()->canSpinMachine()) << "no spin while the offer shows";
+
+    const auto& corner = dialog->cornerButton();
+    const engine::Point centre = corner->localToGlobal({corner->pivotX(), corner->pivotY()});
+    tap(centre.x, centre.y);
+    EXPECT_TRUE(play()->canSpinMachine());
+    EXPECT_FALSE(QMReview::shouldShowPopup()) << "asked once per version";
+    advance(0.5);
+    EXPECT_FALSE(dialog->stage());
 }
 
 }  // namespace
