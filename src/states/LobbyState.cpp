@@ -154,7 +154,8 @@ void LobbyState::initialLoad() {
             .balanceBar = [this] { return headsUp_ ? headsUp_->balanceManager() : nullptr; }});
     tournaments_ = std::make_unique<LobbyTournaments>(LobbyTournaments::LobbyCalls{
         .touchLocked = [this] { return isTouchLocked(); },
-        .queue = [this](const std::shared_ptr<ModalDialog>& dialog) { arrival_->queue(dialog); }});
+        .queue = [this](const std::shared_ptr<ModalDialog>& dialog) { arrival_->queue(dialog); },
+        .balanceBar = [this] { return headsUp_ ? headsUp_->balanceManager() : nullptr; }});
     if (!dialogLoading_) {
         dialogLoading_ = DialogLoading::create(false);
     }
