@@ -142,11 +142,12 @@ void LobbyState::initialLoad() {
             .startSocialLogin = [this] { facebookLoginTouched(); },
             .showFriendPicker = [this] { showPlaceholder("The friend picker"); },
             .collectLimited = [this] { collectLimitedButtonClicked(); },
-            .purchaseBundleCompleted =
-                [this](const BundleInfo& bundle) {
-                    addChild(DialogPurchaseBundleComplete::create(
-                        bundle, headsUp_ ? headsUp_->balanceManager() : nullptr));
-                },
+            .purchaseBundleCompleted = [this](const BundleInfo& bundle) -> std::shared_ptr<ModalDialog> {
+                auto result = DialogPurchaseBundleComplete::create(
+                    bundle, headsUp_ ? headsUp_->balanceManager() : nullptr);
+                addChild(result);
+                return result;
+            },
             .leftColumnRight = [this] { return headsUp_ ? headsUp_->leftColumnRight() : 0.0f; },
             .showTournamentResults = [this] { tournaments_->showTournamentResults(); },
             .showTourneyOver =
