@@ -200,6 +200,12 @@ void Game::update() {
     }
 }
 
+void Game::toggleStats() {
+    if (statsToggle_) {
+        statsToggle_();
+    }
+}
+
 void Game::quit() {
     if (quitHandler_) {
         engine::Log::debug("Game", "quit");
