@@ -119,8 +119,7 @@ void LobbyArrival::showSaleBundle(bool asScreen) {
     dropChest(saleChest_);
     saleChest_ = SpecialChest::create(engine::boundTo(alive_.token(), [this] { showSaleBundle(true); }),
                                       kChestRepeatSeconds);
-    const engine::Point place = saleChestPlace(*saleChest_);
-    growChest(saleChest_, place.x, place.y);
+    growChest(saleChest_, {.at = saleChestPlace(*saleChest_)});
 }
 
 void LobbyArrival::createBonus(const std::optional<LimitedBonusInfo>& bonus) {
@@ -139,8 +138,9 @@ void LobbyArrival::showBonus() {
     if (!bonusChest_ || bonusChest_->isDestroyed() || bonusChest_->parent()) {
         return;
     }
-    const engine::Point place = bonusChestPlace(*bonusChest_);
-    growChest(bonusChest_, place.x, place.y);
+    const ChestPlace place = bonusChestPlace(*bonusChest_);
+    bonusChest_->setTitleScale(1.0f / place.scale);
+    growChest(bonusChest_, place);
 }
 
 namespace {
@@ -153,14 +153,18 @@ engine::Rectangle fullSizeBounds(SpecialChest& chest) {
 
 }  // namespace
 
-// Beside the balance bar at the bottom, right of the left column: never over the meter or "Wins",
-// and low enough to leave the machines of the floor in view mostly clear.
-engine::Point LobbyArrival::bonusChestPlace(SpecialChest& chest) const {
+// In the sky right of the tower, at the top: it covers no floor, none of the heads-up buttons and
+// not the sale chest of the bottom right corner. Where that sky is narrower than the chest, the
+// chest shrinks to it.
+LobbyArrival::ChestPlace LobbyArrival::bonusChestPlace(SpecialChest& chest) const {
     const engine::Rectangle bounds = fullSizeBounds(chest);
-    const float screenHeight = GameDisplayHelpers::ScreenSize().height;
-    const float columnRight = calls_.leftColumnRight ? calls_.leftColumnRight() : 0.0f;
-    return {std::max(kBonusChestX, columnRight + kChestMargin - bounds.x),
-            screenHeight - kChestMargin - bounds.bottom()};
+    const float screenWidth = GameDisplayHelpers::ScreenSize().width;
+    const float towerRight = calls_.towerRight ? calls_.towerRight() : 0.0f;
+    const float room = screenWidth - towerRight - 2.0f * kChestMargin;
+    const float scale =
+        bounds.width > 0.0f ? std::clamp(room / bounds.width, kBonusChestMinScale, 1.0f) : 1.0f;
+    return {.at = {screenWidth - kChestMargin - bounds.right() * scale, kBonusChestTop - bounds.y * scale},
+            .scale = scale};
 }
 
 // In the bottom right corner with all of its picture on the screen.
@@ -171,15 +175,15 @@ engine::Point LobbyArrival::saleChestPlace(SpecialChest& chest) {
             std::min(screen.height - kSaleChestAboveBottom, screen.height - kChestMargin - bounds.bottom())};
 }
 
-void LobbyArrival::growChest(const std::shared_ptr<SpecialChest>& chest, float x, float y) {
+void LobbyArrival::growChest(const std::shared_ptr<SpecialChest>& chest, ChestPlace place) {
     const auto layer = chestLayer_.lock();
     if (!layer) {
         return;
     }
-    chest->setPosition(x, y);
+    chest->setPosition(place.at.x, place.at.y);
     chest->setScale(0.0f);
     layer->addChild(chest);
-    GameServices::juggler().tween(chest, kChestGrowSeconds).scaleTo(1.0f);
+    GameServices::juggler().tween(chest, kChestGrowSeconds).scaleTo(place.scale);
 }
 
 void LobbyArrival::dropChest(std::shared_ptr<SpecialChest>& chest) {

@@ -37,7 +37,10 @@ public:
     static constexpr int kDefaultPriority = 99;
     static constexpr int kChestRepeatSeconds = 7;
     static constexpr double kChestGrowSeconds = 0.5;
-    static constexpr float kBonusChestX = 132.0f;
+    // The bonus chest's top: below the corner where the admin button stands.
+    static constexpr float kBonusChestTop = 34.0f;
+    // On a narrow screen the bonus chest shrinks to the sky right of the tower, down to this.
+    static constexpr float kBonusChestMinScale = 0.6f;
     static constexpr float kSaleChestLeftOfRight = 40.0f;
     static constexpr float kSaleChestAboveBottom = 35.0f;
     // The least room between a chest's picture and the screen's edge or the widgets beside it.
@@ -52,9 +55,9 @@ public:
         // The sale screen's bundle was bought: its result goes over the lobby, outside the queue;
         // the result shown, which the queue then waits for.
         std::function<std::shared_ptr<ModalDialog>(const BundleInfo&)> purchaseBundleCompleted;
-        // Where the heads-up display's left column (meter, bar, "Wins") ends; the bonus chest
-        // stands right of it.
-        std::function<float()> leftColumnRight;
+        // Where the tower's floors end on the right, in stage points; the bonus chest stands in
+        // the sky beyond.
+        std::function<float()> towerRight;
         // The results list, for a prize still to collect.
         std::function<void()> showTournamentResults;
         // A finished tournament without a prize, when no prize waits.
@@ -85,8 +88,12 @@ private:
     void showDailyBonus(const DailyBonusInfo& offer);
     void showSaleBundle(bool asScreen);
     void showBonus();
-    void growChest(const std::shared_ptr<SpecialChest>& chest, float x, float y);
-    engine::Point bonusChestPlace(SpecialChest& chest) const;
+    struct ChestPlace {
+        engine::Point at;
+        float scale = 1.0f;
+    };
+    void growChest(const std::shared_ptr<SpecialChest>& chest, ChestPlace place);
+    ChestPlace bonusChestPlace(SpecialChest& chest) const;
     static engine::Point saleChestPlace(SpecialChest& chest);
     static void dropChest(std::shared_ptr<SpecialChest>& chest);
 

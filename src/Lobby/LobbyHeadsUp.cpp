@@ -92,18 +92,6 @@ bool LobbyHeadsUp::hasPlayerWidgets() const {
     return balanceManager_ && balanceManager_->parent() != nullptr;
 }
 
-float LobbyHeadsUp::leftColumnRight() const {
-    float right = 0.0f;
-    for (const std::shared_ptr<engine::DisplayObject>& widget :
-         std::initializer_list<std::shared_ptr<engine::DisplayObject>>{experienceMeter_, balanceManager_,
-                                                                       tournamentResultsButton_}) {
-        if (widget && widget->parent()) {
-            right = std::max(right, widget->getBounds(contentLayer_.get()).right());
-        }
-    }
-    return right;
-}
-
 void LobbyHeadsUp::addTournamentResultsButton() {
     const float screenHeight = GameDisplayHelpers::ScreenSize().height;
     tournamentResultsButton_ = engine::Button::create(Assets::GetTexture("button_blank"), "Wins");

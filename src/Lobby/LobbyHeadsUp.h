@@ -48,9 +48,6 @@ public:
     // player with an id, the lobby when a new player's introduction has made one.
     void addPlayerWidgets();
     bool hasPlayerWidgets() const;
-    // The right edge of the left column (meter, bar with its collect button, "Wins"), in the
-    // content layer's units; 0 while the column is not shown.
-    float leftColumnRight() const;
 
     const std::shared_ptr<engine::Sprite>& contentLayer() const { return contentLayer_; }
     const std::shared_ptr<engine::Sprite>& contentLayerBottom() const { return contentLayerBottom_; }

@@ -167,14 +167,17 @@ void SpecialChest::ShowTitle(const std::string& text, float landingY) {
     title->setAutoScale(true);
     title->setHorizontalAlign(engine::HorizontalAlign::Center);
     GameDisplayHelpers::SetPivotPointToCenter(*title);
+    title->setScale(titleScale_);
     title->setTouchable(false);
     title->setPosition(kTitleStart.x, kTitleStart.y);
     addChild(title);
 
     const double shownFor = repeatInterval_ - 3.0;
     auto& juggler = GameServices::juggler();
+    // Grown titles keep their spacing on the screen too.
+    const float landing = kTitleStart.y + (landingY - kTitleStart.y) * titleScale_;
     juggler.tween(title, kTitleRiseSeconds, engine::Ease::linear)
-        .moveAlong({{kTitleStart.x, kTitleStart.y - kTitleRise}, {kTitleStart.x, landingY}});
+        .moveAlong({{kTitleStart.x, kTitleStart.y - kTitleRise * titleScale_}, {kTitleStart.x, landing}});
     later(kFrontAfter, [this, title] { bringToFront(title); });
     juggler.tween(title, kTitleFadeSeconds).delay(kTitleRiseSeconds + shownFor).fadeTo(0.0f);
     later(kTitleRiseSeconds + shownFor + kTitleFadeSeconds + kTitleRemovalAfterFade,

@@ -47,6 +47,9 @@ public:
     // taken up now stays offered.
     void setTapAllowed(std::function<bool()> allowed) { tapAllowed_ = std::move(allowed); }
 
+    // A chest shown smaller than its pictures keeps its titles readable: they grow by this.
+    void setTitleScale(float scale) { titleScale_ = scale; }
+
     bool isShrinking() const { return shrinking_; }
     bool isDestroyed() const { return destroyed_; }
     const std::shared_ptr<engine::MovieClip>& lid() const { return lid_; }
@@ -72,6 +75,7 @@ private:
     double repeatInterval_;
     bool forBonus_;
     std::optional<LimitedBonusInfo> limitedBonusInfo_;
+    float titleScale_ = 1.0f;
     bool shrinking_ = false;
     bool destroyed_ = false;
 

@@ -21,6 +21,9 @@ constexpr float kStockBoxWidth = 80.0f;
 constexpr float kStockBoxHeight = 26.0f;
 // The packaged button is wider than the 90 points between two items; at this scale a gap stays.
 constexpr float kButtonScale = 0.84f;
+constexpr std::uint32_t kUntinted = 0xFFFFFF;
+constexpr const char* kSlateFace = "button_blank";
+constexpr std::string_view kStrokedFont = GameConstants::FONT_CANDAL_SHADOW_STROKE_NORMAL;
 
 std::shared_ptr<engine::TextField> whiteLabel(float width, float height, float size) {
     auto field = engine::TextField::create(width, height, "",
@@ -62,7 +65,7 @@ void PowerupSelectionItem::build() {
     stockLabel_->setY(kStockLabelBelowBadge);
     addChild(stockLabel_);
 
-    button_ = engine::Button::create(Assets::GetTexture("button_blank"));
+    button_ = engine::Button::create(Assets::GetTexture(kSlateFace));
     const float faceWidth = button_->width();
     const float faceHeight = button_->height();
     caption_ = whiteLabel(faceWidth, faceHeight, kCaptionSize);
@@ -80,12 +83,16 @@ void PowerupSelectionItem::build() {
 
 PowerupSelectionItem::Style PowerupSelectionItem::styleFor(bool active, std::int64_t stock) {
     if (active) {
-        return {"Cancel", GameConstants::COLOR_NEGATIVE_RED};
+        return {"Cancel", kSlateFace, GameConstants::COLOR_NEGATIVE_RED, GameConstants::COLOR_PLATINUM,
+                kStrokedFont};
     }
     if (stock > 0) {
-        return {"Use", GameConstants::COLOR_GREEN};
+        return {"Use", kSlateFace, GameConstants::COLOR_GREEN, GameConstants::COLOR_PLATINUM, kStrokedFont};
     }
-    return {"Get", GameConstants::COLOR_YELLOW_BUTTON};
+    // A yellow tint turns the slate face olive: "Get" has a yellow face of its own, and a dark
+    // caption, without the stroke that would blur it into a blot.
+    return {"Get", "button_blank_yellow", kUntinted, GameConstants::COLOR_GREY_DARK,
+            GameConstants::FONT_CANDAL_SHADOW};
 }
 
 void PowerupSelectionItem::restyle() {
@@ -94,6 +101,9 @@ void PowerupSelectionItem::restyle() {
     stockLabel_->setText("x" + std::to_string(stock_));
     const Style style = styleFor(user.activePowerup() == powerupType_, stock_);
     caption_->setText(style.caption);
+    caption_->setColor(style.captionColor);
+    caption_->setFontName(std::string(style.captionFont));
+    button_->setUpState(Assets::GetTexture(style.face));
     button_->setColor(style.tint);
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/EventSubscription.h"
 #include "engine/display/Sprite.h"
@@ -27,7 +28,10 @@ public:
 
     struct Style {
         const char* caption;
+        const char* face;  // the packaged button picture
         std::uint32_t tint;
+        std::uint32_t captionColor;
+        std::string_view captionFont;
     };
 
     // `chosen` gets the type the tap asks for: "MULTIPLIER_NONE" on the active kind, else its own.

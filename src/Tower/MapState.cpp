@@ -52,6 +52,16 @@ std::shared_ptr<MapState> MapState::create(std::weak_ptr<MapStateDelegate> owner
     return std::make_shared<MapState>(std::move(owner), floors);
 }
 
+float MapState::floorsRight() const {
+    float right = 0.0f;
+    for (const auto& floor : floors_) {
+        if (const auto& picture = floor->floorImage()) {
+            right = std::max(right, picture->getBounds(nullptr).right());
+        }
+    }
+    return right;
+}
+
 float MapState::stageWidth() const {
     return GameServices::stageWidth();
 }

@@ -110,6 +110,8 @@ public:
     float paddingAboveBuilding() const { return paddingAboveBuilding_; }
 
     const std::vector<std::shared_ptr<TowerFloor>>& floors() const { return floors_; }
+    // Where the floors' pictures end on the right, in stage points, as the tower stands now.
+    float floorsRight() const;
     const std::shared_ptr<TowerFloor>& groundFloor() const { return groundFloor_; }
     const std::shared_ptr<TowerFloor>& constructionFloor() const { return constructionFloor_; }
     const std::shared_ptr<Fountain>& fountain() const { return fountain_; }

@@ -9,75 +9,37 @@ namespace {
 
 constexpr std::string_view kTrace = "ApplePaymentController";
 
-std::shared_ptr<engine::AppStoreBilling> deviceService() {
+using Billing = engine::AppStoreBilling;
+
+std::shared_ptr<Billing> deviceService() {
     engine::BillingServices* billing = GameServices::billing();
     return billing ? billing->appStoreBilling() : nullptr;
+}
+
+JournalEntry entryOf(const Billing::Transaction& transaction) {
+    return {.store = {},
+            .playerId = {},
+            .productId = transaction.productId,
+            .storeRef = transaction.transactionId,
+            .proof = {{"receipt", engine::base64Encode(transaction.receipt)}}};
 }
 
 }  // namespace
 
 ApplePaymentController::ApplePaymentController()
-    : service_(deviceService()),
-      purchases_(std::string(AppStore::IOS_STORE),
-                 [this](const JournalEntry& entry, PurchaseRoad::Verdict, const ReceiptResult&) {
-                     if (service_) {
-                         service_->finishTransaction(entry.storeRef);
-                     }
-                 }) {
+    : DeviceStoreController(AppStore::IOS_STORE, deviceService(), &Billing::finishTransaction,
+                            &Billing::loadProducts) {
     if (!service_) {
         return;
     }
     service_->useAppStore();
     listening_ = service_->listen(
-        {.productsLoaded = [this](const auto& products) { onProductsLoaded(products); },
+        {.productsLoaded = [this](const auto& products) { deliverPrices(products, &Billing::Product::id); },
          .productsFailed = [this] { prices_.fail(); },
-         .purchaseSucceeded = [this](const auto& transactions) { onPurchaseSucceeded(transactions); },
+         .purchaseSucceeded = [this](const auto& transactions) { receiveAll(transactions, entryOf); },
          .purchaseFailed = [this] { purchases_.fail(); },
          .purchaseCancelled = [this] { purchases_.fail(); },
          .setupSucceeded = [] { engine::Log::debug(kTrace, "billing set up"); },
          .setupFailed = [] { engine::Log::debug(kTrace, "billing set-up failed"); }});
     service_->setUp();
-}
-
-void ApplePaymentController::makePurchase(const std::string& sku, Callback onSuccess, Callback onError,
-                                          Callback /*onPaymentInitiatedSuccess*/) {
-    purchases_.start(sku, std::move(onSuccess), std::move(onError));
-    if (!service_) {
-        purchases_.fail();
-        return;
-    }
-    service_->purchase(sku);
-}
-
-void ApplePaymentController::getProductDetails(const std::vector<std::string>& skus, Callback onSuccess,
-                                               Callback onError) {
-    prices_.start(std::move(onSuccess), std::move(onError));
-    if (!service_) {
-        prices_.fail();
-        return;
-    }
-    service_->loadProducts(skus);
-}
-
-void ApplePaymentController::onPurchaseSucceeded(
-    const std::vector<engine::AppStoreBilling::Transaction>& transactions) {
-    if (transactions.empty()) {
-        purchases_.fail();
-        return;
-    }
-    for (const auto& transaction : transactions) {
-        purchases_.receive({.store = {},
-                            .playerId = {},
-                            .productId = transaction.productId,
-                            .storeRef = transaction.transactionId,
-                            .proof = {{"receipt", engine::base64Encode(transaction.receipt)}}});
-    }
-}
-
-void ApplePaymentController::onProductsLoaded(const std::vector<engine::AppStoreBilling::Product>& products) {
-    std::vector<std::pair<std::string, std::string>> prices;
-    for (const auto& product : products) {
-        prices.emplace_back(product.id, product.price);
-    }
-    prices_.deliver(prices);
 }

@@ -150,7 +150,7 @@ void LobbyState::initialLoad() {
                 addChild(result);
                 return result;
             },
-            .leftColumnRight = [this] { return headsUp_ ? headsUp_->leftColumnRight() : 0.0f; },
+            .towerRight = [this] { return towerMap_ ? towerMap_->floorsRight() : 0.0f; },
             .showTournamentResults = [this] { tournaments_->showTournamentResults(); },
             .showTourneyOver =
                 [this](const TournamentResultInfo& result) { tournaments_->ShowTourneyOver(result); },

@@ -15,8 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Where the lobby's pieces stand in the e2e window (a stage of 568 by 320 points).
-constexpr const char* kCollectTap = "tap 108 291\n";     // the bar's collect button
-constexpr const char* kBonusChestTap = "tap 196 266\n";  // the limited bonus's chest, right of the bar
+constexpr const char* kCollectTap = "tap 108 291\n";  // the bar's collect button
+constexpr const char* kBonusChestTap =
+    "tap 505 100\n";  // the limited bonus's chest, in the sky right of the tower
 constexpr const char* kCollectCloseTap = "tap 284 260\n";
 constexpr const char* kRetryTap = "tap 284 216\n";
 // In a machine: the bar's collect button at the top, and the collect dialog's Close, which stands

@@ -15,10 +15,12 @@ namespace game_testing {
 namespace {
 
 // What the dialogs, widgets and the shell ask for by name.
-constexpr const char* kPackagedPictures[] = {"modal_square", "dialog_bg_wide",    "dialog_bg_square",
-                                             "button_blank", "button_blank_wide", "fb_connecting_spinner2",
-                                             "icon_coin",    "powerup_bg",        "powerup_bg_border",
-                                             "level_bar_bg", "level_bar",         "scale_black_rounded_20"};
+constexpr const char* kPackagedPictures[] = {
+    "modal_square",           "dialog_bg_wide",      "dialog_bg_square",
+    "button_blank",           "button_blank_yellow", "button_blank_wide",
+    "fb_connecting_spinner2", "icon_coin",           "powerup_bg",
+    "powerup_bg_border",      "level_bar_bg",        "level_bar",
+    "scale_black_rounded_20"};
 constexpr const char* kPackagedFaces[] = {
     "CandalShadow", "CandalShadowSmall", "CandalShadowStroke", "CandalShadowStrokeNormal",
     "CandalTiny",   "Helvetica",         "Helvetica_20",       "Verdana"};

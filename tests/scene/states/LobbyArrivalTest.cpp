@@ -11,9 +11,11 @@
 #include "SlotMachine/BalanceManager.h"
 #include "SlotMachine/ExperienceMeter.h"
 #include "Tower/MapState.h"
+#include "Tower/TowerFloor.h"
 #include "dialogs/DialogDailyCredits.h"
 #include "dialogs/DialogPurchaseBundleComplete.h"
 #include "dialogs/DialogTournamentResults.h"
+#include "engine/display/Image.h"
 #include "engine/storage/FileSystem.h"
 #include "minigames/BonusWheel/BonusWheel.h"
 #include "payments/PaymentControllerFactory.h"
@@ -84,7 +86,7 @@ TEST_F(LobbyArrivalTest, TheFirstUnlockShowsTheBonusChestAndTakesThePrizeResultT
     const auto& chest = arrival().bonusChest();
     ASSERT_TRUE(chest);
     EXPECT_EQ(chest->parent(), lobby().headsUp()->contentLayerRight().get());
-    EXPECT_GE(chest->x(), LobbyArrival::kBonusChestX);
+    EXPECT_GE(chest->getBounds(nullptr).x, lobby().towerMap()->floorsRight()) << "it stands beside the tower";
     EXPECT_FLOAT_EQ(chest->scaleX(), 1.0f);
     EXPECT_TRUE(std::dynamic_pointer_cast<DialogTournamentResults>(arrival().dialogQueue().onScreen()))
         << "the prize result opens the results list, and only that";
@@ -195,9 +197,14 @@ TEST_F(LobbyArrivalTest, ASaleBoughtFromTheQueueShowsItsResultLeavesNoChestAndTh
     EXPECT_FALSE(arrival().saleChest());
 }
 
+bool overlaps(const engine::Rectangle& a, const engine::Rectangle& b) {
+    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
 // Chests of the packaged size (the open lid with its glow stands well above the base): both stay
-// whole on the screen, and the bonus chest clear of the meter, the bar and "Wins".
-TEST_F(LobbyArrivalTest, BothChestsStayOnTheScreenAndClearOfTheLeftColumn) {
+// whole on the screen, and the bonus chest covers no floor, no button of the heads-up display and
+// not the sale chest.
+TEST_F(LobbyArrivalTest, BothChestsStayOnTheScreenAndTheBonusChestCoversNoFloorAndNoButton) {
     addPicture("chest_base", 86, 58);
     for (const char* name : {"chest_open1", "chest_open2", "chest_open3"}) {
         addPicture(name, 110, 100);
@@ -211,18 +218,24 @@ TEST_F(LobbyArrivalTest, BothChestsStayOnTheScreenAndClearOfTheLeftColumn) {
         ASSERT_TRUE(chest);
         const engine::Rectangle shown = chest->getBounds(nullptr);
         EXPECT_GE(shown.x, 0.0f);
+        EXPECT_GE(shown.y, 0.0f);
         EXPECT_LE(shown.right(), 568.0f);
         EXPECT_LE(shown.bottom(), 320.0f) << "the chest is cut off at the bottom";
     }
     const engine::Rectangle bonus = arrival().bonusChest()->getBounds(nullptr);
+    for (const auto& floor : lobby().towerMap()->floors()) {
+        EXPECT_FALSE(overlaps(bonus, floor->floorImage()->getBounds(nullptr)))
+            << "the bonus chest covers floor " << floor->floorNumber();
+    }
+    EXPECT_FALSE(overlaps(bonus, arrival().saleChest()->getBounds(nullptr)));
     for (const engine::DisplayObject* widget :
          {static_cast<const engine::DisplayObject*>(headsUp.tournamentResultsButton().get()),
           static_cast<const engine::DisplayObject*>(headsUp.experienceMeter().get()),
-          static_cast<const engine::DisplayObject*>(headsUp.balanceManager().get())}) {
-        const engine::Rectangle other = widget->getBounds(nullptr);
-        EXPECT_TRUE(bonus.x >= other.right() || bonus.right() <= other.x || bonus.y >= other.bottom() ||
-                    bonus.bottom() <= other.y)
-            << "the bonus chest covers a widget of the left column";
+          static_cast<const engine::DisplayObject*>(headsUp.balanceManager().get()),
+          static_cast<const engine::DisplayObject*>(headsUp.adminButton().get())}) {
+        if (widget && widget->parent()) {
+            EXPECT_FALSE(overlaps(bonus, widget->getBounds(nullptr))) << "the bonus chest covers a button";
+        }
     }
 }
 
