@@ -331,8 +331,6 @@ void FacebookHelper::installMailbox() {
         {.loadFbAppRequests = &loadFbAppRequests, .notificationClear = &notificationClear});
 }
 
-void FacebookHelper::sendRequest(const std::string& /*to*/, int /*requestType*/) {}
-
 void FacebookHelper::resetForTests() {
     HelperState& held = state();
     held.lifetime.invalidate();

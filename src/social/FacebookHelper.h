@@ -79,8 +79,6 @@ public:
     // game server for a fresh token and tries again, at most DELETION_RETRIES times. An id that
     // is not a request id is not sent.
     static void notificationClear(const std::string& requestId);
-    // One request dialog to that friend with the send-back message.
-    static void sendRequest(const std::string& to, int requestType);
 
     // Makes this helper the player model's mailbox: its poll reads through loadFbAppRequests and
     // its removals delete through notificationClear.

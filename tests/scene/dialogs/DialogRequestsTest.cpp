@@ -38,8 +38,8 @@ struct DialogRequestsTest : GameTest {
         addPicture("button_close", 36, 36);
         addPicture("button_blank_wide", 160, 36);
         UserInfo::setSocialMailbox(
-            {.loadFbAppRequests = [this](FacebookHelper::RequestsHandler done,
-                                         FacebookHelper::ErrorHandler) { poll = std::move(done); },
+            {.loadFbAppRequests = [this](UserInfo::SocialMailbox::RequestsHandler done,
+                                         UserInfo::SocialMailbox::ErrorHandler) { poll = std::move(done); },
              .notificationClear = [this](const std::string& id) { cleared.push_back(id); }});
         UserInfo::getInstance().setFacebookUserId("10000000000000001");
         UserInfo::getInstance().creditBalance = 1000;
@@ -100,7 +100,7 @@ struct DialogRequestsTest : GameTest {
     std::size_t coinsInFlight() const { return dialog->baseLayer()->numChildren() - baseChildren; }
     std::string shownBalance() const { return bar->balanceLabel()->text(); }
 
-    FacebookHelper::RequestsHandler poll;
+    UserInfo::SocialMailbox::RequestsHandler poll;
     std::vector<std::string> cleared;
     std::shared_ptr<BalanceManager> bar = BalanceManager::create();
     std::shared_ptr<DialogRequests> dialog;

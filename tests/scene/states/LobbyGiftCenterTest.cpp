@@ -36,15 +36,16 @@ protected:
                                                                 {"icon_coin", 24, 24}}) {
             addPicture(name, width, height);
         }
-        UserInfo::setSocialMailbox(
-            {.loadFbAppRequests = [this](FacebookHelper::RequestsHandler done,
-                                         FacebookHelper::ErrorHandler) { poll = done; },
-             .notificationClear = [](const std::string&) {}});
         storePlayer();
         UserInfo::getInstance().setFacebookUserId("10000000000000001");
         UserInfo::getInstance().setTopFloorReached(1);
         ASSERT_TRUE(engine::FileSystem::write(storage.path() / "1/lobby-hd.png", pictureBytes()).ok());
         boot();
+        // The game's start-up installs the real mailbox; these tests answer its poll themselves.
+        UserInfo::setSocialMailbox(
+            {.loadFbAppRequests = [this](UserInfo::SocialMailbox::RequestsHandler done,
+                                         UserInfo::SocialMailbox::ErrorHandler) { poll = done; },
+             .notificationClear = [](const std::string&) {}});
         http.respondTo("LOAD_LOBBY", signedBody({{"floors", {floor(1, false, {machine(1)})}},
                                                  {"credit_balance", 25000},
                                                  {"bonus_seconds_remaining", 3600}}));
@@ -69,7 +70,7 @@ protected:
         return nullptr;
     }
 
-    FacebookHelper::RequestsHandler poll;
+    UserInfo::SocialMailbox::RequestsHandler poll;
 };
 
 TEST_F(LobbyGiftCenterTest, WhileTheTowerIsLockedTheGiftsButtonOpensNothing) {
