@@ -26,6 +26,10 @@ constexpr float kWheelRightEdge = 45.0f;
 constexpr float kTitleWidth = 190.0f;
 constexpr float kTitleHeight = 34.0f;
 constexpr float kTitleBelowTop = 24.0f;
+// The column keeps this much of the panel free on either side of it.
+constexpr float kColumnMargin = 8.0f;
+constexpr float kHintHeight = 120.0f;
+constexpr float kHintY = -30.0f;
 constexpr float kTextWidth = 180.0f;
 constexpr float kFiguresWidth = 90.0f;
 constexpr float kPictureLeftOfColumn = 32.0f;
@@ -40,7 +44,8 @@ constexpr float kFirstFigureAbovePicture = 8.0f;
 constexpr float kSecondFigureBelowPicture = 8.0f;
 constexpr float kMaxBelowPicture = 26.0f;
 constexpr float kLoginBelowPicture = 40.0f;
-constexpr float kWheelMargin = 3.0f;
+// The wheel's rim keeps this far inside the panel's top edge.
+constexpr float kWheelMargin = 6.0f;
 
 }  // namespace
 
@@ -61,6 +66,7 @@ DialogDailyCredits::DialogDailyCredits(std::weak_ptr<BalanceManager> balanceMana
     buildTitle();
     buildClose();
     buildWheel();
+    buildSpinHint();
 }
 
 DialogDailyCredits::~DialogDailyCredits() = default;
@@ -70,20 +76,26 @@ float DialogDailyCredits::columnX() const {
     return (kWheelRightEdge + backgroundRight) / 2.0f;
 }
 
+float DialogDailyCredits::columnWidth() const {
+    const float backgroundRight = GameDisplayHelpers::ScreenSize().width / 2.0f - kBackgroundInset / 2.0f;
+    return backgroundRight - kWheelRightEdge - 2.0f * kColumnMargin;
+}
+
 void DialogDailyCredits::buildBackground() {
     const auto screen = GameDisplayHelpers::ScreenSize();
     auto background = engine::Image::create(Assets::GetTexture("dialog_bg_huge"));
-    // It runs off the top of the screen and stops short of the bar at the bottom.
-    background->setSize(screen.width - kBackgroundInset, screen.height + kBackgroundAboveScreen - kBarRoom);
-    background->setPosition(-background->width() / 2.0f, -screen.height / 2.0f - kBackgroundAboveScreen);
+    // It stops short of the bar at the bottom, so the coins are seen landing.
+    background->setSize(screen.width - kBackgroundInset, screen.height - kBackgroundBelowTop - kBarRoom);
+    background->setPosition(-background->width() / 2.0f, -screen.height / 2.0f + kBackgroundBelowTop);
     background->setTouchable(false);
     content_->addChild(background);
 }
 
 void DialogDailyCredits::buildTitle() {
     const auto screen = GameDisplayHelpers::ScreenSize();
-    title_ = engine::TextField::create(kTitleWidth, kTitleHeight, "Daily Bonus Spin!",
-                                       std::string(GameConstants::FONT_CANDAL_SHADOW_STROKE), 25, 0xFFFFFF);
+    title_ =
+        engine::TextField::create(std::min(kTitleWidth, columnWidth()), kTitleHeight, "Daily Bonus Spin!",
+                                  std::string(GameConstants::FONT_CANDAL_SHADOW_STROKE), 25, 0xFFFFFF);
     title_->setAutoScale(true);
     GameDisplayHelpers::SetPivotPointToCenter(*title_);
     title_->setPosition(columnX(), -screen.height / 2.0f + kTitleBelowTop);
@@ -118,13 +130,26 @@ void DialogDailyCredits::buildWheel() {
     bonusWheel_->onGameCompleteCallback =
         engine::boundTo(alive_.token(), [this](const std::shared_ptr<Minigame>&) { dailyBonusReturned(); });
     bonusWheel_->setPosition(kWheelCentre.x, kWheelCentre.y);
-    // Our wheel's rim would pass the top of the screen from where it stands: it shrinks to fit.
+    // Our wheel's rim would pass the panel's top from where it stands: it shrinks to fit.
     const float reach = -bonusWheel_->getBounds(bonusWheel_.get()).y;
-    const float room = GameDisplayHelpers::ScreenSize().height / 2.0f + kWheelCentre.y - kWheelMargin;
+    const float room =
+        GameDisplayHelpers::ScreenSize().height / 2.0f + kWheelCentre.y - kBackgroundBelowTop - kWheelMargin;
     if (reach > room) {
         bonusWheel_->setScale(room / reach);
     }
     content_->addChild(bonusWheel_);
+}
+
+void DialogDailyCredits::buildSpinHint() {
+    spinHint_ = engine::TextField::create(
+        columnWidth(), kHintHeight,
+        "Spin the wheel for\ntoday's prize!\n\nCome back every day\nfor a bigger bonus.",
+        std::string(GameConstants::FONT_CANDAL_TINY), 14, 0x000000);
+    spinHint_->setAutoScale(true);
+    spinHint_->setTouchable(false);
+    GameDisplayHelpers::SetPivotPointToCenter(*spinHint_);
+    spinHint_->setPosition(columnX(), kHintY);
+    content_->addChild(spinHint_);
 }
 
 std::int64_t DialogDailyCredits::friendBonus(const DailyBonusInfo& info) {
@@ -173,6 +198,10 @@ void DialogDailyCredits::coinFlyAnimationComplete() {
     }
     if (const auto bar = balanceManager_.lock()) {
         bar->balanceRollUp();
+    }
+    if (spinHint_) {
+        spinHint_->removeFromParent();
+        spinHint_.reset();
     }
     showDayBonus();
     showFriendBonus();
@@ -288,5 +317,6 @@ void DialogDailyCredits::destroy() {
     }
     bonusLabels_.clear();
     title_.reset();
+    spinHint_.reset();
     ModalDialog::destroy();
 }

@@ -33,7 +33,8 @@ public:
     static constexpr engine::Point kWheelCentre{-97.0f, -27.0f};
     static constexpr engine::Point kPrizeOrigin{-85.0f, -30.0f};
     static constexpr float kBackgroundInset = 12.0f;
-    static constexpr float kBackgroundAboveScreen = 90.0f;
+    // The panel stays on the screen: a strip of the lobby shows above it, the bar below it.
+    static constexpr float kBackgroundBelowTop = 4.0f;
     static constexpr float kBarRoom = 50.0f;
     static constexpr double kTitleDelay = 0.5;
     static constexpr float kPowerupPeakScale = 0.9f;
@@ -62,6 +63,8 @@ public:
     const std::shared_ptr<BonusWheel>& bonusWheel() const { return bonusWheel_; }
     const std::shared_ptr<DailyBonusInfo>& dailyBonusInfo() const { return dailyBonusInfo_; }
     const std::shared_ptr<engine::Button>& closeButton() const { return close_; }
+    // What the right column says until the bonuses take its place; null once they have.
+    const std::shared_ptr<engine::TextField>& spinHint() const { return spinHint_; }
     const std::shared_ptr<engine::Sprite>& contentLayer() const { return content_; }
     const std::shared_ptr<engine::Sprite>& subLayerCoin() const { return subLayerCoin_; }
     const std::shared_ptr<engine::Sprite>& aboveCoinLayer() const { return aboveCoinLayer_; }
@@ -75,7 +78,9 @@ private:
     void buildTitle();
     void buildClose();
     void buildWheel();
+    void buildSpinHint();
     float columnX() const;
+    float columnWidth() const;
     // A black line of the bonus blocks; `at` is its centre, or its left end's middle when not centred.
     std::shared_ptr<engine::TextField> addText(const std::string& text, float size, engine::Point at,
                                                bool centred);
@@ -89,6 +94,7 @@ private:
     std::shared_ptr<engine::Sprite> aboveCoinLayer_;
     std::shared_ptr<BonusWheel> bonusWheel_;
     std::shared_ptr<engine::TextField> title_;
+    std::shared_ptr<engine::TextField> spinHint_;
     std::shared_ptr<engine::Button> close_;
     std::vector<std::shared_ptr<engine::TextField>> bonusLabels_;
     std::vector<std::unique_ptr<CoinFlyOut>> flyOuts_;

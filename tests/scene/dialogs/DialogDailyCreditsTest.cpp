@@ -87,6 +87,33 @@ struct DialogDailyCreditsTest : GameTest {
     std::shared_ptr<DialogDailyCredits> dialog;
 };
 
+bool inside(const engine::Rectangle& inner, const engine::Rectangle& outer) {
+    constexpr float kSlack = 0.5f;
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.right() <= outer.right() + kSlack && inner.bottom() <= outer.bottom() + kSlack;
+}
+
+// On the narrowest screen the panel, the wheel and the title stay on it and above the bar, and
+// the right column says what to do until the bonuses take its place.
+TEST_F(DialogDailyCreditsTest, ThePanelFitsAboveTheBarAndTheColumnExplainsTheSpinUntilTheBonusesCome) {
+    open({"CREDITS", 100});
+    const engine::Rectangle screen{0, 0, stage->stageWidth(), stage->stageHeight()};
+    const engine::Rectangle panel = dialog->contentLayer()->childAt(0)->getBounds(stage.get());
+    EXPECT_TRUE(inside(panel, screen));
+    EXPECT_LE(panel.bottom(), screen.bottom() - DialogDailyCredits::kBarRoom + 0.5f) << "the bar stays clear";
+    const engine::Rectangle wheel = dialog->bonusWheel()->getBounds(stage.get());
+    EXPECT_TRUE(inside(wheel, panel)) << "wheel " << wheel.y << " panel " << panel.y;
+    ASSERT_NE(dialog->spinHint(), nullptr);
+    const engine::Rectangle hint = dialog->spinHint()->getBounds(stage.get());
+    EXPECT_TRUE(inside(hint, panel));
+    EXPECT_GE(hint.x, wheel.right()) << "the hint stands beside the wheel";
+
+    spinAndPay(1300, {100, 0, 0, 0});
+    advance(3);
+    EXPECT_EQ(dialog->spinHint(), nullptr);
+    EXPECT_TRUE(showsText("Returning Day 2 Bonus"));
+}
+
 TEST_F(DialogDailyCreditsTest, TheFriendBonusBlockFollowsItsRules) {
     struct Case {
         Figures figures;

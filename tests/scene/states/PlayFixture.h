@@ -117,6 +117,11 @@ protected:
         return reply;
     }
 
+    void tapCentreOf(const engine::DisplayObject& object) {
+        const engine::Point centre = object.localToGlobal({object.width() / 2, object.height() / 2});
+        tap(centre.x, centre.y);
+    }
+
     void tapSpinButton() {
         const auto point = play()->screen()->spinButtonPoint();
         ASSERT_TRUE(point.has_value());

@@ -33,6 +33,7 @@
 #include "support/GameTest.h"
 #include "support/HudPictures.h"
 #include "support/TestTexture.h"
+#include "widgets/IncrementingTextField.h"
 
 namespace {
 
@@ -219,10 +220,8 @@ TEST_F(PlayStateTest, ADueBonusCollectsThroughOneDialogOverTheMachineAndAFailure
         UserInfo::getInstance().setSecondsUntilNextCreditBonus(0);
         advance(0.5);  // the bar sees the bonus due
         const auto* bar = play()->screen()->balanceManager();
-        const auto& button = bar->creditCollectButton();
-        const engine::Point centre = button->localToGlobal({button->width() / 2, button->height() / 2});
         events.raised.clear();
-        tap(centre.x, centre.y);
+        tapCentreOf(*bar->creditCollectButton());
         EXPECT_EQ(events.types(), std::vector<std::string>{std::string(QuillmoorEvent::AUTOSPIN_CANCEL)});
         const auto dialog = play()->screen()->balanceAnswers()->collectDialog();
         ASSERT_NE(dialog, nullptr);
@@ -255,11 +254,52 @@ TEST_F(PlayStateTest, ADueBonusCollectsThroughOneDialogOverTheMachineAndAFailure
             EXPECT_EQ(dialog->title()->text(), "2,500 Credits!");
             EXPECT_EQ(UserInfo::getInstance().creditBalance, 7500);
             const auto& close = dialog->closeButton();
-            const engine::Point at = close->localToGlobal({close->width() / 2, close->height() / 2});
-            tap(at.x, at.y);
+            EXPECT_EQ(close->color(), 0xAA0000u) << "Close wears the machine's fifth colour";
+            advance(0.3);  // the first coins have left the dialog for the bar
+            EXPECT_NE(bar->balanceLabel()->text(), "7,500") << "the coins bring the credits in one by one";
+            tapCentreOf(*close);
+            advance(0.05);
+            EXPECT_EQ(bar->creditBalance(), 7500) << "Close rolls the bar up at once";
             advance(1);
+            EXPECT_EQ(bar->balanceLabel()->text(), "7,500");
+            EXPECT_EQ(dialog->parent(), nullptr);
         }
     }
+}
+
+// A lost connection is the one failure the bar's error dialog repeats: its button sends the
+// collect again, and with the collect dialog gone the bar itself shows the credits arriving.
+TEST_F(PlayStateTest, ACollectLostOnTheWayIsRepeatedByTheErrorDialogAndItsCreditsStillReachTheBar) {
+    game_testing::addHudPictures(*this);
+    layOutMachine();
+    UserInfo::getInstance().setSecondsUntilNextCreditBonus(0);
+    advance(0.5);
+    auto* bar = play()->screen()->balanceManager();
+    tapCentreOf(*bar->creditCollectButton());
+    advance(0.35);
+    ASSERT_TRUE(http.failTo("COLLECT_CREDIT_BONUS", {0, "connection reset"}));
+    advance(0.1);
+    ASSERT_EQ(play()->screen()->balanceAnswers()->collectDialog(), nullptr);
+    std::shared_ptr<DialogError> error;
+    for (int i = 0; i < play()->numChildren() && !error; ++i) {
+        error = std::dynamic_pointer_cast<DialogError>(play()->childAt(i));
+    }
+    ASSERT_NE(error, nullptr) << "the bar's error dialog stands over the machine";
+    advance(0.35);  // its opening slide
+    const std::size_t collects = requestsTo("COLLECT_CREDIT_BONUS");
+    tapCentreOf(*error->button());
+    advance(0.1);
+    ASSERT_EQ(requestsTo("COLLECT_CREDIT_BONUS"), collects + 1) << "the button repeats the collect";
+    http.respondTo("COLLECT_CREDIT_BONUS", signedReply({{"credits_given", true},
+                                                        {"credit_balance", 8000},
+                                                        {"credit_amount", 3000},
+                                                        {"bonus_seconds_remaining", 3600},
+                                                        {"alltime_winnings", 0}}));
+    advance(0.1);
+    EXPECT_EQ(play()->screen()->balanceAnswers()->collectDialog(), nullptr) << "no dialog comes back";
+    EXPECT_EQ(UserInfo::getInstance().creditBalance, 8000);
+    advance(1);  // the bar's count up
+    EXPECT_EQ(bar->balanceLabel()->text(), "8,000");
 }
 
 }  // namespace
