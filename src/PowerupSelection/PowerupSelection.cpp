@@ -4,6 +4,7 @@
 #include "GameConstants.h"
 #include "GameDisplayHelpers.h"
 #include "InAppPurchaseManager/ProductInformation.h"
+#include "InAppPurchaseManager/PurchasePowerupScreen.h"
 #include "InAppPurchaseManager/StoreScreenDelegate.h"
 #include "PowerupSelection/PowerupImage.h"
 #include "PowerupSelection/PowerupSelectionItem.h"
@@ -11,6 +12,9 @@
 #include "common/GameServices.h"
 #include "common/QuillmoorEvent.h"
 #include "common/QuillmoorEventDispatcher.h"
+#include "dialogs/DialogPurchaseComplete.h"
+#include "dialogs/DialogPurchaseInitiated.h"
+#include "engine/animation/BoundCallback.h"
 #include "engine/animation/Juggler.h"
 #include "engine/controls/Button.h"
 #include "engine/display/Image.h"
@@ -174,10 +178,14 @@ void PowerupSelection::closeSelection() {
 }
 
 void PowerupSelection::powerupAddButtonTouched(const std::string& powerupType) {
-    if (closing_) {
+    if (closing_ || store_ || isFinished()) {
         return;
     }
-    (void)powerupType;
+    store_ = PurchasePowerupScreen::create(powerupType);
+    store_->setDelegate(storeAnswers_);
+    // The dialog base destroys the store at the end of its slide; this only lets go of it.
+    store_->onCloseComplete = engine::boundTo(alive_.token(), [this] { store_.reset(); });
+    openInside(store_);
 }
 
 void PowerupSelection::openInside(const std::shared_ptr<ModalDialog>& dialog) {
@@ -186,9 +194,25 @@ void PowerupSelection::openInside(const std::shared_ptr<ModalDialog>& dialog) {
     addChild(dialog);
 }
 
+// Nothing follows an initiated payment's notice: the stock arrives with a later reply.
 void PowerupSelection::purchaseCompleted(const ProductInformation& product, bool initiated) {
-    (void)product;
-    (void)initiated;
+    store_.reset();  // it closes itself right after this answer, without onCloseComplete
+    if (isFinished()) {
+        return;
+    }
+    if (initiated) {
+        purchaseResult_ = DialogPurchaseInitiated::create(product.productType, product.itemAmount);
+        purchaseResult_->onCloseComplete =
+            engine::boundTo(alive_.token(), [this] { purchaseResult_.reset(); });
+    } else {
+        purchaseResult_ = DialogPurchaseComplete::create(product.productType, product.itemAmount);
+        purchaseResult_->onCloseComplete =
+            engine::boundTo(alive_.token(), [this, type = product.productType] {
+                purchaseResult_.reset();
+                popPurchasedItem(type);
+            });
+    }
+    openInside(purchaseResult_);
 }
 
 void PowerupSelection::popPurchasedItem(const std::string& powerupType) {
@@ -215,6 +239,8 @@ void PowerupSelection::destroy() {
     closeTapped_.cancel();
     owner_ = {};
     storeAnswers_.reset();
+    store_.reset();  // the two go with the content, destroyed by the base
+    purchaseResult_.reset();
     auto& juggler = GameServices::juggler();
     if (flyingBadge_) {
         juggler.removeTweens(flyingBadge_);

@@ -13,7 +13,9 @@ namespace engine {
 class Button;
 class TextField;
 }  // namespace engine
+class DialogPurchaseResult;
 class PowerupSelectionItem;
+class PurchasePowerupScreen;
 struct ProductInformation;
 struct StoreScreenDelegate;
 
@@ -48,8 +50,10 @@ public:
     static std::shared_ptr<PowerupSelection> create(Owner owner);
 
     void powerupSelected(const std::string& powerupType);
+    // The store for a kind without stock, over the whole screen, inside this dialog.
     void powerupAddButtonTouched(const std::string& powerupType);
-    // The store screen opened here reports a purchase.
+    // The store screen opened here reports a purchase: its result shows inside this dialog, and
+    // once "Success" has closed, the bought item pops and every item shows the new stocks.
     void purchaseCompleted(const ProductInformation& product, bool initiated = false);
     std::shared_ptr<PowerupSelectionItem> selectionItemFromProductType(const std::string& powerupType) const;
 
@@ -57,6 +61,9 @@ public:
     const std::array<std::shared_ptr<PowerupSelectionItem>, 4>& items() const { return items_; }
     const std::shared_ptr<engine::Button>& closeButton() const { return close_; }
     const std::shared_ptr<engine::Sprite>& flyingBadge() const { return flyingBadge_; }
+    // Null while none is open here.
+    const std::shared_ptr<PurchasePowerupScreen>& store() const { return store_; }
+    const std::shared_ptr<DialogPurchaseResult>& purchaseResult() const { return purchaseResult_; }
 
     void destroy() override;
 
@@ -77,6 +84,8 @@ private:
     std::shared_ptr<engine::TextField> title_;
     std::shared_ptr<engine::Button> close_;
     std::shared_ptr<engine::Sprite> flyingBadge_;
+    std::shared_ptr<PurchasePowerupScreen> store_;
+    std::shared_ptr<DialogPurchaseResult> purchaseResult_;
     std::shared_ptr<StoreScreenDelegate> storeAnswers_;
     engine::Subscription closeTapped_;
     engine::Lifetime alive_;
