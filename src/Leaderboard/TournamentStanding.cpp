@@ -25,7 +25,33 @@ double climbed(std::int64_t top, std::int64_t rank, std::int64_t bottom) {
     return std::clamp((static_cast<double>(top) - static_cast<double>(rank)) / span, 0.0, 1.0);
 }
 
+// ceil(100 × part / whole) for 0 <= part <= whole, whole > 0.
+int percentUp(std::int64_t part, std::int64_t whole) {
+    return static_cast<int>((part * 100 + whole - 1) / whole);
+}
+
+// Ranks and field sizes come from the server; beyond this they are nonsense, and the products
+// above stay inside 64 bits.
+constexpr std::int64_t kLargestField = std::numeric_limits<std::int64_t>::max() / 200;
+
 }  // namespace
+
+int TournamentStanding::topShare(std::int64_t rank, std::int64_t usersPlayed) {
+    if (usersPlayed <= 0) {
+        return 0;
+    }
+    const std::int64_t field = std::min(usersPlayed, kLargestField);
+    return percentUp(std::clamp<std::int64_t>(rank, 0, field), field);
+}
+
+int TournamentStanding::bottomShare(std::int64_t rank, std::int64_t usersPlayed) {
+    if (usersPlayed <= 0) {
+        return 0;
+    }
+    const std::int64_t field = std::min(usersPlayed, kLargestField);
+    const std::int64_t place = std::clamp<std::int64_t>(rank, 1, field);
+    return percentUp(field - place + 1, field);
+}
 
 TournamentStanding::RankCounts TournamentStanding::rankCountsFrom(
     const std::array<nlohmann::json, 4>& tierSizes) {

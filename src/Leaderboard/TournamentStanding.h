@@ -24,6 +24,13 @@ public:
     // Places to climb into the next better tier; 0 in tier 1.
     static std::int64_t spotsToNextTier(const RankCounts& counts, std::int64_t rank);
     static NextTier nextTierFor(const RankCounts& counts, std::int64_t rank, std::int64_t entryCount);
+    // The share of the field at or above a finished rank, in whole percent rounded up: 7 of 100
+    // is 7, 1 of 3 is 34. Counted in integers so a share that is a whole number never creeps up
+    // by a rounding error. 0 without players; never outside 0 to 100.
+    static int topShare(std::int64_t rank, std::int64_t usersPlayed);
+    // The share of the field at or below it, the same way: last place is the bottom 1%, 51 of 100
+    // the bottom 50%. A rank past the field counts as last place.
+    static int bottomShare(std::int64_t rank, std::int64_t usersPlayed);
     // Seconds left cut toward zero, kept inside 64 bits whatever the real number (NaN reads as 0).
     static std::int64_t wholeSeconds(double seconds);
 };

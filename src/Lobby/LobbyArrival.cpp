@@ -59,11 +59,11 @@ ArrivalChecks::Steps LobbyArrival::checkSteps() {
         .showDailyBonus = [this](const DailyBonusInfo& offer) { showDailyBonus(offer); },
         .showTournamentResults =
             [this](const TournamentResultInfo&) {
-                queuePlaceholder("The tournament results", kTournamentPriority);
+                calls_.showTournamentResults ? calls_.showTournamentResults() : void();
             },
         .showTourneyOver =
-            [this](const TournamentResultInfo&) {
-                queuePlaceholder("The tournament conclusion", kTournamentPriority);
+            [this](const TournamentResultInfo& result) {
+                calls_.showTourneyOver ? calls_.showTourneyOver(result) : void();
             },
         .showSaleBundle = [this](bool asScreen) { showSaleBundle(asScreen); },
         .showBonus = [this] { showBonus(); },

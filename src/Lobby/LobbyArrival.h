@@ -54,6 +54,10 @@ public:
         // Where the heads-up display's left column (meter, bar, "Wins") ends; the bonus chest
         // stands right of it.
         std::function<float()> leftColumnRight;
+        // The results list, for a prize still to collect.
+        std::function<void()> showTournamentResults;
+        // A finished tournament without a prize, when no prize waits.
+        std::function<void(const TournamentResultInfo&)> showTourneyOver;
         // The balance bar the daily bonus flies its coins into.
         std::function<std::shared_ptr<BalanceManager>()> balanceBar;
     };

@@ -14,6 +14,7 @@
 #include "dialogs/DialogLogIn.h"
 #include "dialogs/DialogNameEntry.h"
 #include "dialogs/StepForwardPreview.h"
+#include "dialogs/TournamentDialogsPreview.h"
 #include "minigames/MinigamePreview.h"
 #include "quests/QuestsPreview.h"
 #include "widgets/FBConnectingIndicator.h"
@@ -23,7 +24,8 @@ bool DialogPreview::knows(const std::string& name) {
            name == "login" || name == "name-entry" || name == "hud" || name == "reels" ||
            QuestsPreview::knows(name) || LeaderboardPreview::knows(name) || MinigamePreview::knows(name) ||
            CollectCreditsPreview::knows(name) || StepForwardPreview::knows(name) ||
-           StorePreview::knows(name) || PowerupPreview::knows(name) || BundlePreview::knows(name);
+           StorePreview::knows(name) || PowerupPreview::knows(name) || BundlePreview::knows(name) ||
+           TournamentDialogsPreview::knows(name);
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -55,6 +57,8 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(PowerupPreview::create(name));
     } else if (BundlePreview::knows(name)) {
         game.addItemToModalLayer(BundlePreview::create(name));
+    } else if (TournamentDialogsPreview::knows(name)) {
+        game.addItemToModalLayer(TournamentDialogsPreview::create(name));
     } else if (LeaderboardPreview::knows(name)) {
         game.addItemToModalLayer(LeaderboardPreview::create(name));
     } else if (QuestsPreview::knows(name)) {

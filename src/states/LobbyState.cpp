@@ -13,6 +13,7 @@
 #include "Lobby/LobbyArrival.h"
 #include "Lobby/LobbyHeadsUp.h"
 #include "Lobby/LobbySky.h"
+#include "Lobby/LobbyTournaments.h"
 #include "Lobby/MachineHandOff.h"
 #include "Lobby/MachinePictureDownload.h"
 #include "SlotMachine/BalanceManager.h"
@@ -29,6 +30,7 @@
 #include "dialogs/DialogNameEntry.h"
 #include "dialogs/DialogOutOfDate.h"
 #include "dialogs/DialogPurchaseBundleComplete.h"
+#include "dialogs/ModalDialog.h"
 #include "dialogs/TimedDialog.h"
 #include "engine/animation/BoundCallback.h"
 #include "engine/display/DisplayObjectContainer.h"
@@ -127,7 +129,7 @@ void LobbyState::initialLoad() {
     headsUp_ = std::make_unique<LobbyHeadsUp>(
         *this,
         LobbyHeadsUp::Taps{
-            .wins = engine::boundTo(owner, [this] { showPlaceholder("The tournament results"); }),
+            .wins = engine::boundTo(owner, [this] { tournaments_ ? tournaments_->winsTapped() : void(); }),
             .facebookLogin = engine::boundTo(owner, [this] { facebookLoginTouched(); }),
             .admin = engine::boundTo(owner, [this] { enterAdmin(); }),
             .mailbox = engine::boundTo(owner, [this] { showPlaceholder("The gift center"); })},
@@ -146,7 +148,13 @@ void LobbyState::initialLoad() {
                         bundle, headsUp_ ? headsUp_->balanceManager() : nullptr));
                 },
             .leftColumnRight = [this] { return headsUp_ ? headsUp_->leftColumnRight() : 0.0f; },
+            .showTournamentResults = [this] { tournaments_->showTournamentResults(); },
+            .showTourneyOver =
+                [this](const TournamentResultInfo& result) { tournaments_->ShowTourneyOver(result); },
             .balanceBar = [this] { return headsUp_ ? headsUp_->balanceManager() : nullptr; }});
+    tournaments_ = std::make_unique<LobbyTournaments>(LobbyTournaments::LobbyCalls{
+        .touchLocked = [this] { return isTouchLocked(); },
+        .queue = [this](const std::shared_ptr<ModalDialog>& dialog) { arrival_->queue(dialog); }});
     if (!dialogLoading_) {
         dialogLoading_ = DialogLoading::create(false);
     }
@@ -177,7 +185,7 @@ void LobbyState::onLoadLobbyComplete(const LobbyResult& lobby) {
     engine::Log::debug(kLogPrefix, "lobby loaded: " + std::to_string(lobby.floors.size()) +
                                        " floors, at wall time " + std::to_string(wallMs) + " ms");
     floors_ = lobby.floors;
-    tournamentResults_ = lobby.tournamentResults;
+    tournaments_->setResults(lobby.tournamentResults);
     recordTopFloor(UserInfo::getInstance().topFloorReached() == 0);
     imagesToDownload_ = MachinePictureDownload::missingPictures(floors_);
     headsUp_->showPlayerProgress();
@@ -368,7 +376,7 @@ void LobbyState::onTouchLockedChanged() {
     }
     completeHeadsUpForNewPlayer();
     if (arrival_) {
-        arrival_->evalUserWants(dailyBonusInfo_, tournamentResults_);
+        arrival_->evalUserWants(dailyBonusInfo_, tournaments_->currentResults());
     }
 }
 
@@ -468,6 +476,7 @@ void LobbyState::clearLayers() {
         towerMap_.reset();
     }
     sky_.reset();
+    tournaments_.reset();
     arrival_.reset();
     headsUp_.reset();
     if (towerLayer_) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "DailyBonusInfo.h"
-#include "Leaderboard/TournamentResultInfo.h"
 #include "Tower/FloorInfo.h"
 #include "common/EventSubscription.h"
 #include "dialogs/CollectDialogHolder.h"
@@ -21,6 +20,7 @@ class Game;
 class LobbyArrival;
 class LobbyHeadsUp;
 class LobbySky;
+class LobbyTournaments;
 class MachinePictureDownload;
 class MapState;
 class StoreScreenHost;
@@ -75,7 +75,7 @@ public:
     const std::shared_ptr<engine::Sprite>& nameEntryDialog() const { return nameEntryDialog_; }
 
     const std::vector<FloorInfo>& floors() const { return floors_; }
-    const std::vector<TournamentResultInfo>& tournamentResults() const { return tournamentResults_; }
+    const LobbyTournaments* tournaments() const { return tournaments_.get(); }
     const LobbyHeadsUp* headsUp() const { return headsUp_.get(); }
     const LobbySky* sky() const { return sky_.get(); }
     const LobbyArrival* arrival() const { return arrival_.get(); }
@@ -127,13 +127,13 @@ private:
     std::unique_ptr<LobbyHeadsUp> headsUp_;
     std::unique_ptr<LobbySky> sky_;
     std::unique_ptr<LobbyArrival> arrival_;
+    std::unique_ptr<LobbyTournaments> tournaments_;
     std::shared_ptr<MapState> towerMap_;
     // What the map and the balance bar call back; they hold these weakly, so once the lobby is
     // gone nothing reaches it.
     std::shared_ptr<MapStateDelegate> mapAnswers_;
     std::shared_ptr<BalanceManagerDelegate> balanceAnswers_;
     std::vector<FloorInfo> floors_;
-    std::vector<TournamentResultInfo> tournamentResults_;
     std::optional<DailyBonusInfo> dailyBonusInfo_;
     std::vector<std::string> imagesToDownload_;
     std::unique_ptr<MachinePictureDownload> downloader_;

@@ -13,6 +13,7 @@
 #include "Tower/MapState.h"
 #include "dialogs/DialogDailyCredits.h"
 #include "dialogs/DialogPurchaseBundleComplete.h"
+#include "dialogs/DialogTournamentResults.h"
 #include "engine/storage/FileSystem.h"
 #include "minigames/BonusWheel/BonusWheel.h"
 #include "payments/PaymentControllerFactory.h"
@@ -81,7 +82,9 @@ TEST_F(LobbyArrivalTest, TheFirstUnlockShowsTheBonusChestAndTakesThePrizeResultT
     EXPECT_EQ(chest->parent(), lobby().headsUp()->contentLayerRight().get());
     EXPECT_GE(chest->x(), LobbyArrival::kBonusChestX);
     EXPECT_FLOAT_EQ(chest->scaleX(), 1.0f);
-    EXPECT_TRUE(arrival().dialogQueue().waiting().empty()) << "the stand-in results closed at once";
+    EXPECT_TRUE(std::dynamic_pointer_cast<DialogTournamentResults>(arrival().dialogQueue().onScreen()))
+        << "the prize result opens the results list, and only that";
+    EXPECT_EQ(arrival().dialogQueue().waiting().size(), 1u);
 }
 
 TEST_F(LobbyArrivalTest, ABonusChestTappedWhileTheTowerIsLockedStaysUntilItCanBeCollected) {

@@ -91,4 +91,28 @@ TEST(CountdownText, DaysHoursMinutesAndSeconds) {
     }
 }
 
+// Shares of the field in whole percent, rounded up. Several of these came out one too high when
+// the share was worked out in reals (7 / 100 × 100 is 7.000000000000001).
+TEST(TournamentStanding, SharesOfTheFieldAreWholePercentsRoundedUp) {
+    struct Case {
+        std::int64_t rank;
+        std::int64_t users;
+        int top;
+        int bottom;
+    };
+    const std::vector<Case> cases = {
+        {30, 100, 30, 71}, {50, 100, 50, 51},  {51, 100, 51, 50},  {100, 100, 100, 1}, {1, 3, 34, 100},
+        {3, 250, 2, 100},  {250, 250, 100, 1}, {7, 100, 7, 94},    {14, 100, 14, 87},  {28, 100, 28, 73},
+        {55, 100, 55, 46}, {56, 100, 56, 45},  {35, 250, 14, 87},  {11, 20, 55, 50},   {1, 1, 100, 100},
+        {5, 0, 0, 0},      {0, 0, 0, 0},       {130, 100, 100, 1}, {-4, 100, 0, 100},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TournamentStanding::topShare(c.rank, c.users), c.top) << c.rank << " of " << c.users;
+        EXPECT_EQ(TournamentStanding::bottomShare(c.rank, c.users), c.bottom) << c.rank << " of " << c.users;
+    }
+    const auto huge = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(TournamentStanding::topShare(huge, huge), 100) << "no overflow on a hostile field";
+    EXPECT_EQ(TournamentStanding::bottomShare(1, huge), 100);
+}
+
 }  // namespace

@@ -1,0 +1,85 @@
+#include "dialogs/TournamentDialogsPreview.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "GameDisplayHelpers.h"
+#include "Leaderboard/TournamentResultInfo.h"
+#include "UserInfo.h"
+#include "dialogs/DialogTournamentConclusion.h"
+#include "dialogs/DialogTournamentResults.h"
+#include "engine/display/Quad.h"
+#include "engine/events/Event.h"
+
+namespace {
+
+constexpr std::uint32_t kBackdrop = 0x2E5A8C;
+
+TournamentResultInfo madeUpResult(int tier, int rank, int users) {
+    TournamentResultInfo result;
+    result.tournamentId = 7;
+    result.machineId = 1;
+    result.tier = tier;
+    result.rank = rank;
+    result.usersPlayed = users;
+    return result;
+}
+
+std::vector<std::shared_ptr<TournamentResultInfo>> madeUpResults() {
+    struct Row {
+        int tier;
+        std::int64_t reward;
+        bool claimed;
+        int secondsSinceEnd;
+    };
+    std::vector<std::shared_ptr<TournamentResultInfo>> results;
+    for (const Row& row :
+         {Row{2, 12500, false, 600}, Row{1, 250000, true, 7300}, Row{0, 0, true, 90000},
+          Row{4, 1500, true, 200000}, Row{0, 0, true, 400000}, Row{3, 5000, false, 500000}}) {
+        auto result = std::make_shared<TournamentResultInfo>(madeUpResult(row.tier, 3, 250));
+        result->rewardAmount = row.reward;
+        result->claimed = row.claimed;
+        result->secondsSinceEnd = row.secondsSinceEnd;
+        results.push_back(result);
+    }
+    return results;
+}
+
+}  // namespace
+
+TournamentDialogsPreview::TournamentDialogsPreview(std::string name) : name_(std::move(name)) {
+    const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
+    addChild(engine::Quad::create(screen.width, screen.height, kBackdrop));
+}
+
+bool TournamentDialogsPreview::knows(const std::string& name) {
+    return name == "tournament-conclusion" || name == "tournament-results";
+}
+
+std::shared_ptr<TournamentDialogsPreview> TournamentDialogsPreview::create(const std::string& name) {
+    auto preview = std::make_shared<TournamentDialogsPreview>(name);
+    preview->shown_ =
+        preview->addEventListener(engine::Event::ADDED_TO_STAGE, [raw = preview.get()](engine::Event&) {
+            raw->shown_.cancel();
+            raw->build();
+        });
+    return preview;
+}
+
+void TournamentDialogsPreview::build() {
+    if (name_ == "tournament-results") {
+        auto& user = UserInfo::getInstance();
+        user.tier1MedalCount = 1;
+        user.tier2MedalCount = 4;
+        user.tier4MedalCount = 12;
+        addChild(DialogTournamentResults::create(madeUpResults()));
+        return;
+    }
+    addChild(DialogTournamentConclusion::create(madeUpResult(0, 1204, 5000)));
+}
+
+void TournamentDialogsPreview::destroy() {
+    alive_.invalidate();
+    shown_.cancel();
+    engine::Sprite::destroy();
+}
