@@ -83,6 +83,19 @@ std::int64_t DevServer::storedBalance(const Account& account) const {
     return reply["credit_balance"].get<std::int64_t>();
 }
 
+std::int64_t DevServer::storedPowerups(const Account& account, int multiplierId) const {
+    const auto reply = call("RELOAD_BALANCES", account, {});
+    if (!reply.is_object() || !reply.contains("multipliers")) {
+        throw std::runtime_error("RELOAD_BALANCES was refused: " + reply.dump());
+    }
+    for (const auto& stock : reply["multipliers"]) {
+        if (stock.value("multiplier_id", 0) == multiplierId) {
+            return stock.value("amount", std::int64_t{0});
+        }
+    }
+    return 0;
+}
+
 void DevServer::control(const std::string& route,
                         const std::vector<std::pair<std::string, std::string>>& fields) const {
     httplib::Client client("127.0.0.1", std::stoi(port_));

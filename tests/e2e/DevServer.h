@@ -28,6 +28,8 @@ public:
     Account createGuest(const std::string& name) const;
     // The balance the server holds for the account ("RELOAD_BALANCES"); throws when refused.
     std::int64_t storedBalance(const Account& account) const;
+    // The account's stock of one powerup kind (server id 1 to 4), read the same way.
+    std::int64_t storedPowerups(const Account& account, int multiplierId) const;
     // A form POST to a control route (next-spin, fault, ...); throws when refused.
     void control(const std::string& route,
                  const std::vector<std::pair<std::string, std::string>>& fields) const;

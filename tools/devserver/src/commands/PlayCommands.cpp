@@ -4,6 +4,7 @@
 #include "protocol/ApiError.h"
 
 #include <algorithm>
+#include <iostream>
 #include <utility>
 
 namespace devserver {
@@ -125,6 +126,9 @@ nlohmann::json PlayCommands::pullHandle(const CommandRequest& request, const Pla
     if (multiplierId > 0 && context_.players.powerups(player.id, multiplierId) < 1) {
         throw ApiError(ErrorCode::InsufficientPowerups, "no powerup of that kind left");
     }
+    // What a spin asked for, so a run can be checked from the server's side.
+    std::cerr << "[PlayCommands] PULL_HANDLE machine " << machine.id << " multiplier_id " << multiplierId
+              << std::endl;
     const Tournament tournament = sessionTournament(player, machine);
     const std::int64_t totalBet = lines * bet;
     if (player.credits < totalBet) {
