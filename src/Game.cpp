@@ -110,6 +110,7 @@ void Game::init() {
     engine::Log::debug("Game", "CURRENT APP_STORE: " + store);
     PaymentControllerFactory::GetPaymentController();
     FacebookHelper::initSocialExtension();
+    FacebookHelper::installMailbox();
 
     engine::AdNetwork& ads = *ads_;
     engine::Analytics& analytics = *analytics_;

@@ -24,7 +24,7 @@ std::unique_ptr<UserInfo>& instanceSlot() {
     return instance;
 }
 
-UserInfo::SocialMailbox& mailboxOverride() {
+UserInfo::SocialMailbox& installedMailbox() {
     static UserInfo::SocialMailbox mailbox;
     return mailbox;
 }
@@ -66,18 +66,11 @@ void UserInfo::resetForTests() {
 }
 
 void UserInfo::setSocialMailbox(SocialMailbox mailbox) {
-    mailboxOverride() = std::move(mailbox);
+    installedMailbox() = std::move(mailbox);
 }
 
 UserInfo::SocialMailbox UserInfo::mailbox() const {
-    auto mailbox = mailboxOverride();
-    if (!mailbox.loadFbAppRequests) {
-        mailbox.loadFbAppRequests = &FacebookHelper::loadFbAppRequests;
-    }
-    if (!mailbox.notificationClear) {
-        mailbox.notificationClear = &FacebookHelper::notificationClear;
-    }
-    return mailbox;
+    return installedMailbox();
 }
 
 void UserInfo::writeFirstRunValues(StoredAccount account) {
@@ -278,19 +271,19 @@ void UserInfo::setFacebookFriends(std::vector<Friend> friends) {
 void UserInfo::loadMailboxNotifications() {
     const bool hadRequests = !mailboxNotifications_.empty();
     mailboxNotifications_.clear();
-    if (facebookEnabled()) {
-        mailbox().loadFbAppRequests(
-            engine::boundTo(
-                lifetime_.token(),
-                [this, hadRequests](std::vector<std::shared_ptr<QuillmoorFBAppRequestData>> requests) {
-                    takeMailboxResult(std::move(requests), hadRequests);
-                }),
-            // A failed poll leaves the list as it is (empty, unless a later poll filled it).
-            engine::boundTo(lifetime_.token(), [this, hadRequests](const DatabaseError&) {
-                if (hadRequests && mailboxNotifications_.empty()) {
-                    announce(QuillmoorEvent::MAILBOX_NOTIFICATIONS_CHANGED);
-                }
-            }));
+    const auto load = mailbox().loadFbAppRequests;
+    if (facebookEnabled() && load) {
+        load(engine::boundTo(
+                 lifetime_.token(),
+                 [this, hadRequests](std::vector<std::shared_ptr<QuillmoorFBAppRequestData>> requests) {
+                     takeMailboxResult(std::move(requests), hadRequests);
+                 }),
+             // A failed poll leaves the list as it is (empty, unless a later poll filled it).
+             engine::boundTo(lifetime_.token(), [this, hadRequests](const DatabaseError&) {
+                 if (hadRequests && mailboxNotifications_.empty()) {
+                     announce(QuillmoorEvent::MAILBOX_NOTIFICATIONS_CHANGED);
+                 }
+             }));
     } else if (hadRequests) {
         announce(QuillmoorEvent::MAILBOX_NOTIFICATIONS_CHANGED);
     }
@@ -317,8 +310,9 @@ void UserInfo::removeNotification(const std::shared_ptr<QuillmoorFBAppRequestDat
         mailboxNotifications_.erase(found);
     }
     announce(QuillmoorEvent::MAILBOX_NOTIFICATIONS_CHANGED);
-    if (request) {
-        mailbox().notificationClear(request->requestId);
+    const auto clear = mailbox().notificationClear;
+    if (request && clear) {
+        clear(request->requestId);
     }
 }
 

@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "DatabaseError.h"
 #include "Friend.h"
 #include "PurchaseBundle/BundleInfo.h"
 #include "QuillmoorFBAppRequestData.h"
 #include "engine/animation/DelayedCall.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Lifetime.h"
-#include "social/FacebookHelper.h"
 
 // The one in-memory model of the player, shared by every screen. Identity, settings, the active
 // powerup and the highest delivered floor mirror keys of the local store and are loaded from it
@@ -32,10 +32,15 @@ class UserInfo {
 public:
     static constexpr double MAILBOX_POLL_SECONDS = 600.0;
 
-    // Where the mailbox poll reads the player's gift requests and deletes a handled one. The
-    // social network's helper unless a test puts its own in place.
+    // Where the mailbox poll reads the player's gift requests and deletes a handled one: the
+    // social network's helper, which the start-up puts in place (the test world too, unless a
+    // test puts its own); without one nothing is read or deleted.
     struct SocialMailbox {
-        std::function<void(FacebookHelper::RequestsHandler, FacebookHelper::ErrorHandler)> loadFbAppRequests;
+        using RequestsHandler =
+            std::function<void(std::vector<std::shared_ptr<QuillmoorFBAppRequestData>> requests)>;
+        using ErrorHandler = std::function<void(const DatabaseError& error)>;
+
+        std::function<void(RequestsHandler, ErrorHandler)> loadFbAppRequests;
         std::function<void(const std::string& requestId)> notificationClear;
     };
 

@@ -79,6 +79,12 @@ HttpRequestId CurlHttpClient::post(const std::string& url, const FormFields& fie
                  std::move(onReply), std::move(onError), {});
 }
 
+HttpRequestId CurlHttpClient::postFormBody(const std::string& url, std::string body, OwnerToken owner,
+                                           BodyHandler onReply, ErrorHandler onError) {
+    return start(CurlTransferQueue::Method::Post, url, std::move(body), std::move(owner), std::move(onReply),
+                 std::move(onError), {});
+}
+
 HttpRequestId CurlHttpClient::get(const std::string& url, OwnerToken owner, BodyHandler onReply,
                                   ErrorHandler onError, ProgressHandler onProgress) {
     return start(CurlTransferQueue::Method::Get, url, {}, std::move(owner), std::move(onReply),

@@ -31,6 +31,8 @@ public:
 
     HttpRequestId post(const std::string& url, const FormFields& fields, OwnerToken owner,
                        BodyHandler onReply, ErrorHandler onError) override;
+    HttpRequestId postFormBody(const std::string& url, std::string body, OwnerToken owner,
+                               BodyHandler onReply, ErrorHandler onError) override;
     HttpRequestId get(const std::string& url, OwnerToken owner, BodyHandler onReply, ErrorHandler onError,
                       ProgressHandler onProgress = {}) override;
     HttpRequestId del(const std::string& url, OwnerToken owner, BodyHandler onReply,

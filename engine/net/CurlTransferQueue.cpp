@@ -199,7 +199,8 @@ void CurlTransferQueue::collectFinished() {
                 outcome.body = std::move(transfer->body);
             } else {
                 outcome.error = {static_cast<int>(status),
-                                 "the server answered HTTP " + std::to_string(status)};
+                                 "the server answered HTTP " + std::to_string(status),
+                                 std::move(transfer->body)};
             }
         }
         const HttpRequestId id = transfer->job.id;

@@ -35,25 +35,33 @@ FakeHttpClient::~FakeHttpClient() = default;
 
 HttpRequestId FakeHttpClient::post(const std::string& url, const FormFields& fields, OwnerToken owner,
                                    BodyHandler onReply, ErrorHandler onError) {
-    return record(Method::Post, url, fields, std::move(owner), {std::move(onReply), std::move(onError), {}});
+    return record({.method = Method::Post, .url = url, .fields = fields, .owner = std::move(owner)},
+                  {std::move(onReply), std::move(onError), {}});
+}
+
+HttpRequestId FakeHttpClient::postFormBody(const std::string& url, std::string body, OwnerToken owner,
+                                           BodyHandler onReply, ErrorHandler onError) {
+    return record({.method = Method::Post, .url = url, .body = std::move(body), .owner = std::move(owner)},
+                  {std::move(onReply), std::move(onError), {}});
 }
 
 HttpRequestId FakeHttpClient::get(const std::string& url, OwnerToken owner, BodyHandler onReply,
                                   ErrorHandler onError, ProgressHandler onProgress) {
-    return record(Method::Get, url, {}, std::move(owner),
+    return record({.method = Method::Get, .url = url, .owner = std::move(owner)},
                   {std::move(onReply), std::move(onError), std::move(onProgress)});
 }
 
 HttpRequestId FakeHttpClient::del(const std::string& url, OwnerToken owner, BodyHandler onReply,
                                   ErrorHandler onError) {
-    return record(Method::Delete, url, {}, std::move(owner), {std::move(onReply), std::move(onError), {}});
+    return record({.method = Method::Delete, .url = url, .owner = std::move(owner)},
+                  {std::move(onReply), std::move(onError), {}});
 }
 
-HttpRequestId FakeHttpClient::record(Method method, const std::string& url, FormFields fields,
-                                     OwnerToken owner, Handlers handlers) {
+HttpRequestId FakeHttpClient::record(Request request, Handlers handlers) {
     const HttpRequestId id = requests_.size() + 1;
-    requests_.push_back({id, method, url, std::move(fields), owner});
-    shared_->live[id] = {std::move(handlers), std::move(owner)};
+    request.id = id;
+    shared_->live[id] = {std::move(handlers), request.owner};
+    requests_.push_back(std::move(request));
     return id;
 }
 

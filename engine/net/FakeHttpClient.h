@@ -28,9 +28,10 @@ public:
     struct Request {
         HttpRequestId id = 0;
         Method method = Method::Get;
-        std::string url;
-        FormFields fields;  // post only
-        OwnerToken owner;
+        std::string url = {};
+        FormFields fields = {};  // post only
+        std::string body = {};   // postFormBody only, as the caller wrote it
+        OwnerToken owner = {};
         bool cancelled = false;
         bool answered = false;  // respond() or fail() was called for it
 
@@ -47,6 +48,8 @@ public:
 
     HttpRequestId post(const std::string& url, const FormFields& fields, OwnerToken owner,
                        BodyHandler onReply, ErrorHandler onError) override;
+    HttpRequestId postFormBody(const std::string& url, std::string body, OwnerToken owner,
+                               BodyHandler onReply, ErrorHandler onError) override;
     HttpRequestId get(const std::string& url, OwnerToken owner, BodyHandler onReply, ErrorHandler onError,
                       ProgressHandler onProgress = {}) override;
     HttpRequestId del(const std::string& url, OwnerToken owner, BodyHandler onReply,
@@ -83,8 +86,7 @@ private:
     };
     struct Shared;
 
-    HttpRequestId record(Method method, const std::string& url, FormFields fields, OwnerToken owner,
-                         Handlers handlers);
+    HttpRequestId record(Request request, Handlers handlers);
     Request* findPending(HttpRequestId id);
     std::optional<HttpRequestId> firstPendingMatching(std::string_view urlPart) const;
     void deliver(HttpRequestId id, std::function<void(const Handlers&)> call, bool final);

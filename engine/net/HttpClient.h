@@ -11,10 +11,12 @@
 namespace engine {
 
 // Why a request produced no usable reply: the connection failed, timed out, or the server
-// answered with a non-2xx status (`status` holds it then, 0 otherwise).
+// answered with a non-2xx status (`status` holds it then, 0 otherwise, and `body` what the
+// server said with it, which some services use to tell one refusal from another).
 struct HttpError {
     int status = 0;
     std::string message;
+    std::string body = {};
 };
 
 struct HttpProgress {
@@ -38,6 +40,10 @@ public:
     // POSTs the fields as a URL-encoded UTF-8 form.
     virtual HttpRequestId post(const std::string& url, const FormFields& fields, OwnerToken owner,
                                BodyHandler onReply, ErrorHandler onError) = 0;
+    // POSTs a body the caller has already written in the form's shape, byte for byte, with the
+    // form's content type (for services that read their fields unencoded).
+    virtual HttpRequestId postFormBody(const std::string& url, std::string body, OwnerToken owner,
+                                       BodyHandler onReply, ErrorHandler onError) = 0;
     virtual HttpRequestId get(const std::string& url, OwnerToken owner, BodyHandler onReply,
                               ErrorHandler onError, ProgressHandler onProgress = {}) = 0;
     virtual HttpRequestId del(const std::string& url, OwnerToken owner, BodyHandler onReply,

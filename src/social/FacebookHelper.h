@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,12 @@ public:
 
     static constexpr const char* READ_PERMISSIONS = "public_profile,user_friends";
     static constexpr const char* USER_FRIENDS = "user_friends";
+    static constexpr const char* REQUEST_TITLE = "Vantorra";
+    static constexpr const char* SEND_BACK_MESSAGE =
+        "Here's the credits you asked for. Can you send some back?";
+    static constexpr std::size_t RECIPIENTS_PER_DIALOG = 50;
+    // Token refreshes (each followed by one more try) that one request's deletion may cost.
+    static constexpr int DELETION_RETRIES = 2;
 
     // Creates and initialises the extension once per run; then keeps the token of a log-in the
     // extension already holds and makes sure the one global listener hears every log-in.
@@ -48,9 +55,34 @@ public:
     // token stays until the next log-in replaces it.
     static void invalidateFacebookToken();
 
-    // Calls exactly one of the two handlers, later (never inside this call).
+    // Sends requests of that type to every id, one request dialog of at most 50 recipients at a
+    // time, taken from the front; the next dialog opens when one finishes, and a dialog that is
+    // cancelled or fails ends the run (the ids left get nothing). Each finished dialog is
+    // reported to the game server.
+    static void sendInvitesToSelectedFriends(std::vector<std::string> ids, int requestType);
+    // One request dialog to that user alone, with the send-back message; reported when it
+    // finishes, and nothing more either way. A `to` that is not a user id opens nothing.
+    static void sendRequest(const std::string& to, int requestType);
+    // Tells the game server of a sent request ("FB_CREDIT_REQUEST_SENT"); its answer changes
+    // nothing.
+    static void logRequest(const std::string& requestId, const std::vector<std::string>& recipients,
+                           int requestType);
+    // The message of a request dialog to chosen friends, by type.
+    static std::string requestMessage(int requestType);
+
+    // Reads the player's received requests from the network. Calls exactly one of the two
+    // handlers, later (never inside this call): the records (see AppRequestsReply), or an error
+    // whose id is 1009 when the network refused the token, 101 when it could not be reached or
+    // failed otherwise, 1132 when its reply was not JSON.
     static void loadFbAppRequests(RequestsHandler onComplete, ErrorHandler onError);
+    // Deletes the request on the network and reports nothing. A deletion that fails asks the
+    // game server for a fresh token and tries again, at most DELETION_RETRIES times. An id that
+    // is not a request id is not sent.
     static void notificationClear(const std::string& requestId);
+
+    // Makes this helper the player model's mailbox: its poll reads through loadFbAppRequests and
+    // its removals delete through notificationClear.
+    static void installMailbox();
 
     static void resetForTests();
 };

@@ -20,6 +20,7 @@
 #include "payments/PaymentHelper.h"
 #include "payments/PurchaseResume.h"
 #include "social/FacebookHelper.h"
+#include "social/GraphAccess.h"
 #include "social/QMReview.h"
 
 void resetGameForTests() {
@@ -30,8 +31,9 @@ void resetGameForTests() {
     SoundtrackDefinitions::resetForTests();
     Assets::resetForTests();
     UserInfo::resetForTests();
-    UserInfo::setSocialMailbox({});
     FacebookHelper::resetForTests();
+    FacebookHelper::installMailbox();
+    GraphAccess::resetForTests();
     PaymentHelper::resetForTests();
     // The controller listens to the billing wrapper: it goes first.
     PaymentControllerFactory::resetForTests();

@@ -18,20 +18,64 @@ constexpr std::string_view kLogPrefix = "SocialExtension";
 // The network answers a refused token with this status (and an OAuth error in the body).
 constexpr int kTokenRefusedStatus = 400;
 
-}  // namespace
+template <class Outcome>
+using OutcomeNames = std::array<std::pair<std::string_view, Outcome>, 3>;
 
-std::optional<SocialLogInOutcome> socialLogInOutcomeFromText(std::string_view text) {
-    static constexpr std::array<std::pair<std::string_view, SocialLogInOutcome>, 3> kNames = {{
-        {"logged_in", SocialLogInOutcome::LoggedIn},
-        {"cancelled", SocialLogInOutcome::Cancelled},
-        {"failed", SocialLogInOutcome::Failed},
-    }};
-    for (const auto& [name, outcome] : kNames) {
+template <class Outcome>
+std::optional<Outcome> outcomeNamed(std::string_view text, const OutcomeNames<Outcome>& names) {
+    for (const auto& [name, outcome] : names) {
         if (name == text) {
             return outcome;
         }
     }
     return std::nullopt;
+}
+
+// The setting's outcome, or SettingsError naming the ones it may be.
+template <class Outcome>
+Outcome outcomeSetting(const Settings& settings, const std::string& key, const std::string& fallback,
+                       std::optional<Outcome> (*fromText)(std::string_view), const char* known) {
+    const std::string text = settings.text(key, fallback);
+    const auto outcome = fromText(text);
+    if (!outcome) {
+        throw SettingsError(key + " \"" + text + "\" is none of " + known);
+    }
+    return *outcome;
+}
+
+// An id as the network writes it, a text or a whole number; empty for anything else.
+std::string idText(const nlohmann::json& id) {
+    if (id.is_string()) {
+        return id.get<std::string>();
+    }
+    return id.is_number_integer() ? id.dump() : std::string();
+}
+
+// The finished dialog's report: the request, then its recipients as the network numbers them.
+SocialEvent finishedRequest(const nlohmann::json& reply) {
+    SocialEvent event{.kind = SocialEventKind::DialogFinished,
+                      .fields = {{"request", idText(reply.at("request"))}}};
+    const auto to = reply.find("to");
+    if (to != reply.end() && to->is_array()) {
+        for (std::size_t index = 0; index < to->size(); ++index) {
+            event.fields.emplace_back("to[" + std::to_string(index) + "]", idText((*to)[index]));
+        }
+    }
+    return event;
+}
+
+}  // namespace
+
+std::optional<SocialLogInOutcome> socialLogInOutcomeFromText(std::string_view text) {
+    return outcomeNamed<SocialLogInOutcome>(text, {{{"logged_in", SocialLogInOutcome::LoggedIn},
+                                                    {"cancelled", SocialLogInOutcome::Cancelled},
+                                                    {"failed", SocialLogInOutcome::Failed}}});
+}
+
+std::optional<SocialDialogOutcome> socialDialogOutcomeFromText(std::string_view text) {
+    return outcomeNamed<SocialDialogOutcome>(text, {{{"finished", SocialDialogOutcome::Finished},
+                                                     {"cancelled", SocialDialogOutcome::Cancelled},
+                                                     {"failed", SocialDialogOutcome::Failed}}});
 }
 
 std::shared_ptr<GraphSocialExtension> GraphSocialExtension::fromSettings(
@@ -40,18 +84,19 @@ std::shared_ptr<GraphSocialExtension> GraphSocialExtension::fromSettings(
     if (settings.text("SOCIAL_SERVICE") != "graph") {
         return nullptr;
     }
-    const std::string outcome = settings.text("SOCIAL_LOGIN_OUTCOME", "logged_in");
-    const auto known = socialLogInOutcomeFromText(outcome);
-    if (!known) {
-        throw SettingsError("SOCIAL_LOGIN_OUTCOME \"" + outcome +
-                            "\" is none of logged_in, cancelled, failed");
-    }
+    const auto outcome =
+        outcomeSetting<SocialLogInOutcome>(settings, "SOCIAL_LOGIN_OUTCOME", "logged_in",
+                                           &socialLogInOutcomeFromText, "logged_in, cancelled, failed");
+    const auto requestOutcome =
+        outcomeSetting<SocialDialogOutcome>(settings, "SOCIAL_REQUEST_OUTCOME", "finished",
+                                            &socialDialogOutcomeFromText, "finished, cancelled, failed");
     return std::make_shared<GraphSocialExtension>(Options{.juggler = std::move(juggler),
                                                           .http = &http,
                                                           .credentials = std::move(credentials),
                                                           .graphRoot = settings.text("GRAPH_ROOT"),
                                                           .testUser = settings.text("SOCIAL_TEST_USER"),
-                                                          .outcome = *known});
+                                                          .outcome = outcome,
+                                                          .requestOutcome = requestOutcome});
 }
 
 GraphSocialExtension::GraphSocialExtension(Options options)
@@ -118,6 +163,39 @@ void GraphSocialExtension::refreshPermissions() {
 void GraphSocialExtension::showFeedDialog(const FeedDialogTexts& texts) {
     Log::debug(kLogPrefix, "feed story \"" + texts.name + "\": " + texts.caption);
     deliverLater({.kind = SocialEventKind::DialogFinished});
+}
+
+void GraphSocialExtension::showAppRequestDialog(const AppRequestDialogTexts& texts) {
+    if (options_.requestOutcome == SocialDialogOutcome::Cancelled) {
+        deliverLater({.kind = SocialEventKind::DialogCancelled});
+        return;
+    }
+    if (options_.requestOutcome == SocialDialogOutcome::Failed || !options_.http || !session_.isOpen()) {
+        deliverLater({.kind = SocialEventKind::DialogFailed, .data = "the request could not be sent"});
+        return;
+    }
+    options_.http->post(
+        joinUrl(options_.graphRoot, "dev/apprequests"),
+        {{"access_token", session_.token()},
+         {"to", texts.to},
+         {"data", texts.data},
+         {"title", texts.title},
+         {"message", texts.message}},
+        lifetime_.token(), [this](const std::string& body) { onAppRequestReply(body); },
+        [this](const HttpError& error) {
+            Log::debug(kLogPrefix, "the app request failed: " + error.message);
+            deliver({.kind = SocialEventKind::DialogFailed, .data = error.message});
+        });
+}
+
+void GraphSocialExtension::onAppRequestReply(const std::string& body) {
+    const auto reply = nlohmann::json::parse(body, nullptr, false);
+    if (!reply.is_object() || !reply.contains("request")) {
+        Log::debug(kLogPrefix, "the app request's reply names no request");
+        deliver({.kind = SocialEventKind::DialogFailed, .data = "the reply names no request"});
+        return;
+    }
+    deliver(finishedRequest(reply));
 }
 
 void GraphSocialExtension::graphRequest(const std::string& path) {

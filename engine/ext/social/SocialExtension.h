@@ -19,9 +19,18 @@ struct FeedDialogTexts {
     std::string picture = {};
 };
 
+// What the app-request dialog shows and sends. Its other options (a fourth one left empty, no
+// ids to exclude, the last one switched on) are always the same from the game.
+struct AppRequestDialogTexts {
+    std::string message = {};
+    std::string title = {};
+    std::string data = {};  // a JSON text the recipient reads back with the request
+    std::string to = {};    // the recipients' social ids joined by ","
+};
+
 // The social network's native extension as the game's social helper uses it: the log-in that
-// yields an access token, the granted permissions, the feed dialog, graph requests and the
-// log-out. A device without the extension has none of these (its services hand out no
+// yields an access token, the granted permissions, the feed dialog, the app-request dialog,
+// graph requests and the log-out. A device without the extension has none of these (its services hand out no
 // extension). Every outcome is an event, delivered later on the game thread to the listeners of
 // its kind, never inside the call that caused it.
 class SocialExtension {
@@ -42,6 +51,9 @@ public:
     virtual void refreshPermissions() = 0;
     // Later: dialog finished, failed or cancelled.
     virtual void showFeedDialog(const FeedDialogTexts& texts) = 0;
+    // Later: dialog finished (naming the request and its recipients, see SocialEvent), failed
+    // or cancelled.
+    virtual void showAppRequestDialog(const AppRequestDialogTexts& texts) = 0;
     // `path` is relative to the graph's root ("me/"). Later: raw graph response, graph request
     // failed, or log-in invalidated (the network refused the token).
     virtual void graphRequest(const std::string& path) = 0;

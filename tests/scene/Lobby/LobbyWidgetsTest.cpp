@@ -16,6 +16,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
 #include "engine/text/TextField.h"
+#include "social/FacebookHelper.h"
 #include "support/GameTest.h"
 #include "support/HudPictures.h"
 

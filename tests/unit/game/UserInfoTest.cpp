@@ -45,15 +45,16 @@ private:
 // A mailbox the test answers by hand: each poll waits in `pending` until the test replies.
 struct FakeMailbox {
     struct Poll {
-        FacebookHelper::RequestsHandler onComplete;
-        FacebookHelper::ErrorHandler onError;
+        UserInfo::SocialMailbox::RequestsHandler onComplete;
+        UserInfo::SocialMailbox::ErrorHandler onError;
     };
     std::vector<Poll> pending;
     std::vector<std::string> cleared;
     int polls = 0;
 
     UserInfo::SocialMailbox service() {
-        return {[this](FacebookHelper::RequestsHandler onComplete, FacebookHelper::ErrorHandler onError) {
+        return {[this](UserInfo::SocialMailbox::RequestsHandler onComplete,
+                       UserInfo::SocialMailbox::ErrorHandler onError) {
                     ++polls;
                     pending.push_back({std::move(onComplete), std::move(onError)});
                 },

@@ -148,6 +148,54 @@ TEST(GraphApi, AGiftTravelsAsAnAppRequestAndIsAcceptedOnce) {
     EXPECT_EQ(errorCode(teo.call("ACCEPT_FB_CREDITS_REQUEST", accept)), 1014);  // still known as accepted
 }
 
+TEST(GraphApi, TheRequestDialogStandInLeavesOneRequestPerRecipientForOnlyThemToRead) {
+    RunningServer server;
+    const auto tokenOf = [&](const std::string& user) {
+        const auto login =
+            server.http()->Post("/graph/dev/login", "user=" + user, "application/x-www-form-urlencoded");
+        return nlohmann::json::parse(login->body)["access_token"].get<std::string>();
+    };
+    const std::string mira = tokenOf("10000000000000001");
+    const std::string teo = tokenOf("10000000000000002");
+    const std::string ines = tokenOf("10000000000000003");
+    const auto mailbox = [&](const std::string& token) {
+        const auto reply = server.http()->Get(("/graph/me/apprequests?access_token=" + token).c_str());
+        return nlohmann::json::parse(reply->body)["data"];
+    };
+
+    // As the game's dialog sends it: the type inside the request's data text.
+    const auto sent = server.http()->Post("/graph/dev/apprequests",
+                                          engine::encodeForm({{"access_token", mira},
+                                                              {"to", "10000000000000002,10000000000000003"},
+                                                              {"data", R"({"type":301})"},
+                                                              {"message", "Could you help me out?"}}),
+                                          "application/x-www-form-urlencoded");
+    ASSERT_TRUE(sent);
+    const auto reply = nlohmann::json::parse(sent->body);
+    const std::string requestId = reply["request"];
+    EXPECT_EQ(reply["to"], nlohmann::json::parse(R"(["10000000000000002","10000000000000003"])"));
+
+    for (const auto& token : {teo, ines}) {
+        const auto requests = mailbox(token);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(nlohmann::json::parse(requests[0]["data"].get<std::string>())["type"], 301);
+        EXPECT_EQ(requests[0]["from"]["id"], "10000000000000001");
+        EXPECT_EQ(requests[0]["message"], "Could you help me out?");
+    }
+    EXPECT_TRUE(mailbox(mira).empty());
+
+    const std::string teosRequest = requestId + "_10000000000000002";
+    EXPECT_EQ(server.http()->Delete(("/graph/" + teosRequest + "?access_token=" + ines).c_str())->status, 400)
+        << "only its recipient deletes a request";
+    EXPECT_EQ(server.http()->Delete(("/graph/" + teosRequest + "?access_token=" + teo).c_str())->status, 200);
+    EXPECT_TRUE(mailbox(teo).empty());
+    EXPECT_EQ(mailbox(ines).size(), 1u);
+
+    const auto forged = server.http()->Post("/graph/dev/apprequests", "access_token=forged&to=1&type=302",
+                                            "application/x-www-form-urlencoded");
+    EXPECT_EQ(forged->status, 400);
+}
+
 TEST(GraphApi, AccountsFollowTheSocialLogInAndARevokedTokenStopsWorking) {
     RunningServer server;
     GameClient first(server);

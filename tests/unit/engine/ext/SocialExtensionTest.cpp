@@ -45,7 +45,8 @@ class GraphSocialExtensionTest : public ::testing::Test {
 protected:
     GraphSocialExtensionTest() { restart(); }
 
-    void restart(SocialLogInOutcome outcome = SocialLogInOutcome::LoggedIn) {
+    void restart(SocialLogInOutcome outcome = SocialLogInOutcome::LoggedIn,
+                 SocialDialogOutcome requestOutcome = SocialDialogOutcome::Finished) {
         subscription = {};
         extension = std::make_shared<GraphSocialExtension>(
             GraphSocialExtension::Options{.juggler = juggler,
@@ -53,11 +54,12 @@ protected:
                                           .credentials = credentials,
                                           .graphRoot = "http://127.0.0.1:1/graph/",
                                           .testUser = "10000000000000004",
-                                          .outcome = outcome});
+                                          .outcome = outcome,
+                                          .requestOutcome = requestOutcome});
         subscription = extension->subscribe(
             {Kind::LoggedIn, Kind::LogInCancelled, Kind::LogInFailed, Kind::RawGraphResponse,
-             Kind::GraphRequestFailed, Kind::LogInInvalidated, Kind::DialogFinished,
-             Kind::ReadPermissionsUpdated, Kind::ReadPermissionRequestFailed},
+             Kind::GraphRequestFailed, Kind::LogInInvalidated, Kind::DialogFinished, Kind::DialogFailed,
+             Kind::DialogCancelled, Kind::ReadPermissionsUpdated, Kind::ReadPermissionRequestFailed},
             [this](const SocialEvent& event) { heard.push_back(event); });
     }
     void logIn(const std::string& token = "tok en/1") {
@@ -179,6 +181,69 @@ TEST_F(GraphSocialExtensionTest, PermissionsAndTheFeedDialogAnswerOnTheNextFrame
     EXPECT_TRUE(log.contains("Reached Level 7"));
 }
 
+TEST_F(GraphSocialExtensionTest, AnAppRequestIsSentAsThePlayerAndNamesItsRecipientsByIndex) {
+    logIn("tok&en");
+    const AppRequestDialogTexts texts{
+        .message = "Send credits?", .title = "Vantorra", .data = R"({"type":301})", .to = "11,12"};
+    extension->showAppRequestDialog(texts);
+    EXPECT_EQ(http.last().url, "http://127.0.0.1:1/graph/dev/apprequests");
+    EXPECT_EQ(http.last().field("access_token"), "tok&en");
+    EXPECT_EQ(http.last().field("to"), "11,12");
+    EXPECT_EQ(http.last().field("data"), R"({"type":301})");
+    EXPECT_EQ(http.last().field("message"), "Send credits?");
+    http.respondNext(R"({"request":"4242","to":["11","12"]})");
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].kind, Kind::DialogFinished);
+    EXPECT_EQ(heard[0].fields, (std::vector<std::pair<std::string, std::string>>{
+                                   {"request", "4242"}, {"to[0]", "11"}, {"to[1]", "12"}}));
+
+    const struct {
+        const char* what;
+        std::function<void()> answer;
+    } failures[] = {
+        {"a refused token", [this] { http.failNext({.status = 400, .message = "refused"}); }},
+        {"no connection", [this] { http.failNext({.status = 0, .message = "refused"}); }},
+        {"a reply naming no request", [this] { http.respondNext(R"({"to":[]})"); }},
+        {"a reply that is no JSON", [this] { http.respondNext("<html>"); }},
+    };
+    for (const auto& failure : failures) {
+        heard.clear();
+        extension->showAppRequestDialog(texts);
+        failure.answer();
+        ASSERT_EQ(heard.size(), 1u) << failure.what;
+        EXPECT_EQ(heard[0].kind, Kind::DialogFailed) << failure.what;
+    }
+    EXPECT_FALSE(log.contains("tok&en"));
+}
+
+TEST_F(GraphSocialExtensionTest, AnAppRequestEndsAsTheSettingSaysWithoutSendingAnything) {
+    const struct {
+        SocialDialogOutcome outcome;
+        bool loggedIn;
+        Kind expected;
+    } roads[] = {
+        {SocialDialogOutcome::Cancelled, true, Kind::DialogCancelled},
+        {SocialDialogOutcome::Failed, true, Kind::DialogFailed},
+        {SocialDialogOutcome::Finished, false, Kind::DialogFailed},
+    };
+    for (const auto& road : roads) {
+        restart(SocialLogInOutcome::LoggedIn, road.outcome);
+        if (road.loggedIn) {
+            logIn();
+        } else {
+            extension->logOut();
+        }
+        const auto sentBefore = http.requests().size();
+        heard.clear();
+        extension->showAppRequestDialog({.to = "11"});
+        EXPECT_TRUE(heard.empty()) << "nothing answers inside the call";
+        juggler->advanceTime(0.0);
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].kind, road.expected);
+        EXPECT_EQ(http.requests().size(), sentBefore);
+    }
+}
+
 TEST(GraphSocialExtensionSettingsTest, TheSettingsChooseTheServiceAndTheOutcome) {
     Juggler juggler;
     FakeHttpClient http;
@@ -187,7 +252,12 @@ TEST(GraphSocialExtensionSettingsTest, TheSettingsChooseTheServiceAndTheOutcome)
     EXPECT_EQ(GraphSocialExtension::fromSettings(settings, borrowedJuggler, http, nullptr), nullptr);
     settings.set("SOCIAL_SERVICE", "graph");
     EXPECT_NE(GraphSocialExtension::fromSettings(settings, borrowedJuggler, http, nullptr), nullptr);
+    settings.set("SOCIAL_REQUEST_OUTCOME", "cancelled");
+    EXPECT_NE(GraphSocialExtension::fromSettings(settings, borrowedJuggler, http, nullptr), nullptr);
     settings.set("SOCIAL_LOGIN_OUTCOME", "maybe");
+    EXPECT_THROW(GraphSocialExtension::fromSettings(settings, borrowedJuggler, http, nullptr), SettingsError);
+    settings.set("SOCIAL_LOGIN_OUTCOME", "cancelled");
+    settings.set("SOCIAL_REQUEST_OUTCOME", "sent");
     EXPECT_THROW(GraphSocialExtension::fromSettings(settings, borrowedJuggler, http, nullptr), SettingsError);
 }
 

@@ -177,6 +177,15 @@ TEST_F(CurlHttpClientTest, PostSendsAnEncodedFormAndRepliesOnlyOnDrain) {
     EXPECT_EQ(http.inFlight(), 0u);
 }
 
+TEST_F(CurlHttpClientTest, AWrittenFormBodyGoesOutByteForByte) {
+    Outcome outcome;
+    const std::string body = R"(batch=[{"method":"GET"}]&access_token=a+b)";
+    http.postFormBody(server.url("/echo"), body, owner, outcome.onReply(), outcome.onError());
+    ASSERT_TRUE(drainUntil(queue, [&] { return outcome.done(); }));
+    EXPECT_EQ(outcome.replies,
+              std::vector<std::string>{"application/x-www-form-urlencoded; charset=utf-8\n" + body});
+}
+
 TEST_F(CurlHttpClientTest, EveryRequestNamesTheProgramItWasGiven) {
     Outcome outcome;
     http.get(server.url("/agent"), owner, outcome.onReply(), outcome.onError());
@@ -244,6 +253,7 @@ TEST_F(CurlHttpClientTest, TransportFailuresReachTheErrorHandler) {
         EXPECT_EQ(outcomes[i].errors[0].status, cases[i].status) << cases[i].url;
         EXPECT_FALSE(outcomes[i].errors[0].message.empty()) << cases[i].url;
     }
+    EXPECT_EQ(outcomes[0].errors[0].body, "oops") << "a refusal keeps what the server said with it";
 }
 
 TEST_F(CurlHttpClientTest, CancelledAndOwnerlessRequestsCallNothing) {

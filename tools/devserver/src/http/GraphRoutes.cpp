@@ -50,6 +50,16 @@ std::string formValue(const httplib::Request& request, const std::string& name) 
     return {};
 }
 
+// The dialog sends the request's data text ({"type":301}); a test may name the type itself.
+int requestType(const std::string& type, const std::string& data) {
+    if (!type.empty()) {
+        return std::atoi(type.c_str());
+    }
+    const auto parsed = nlohmann::json::parse(data, nullptr, false);
+    const auto found = parsed.is_object() ? parsed.find("type") : parsed.end();
+    return found != parsed.end() && found->is_number_integer() ? found->get<int>() : 0;
+}
+
 }  // namespace
 
 std::optional<std::pair<nlohmann::json, std::string>> GraphRoutes::readBatch(const std::string& body) {
@@ -219,7 +229,7 @@ void GraphRoutes::sendRequest(const httplib::Request& request, httplib::Response
     if (!user) {
         return;
     }
-    const int type = std::atoi(formValue(request, "type").c_str());
+    const int type = requestType(formValue(request, "type"), formValue(request, "data"));
     std::vector<std::string> recipients;
     std::stringstream list(formValue(request, "to"));
     for (std::string id; std::getline(list, id, ',');) {
