@@ -89,7 +89,7 @@ void PlayScreen::answerTheStore() {
             },
         .balanceManager = [this] { return balanceManager_; },
         .mayOpen = {},
-        .showFriendPicker = {},
+        .showFriendPicker = engine::boundTo(alive, [this] { state_.showFriendPicker(); }),
         .facebookLoginOptionSelected =
             engine::boundTo(alive, [this] { state_.goBackToLobbyWithTransition(); })});
 }

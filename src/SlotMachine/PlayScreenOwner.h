@@ -36,6 +36,8 @@ public:
     virtual void homeButtonTouched() = 0;
     // Back to the lobby whatever the machine does (the store's social log-in); at most once.
     virtual void goBackToLobbyWithTransition() = 0;
+    // The credits store's "Ask Friends" of a player logged in to the social network.
+    virtual void showFriendPicker() = 0;
     // The state as the owner its reels and controls report to.
     virtual std::weak_ptr<ISlotMachine> slotMachine() = 0;
     virtual const std::vector<std::shared_ptr<ItemData>>& machineItemsData() const = 0;

@@ -13,6 +13,7 @@
 #include "dialogs/DialogLoading.h"
 #include "dialogs/DialogLogIn.h"
 #include "dialogs/DialogNameEntry.h"
+#include "dialogs/InviteFriendsPreview.h"
 #include "dialogs/StepForwardPreview.h"
 #include "dialogs/TournamentDialogsPreview.h"
 #include "minigames/MinigamePreview.h"
@@ -25,7 +26,7 @@ bool DialogPreview::knows(const std::string& name) {
            QuestsPreview::knows(name) || LeaderboardPreview::knows(name) || MinigamePreview::knows(name) ||
            CollectCreditsPreview::knows(name) || StepForwardPreview::knows(name) ||
            StorePreview::knows(name) || PowerupPreview::knows(name) || BundlePreview::knows(name) ||
-           TournamentDialogsPreview::knows(name);
+           TournamentDialogsPreview::knows(name) || InviteFriendsPreview::knows(name);
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -55,6 +56,8 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(StorePreview::create(name));
     } else if (PowerupPreview::knows(name)) {
         game.addItemToModalLayer(PowerupPreview::create(name));
+    } else if (InviteFriendsPreview::knows(name)) {
+        game.addItemToModalLayer(InviteFriendsPreview::create(name));
     } else if (BundlePreview::knows(name)) {
         game.addItemToModalLayer(BundlePreview::create(name));
     } else if (TournamentDialogsPreview::knows(name)) {

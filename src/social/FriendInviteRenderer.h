@@ -41,13 +41,11 @@ public:
     // Null while the row shows no friend.
     const Friend* friendShown() const;
 
-    bool isEnabled() const { return enabled_; }
     // A disabled row takes no touches and lets go of the one it followed.
     void setEnabled(bool enabled);
     // The id of the touch the row follows, -1 for none.
     int followedTouch() const { return touchId_; }
 
-    float rowWidth() const { return rowWidth_; }
     const std::shared_ptr<engine::Image>& backgroundSkin() const { return backgroundSkin_; }
     const std::shared_ptr<engine::Image>& checkboxBox() const { return checkboxBox_; }
     const std::shared_ptr<engine::Image>& checkboxCheck() const { return checkboxCheck_; }

@@ -25,6 +25,7 @@
 #include "common/GameServices.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "dialogs/DialogError.h"
+#include "dialogs/DialogInviteFriends.h"
 #include "dialogs/DialogLoading.h"
 #include "dialogs/DialogLogIn.h"
 #include "dialogs/DialogNameEntry.h"
@@ -100,8 +101,12 @@ void LobbyState::answerTheStore() {
         .resultLayer = self,
         .balanceManager = [this] { return headsUp_ ? headsUp_->balanceManager() : nullptr; },
         .mayOpen = [this] { return !isTouchLocked(); },
-        .showFriendPicker = engine::boundTo(owner, [this] { showPlaceholder("The friend picker"); }),
+        .showFriendPicker = engine::boundTo(owner, [this] { showFriendPicker(); }),
         .facebookLoginOptionSelected = engine::boundTo(owner, [this] { facebookLoginOptionSelected(); })});
+}
+
+void LobbyState::showFriendPicker() {
+    addChild(DialogInviteFriends::create());
 }
 
 void LobbyState::purchaseCredits() {
@@ -140,7 +145,7 @@ void LobbyState::initialLoad() {
         LobbyArrival::LobbyCalls{
             .touchLocked = [this] { return isTouchLocked(); },
             .startSocialLogin = [this] { facebookLoginTouched(); },
-            .showFriendPicker = [this] { showPlaceholder("The friend picker"); },
+            .showFriendPicker = [this] { showFriendPicker(); },
             .collectLimited = [this] { collectLimitedButtonClicked(); },
             .purchaseBundleCompleted =
                 [this](const BundleInfo& bundle) {

@@ -67,6 +67,9 @@ public:
     // The account link, from the social log-in button or a store screen's request.
     void facebookLoginTouched();
     void facebookLoginOptionSelected() { facebookLoginTouched(); }
+    // A new friend picker straight over the lobby, outside the dialog queue and whatever the
+    // map's lock: the gift center's ask row, the store's "Ask Friends", a wish to ask friends.
+    void showFriendPicker();
     // The balance bar's "+": the credits store, unless the map is locked.
     void purchaseCredits();
 

@@ -56,6 +56,8 @@ public:
     void homeButtonTouched() override;
     // The curtain closes and, 1.4 s later, the lobby replaces this state; at most once.
     void goBackToLobbyWithTransition() override;
+    // A new friend picker over the whole play screen, the store staying open beneath it.
+    void showFriendPicker() override;
     // A floor or the machine is complete (DialogMoveOn's reasons): a move-on dialog in place of any
     // still shown; its "To Tower" goes back to the lobby.
     void showMoveOnDialog(int reason) override;
