@@ -1,6 +1,7 @@
 #include "GameHelpers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -139,6 +140,16 @@ double GameHelpers::distanceBetweenPoints(const std::optional<engine::Point>& a,
 int GameHelpers::NameSorter(const Friend& a, const Friend& b) {
     const int order = a.firstName.compare(b.firstName);
     return order > 0 ? 1 : order < 0 ? -1 : 0;
+}
+
+std::string GameHelpers::getPrizePictureForTier(int tier) {
+    return "prize_" + toLowerCase(getTitleForTier(tier));
+}
+
+std::string GameHelpers::toLowerCase(std::string text) {
+    std::ranges::transform(text, text.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
 }
 
 std::string GameHelpers::getTitleForTier(int tier) {

@@ -27,6 +27,9 @@ public:
     // 1st, 2nd, 3rd, 4th, 11th, 12th, 13th, 21st, 101st, 111th, 0th.
     static std::string GetNumberWithPlaceSuffix(std::int64_t n);
 
+    // The text with the ASCII letters in lower case.
+    static std::string toLowerCase(std::string text);
+
     // Time.
     // (date2 - date1) in seconds, the fraction kept; (now, deadline) gives the time left.
     static double SecondsBetweenDates(engine::Clock::WallTime date1, engine::Clock::WallTime date2);
@@ -70,6 +73,8 @@ public:
 
     // Tournament tiers: 1 Platinum to 4 Bronze; 0, 5 and anything else "Runner-Up".
     static std::string getTitleForTier(int tier);
+    // The packaged prize picture of a tier: "prize_" and its title in lower case ("prize_gold").
+    static std::string getPrizePictureForTier(int tier);
     static std::uint32_t getColorForTier(int tier);
 
     // The running application.

@@ -23,11 +23,18 @@ void DialogQueue::closing(const std::shared_ptr<ModalDialog>& dialog) {
     showNext();
 }
 
+void DialogQueue::waitFor(const std::shared_ptr<ModalDialog>& dialog) {
+    waitedFor_ = dialog;
+}
+
 // A report for a dialog that was never queued must not put a second queued one on screen: the
 // one showing stays the head and only comes to the front again.
 void DialogQueue::showNext() {
     const auto host = host_.lock();
     if (queue_.empty() || !host) {
+        return;
+    }
+    if (const auto waited = waitedFor_.lock(); waited && !waited->isFinished()) {
         return;
     }
     auto head = onScreen_.lock();

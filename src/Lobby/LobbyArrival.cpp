@@ -36,9 +36,12 @@ LobbyArrival::LobbyArrival(std::weak_ptr<engine::DisplayObjectContainer> lobby,
     };
     saleAnswers_->modalDialogAdded = dialogAnswers_->modalDialogAdded;
     saleAnswers_->modalDialogIsClosing = dialogAnswers_->modalDialogIsClosing;
+    // The result goes over the lobby outside the queue, and the queue waits until it has closed.
     saleAnswers_->purchaseBundleCompleted = [this](const BundleInfo& bundle) {
-        if (calls_.purchaseBundleCompleted) {
-            calls_.purchaseBundleCompleted(bundle);
+        if (const auto result =
+                calls_.purchaseBundleCompleted ? calls_.purchaseBundleCompleted(bundle) : nullptr) {
+            result->setDelegate(dialogAnswers_);
+            dialogQueue_.waitFor(result);
         }
     };
 }

@@ -49,8 +49,9 @@ public:
         std::function<void()> showFriendPicker;
         // The bonus chest's collect, once the tower takes touches.
         std::function<void()> collectLimited;
-        // The sale screen's bundle was bought: its result goes over the lobby, outside the queue.
-        std::function<void(const BundleInfo&)> purchaseBundleCompleted;
+        // The sale screen's bundle was bought: its result goes over the lobby, outside the queue;
+        // the result shown, which the queue then waits for.
+        std::function<std::shared_ptr<ModalDialog>(const BundleInfo&)> purchaseBundleCompleted;
         // Where the heads-up display's left column (meter, bar, "Wins") ends; the bonus chest
         // stands right of it.
         std::function<float()> leftColumnRight;

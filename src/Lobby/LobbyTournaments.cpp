@@ -2,17 +2,31 @@
 
 #include <algorithm>
 
-#include "Lobby/PlaceholderDialog.h"
+#include "Database.h"
+#include "SlotMachine/BalanceManager.h"
+#include "UserInfo.h"
+#include "dialogs/DialogCollectTournamentReward.h"
 #include "dialogs/DialogTournamentConclusion.h"
 #include "dialogs/DialogTournamentResults.h"
 #include "dialogs/ModalDialog.h"
 #include "engine/animation/BoundCallback.h"
+#include "engine/runtime/Log.h"
+
+namespace {
+
+constexpr std::string_view kLogPrefix = "LobbyTournaments";
+
+}  // namespace
 
 LobbyTournaments::LobbyTournaments(LobbyCalls calls)
     : calls_(std::move(calls)), listAnswers_(std::make_shared<TournamentResultsLobby>()) {
-    listAnswers_->claimReward = engine::boundTo(
-        alive_.token(), [this](const std::shared_ptr<TournamentResultInfo>& result) { claimReward(result); });
-    listAnswers_->isCollecting = [](const TournamentResultInfo&) { return false; };
+    // The list holds these weakly, and the destructor empties them.
+    listAnswers_->claimReward = [this](const std::shared_ptr<TournamentResultInfo>& result) {
+        claimReward(result);
+    };
+    listAnswers_->isCollecting = [this](const TournamentResultInfo& result) {
+        return isCollecting(result.tournamentId);
+    };
 }
 
 // A dialog still waiting in the queue is no child of the lobby yet, so the lobby's own clean-up
@@ -61,11 +75,70 @@ void LobbyTournaments::showTournamentResults() {
     queue(resultsDialog_);
 }
 
+// One prize dialog per claim: a prize already on its way, or one whose dialog still waits or
+// shows, is not claimed again.
 void LobbyTournaments::claimReward(const std::shared_ptr<TournamentResultInfo>& result) {
-    if (!result || result->tier == 0 || result->claimed) {
+    const auto held = prizeDialog_.lock();
+    if (!result || result->tier == 0 || result->claimed || isCollecting(result->tournamentId) ||
+        (held && !held->isFinished())) {
         return;
     }
-    queue(PlaceholderDialog::create("The tournament prize", kPriority));
+    auto dialog =
+        DialogCollectTournamentReward::create(result, calls_.balanceBar ? calls_.balanceBar() : nullptr);
+    dialog->onDialogWillClose = engine::boundTo(alive_.token(), [this] { showTournamentResults(); });
+    dialog->requestCollect = engine::boundTo(
+        alive_.token(), [this, result](const std::weak_ptr<DialogCollectTournamentReward>& watcher) {
+            collect(result, watcher);
+        });
+    prizeDialog_ = dialog;
+    queue(dialog);
+}
+
+void LobbyTournaments::collect(const std::shared_ptr<TournamentResultInfo>& result,
+                               const std::weak_ptr<DialogCollectTournamentReward>& watcher) {
+    if (result->claimed || !collecting_.insert(result->tournamentId).second) {
+        return;
+    }
+    refreshList();
+    Database::collectTournamentReward(
+        alive_.token(), result->tournamentId,
+        [this, result, watcher](std::int64_t balance) { onCollected(result, balance, watcher); },
+        [this, result, watcher](const DatabaseError& error) {
+            onCollectFailed(result, error.errorID, watcher);
+        });
+}
+
+// The reply is the lobby's whenever it comes; only its showing is the dialog's. Without a dialog
+// waiting for it, the bar counts up at once.
+void LobbyTournaments::onCollected(const std::shared_ptr<TournamentResultInfo>& result, std::int64_t balance,
+                                   const std::weak_ptr<DialogCollectTournamentReward>& watcher) {
+    collecting_.erase(result->tournamentId);
+    UserInfo::getInstance().creditBalance = static_cast<double>(balance);
+    result->claimed = true;
+    if (const auto dialog = watcher.lock(); dialog && dialog->awaitsReply()) {
+        dialog->showReward();
+    } else if (const auto bar = calls_.balanceBar ? calls_.balanceBar() : nullptr) {
+        bar->balanceRollUp();
+    }
+    refreshList();
+}
+
+// Nothing was paid: the record stays unclaimed and the list offers the prize again.
+void LobbyTournaments::onCollectFailed(const std::shared_ptr<TournamentResultInfo>& result, int errorCode,
+                                       const std::weak_ptr<DialogCollectTournamentReward>& watcher) {
+    engine::Log::debug(kLogPrefix, "the prize of tournament " + std::to_string(result->tournamentId) +
+                                       " was not collected, code " + std::to_string(errorCode));
+    collecting_.erase(result->tournamentId);
+    if (const auto dialog = watcher.lock()) {
+        dialog->showFailure();
+    }
+    refreshList();
+}
+
+void LobbyTournaments::refreshList() {
+    if (resultsDialog_) {
+        resultsDialog_->refreshRows();
+    }
 }
 
 void LobbyTournaments::ShowTourneyOver(const TournamentResultInfo& result) {

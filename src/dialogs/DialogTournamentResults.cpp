@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 
 #include "Assets.h"
@@ -37,12 +36,6 @@ constexpr float kCloseAboveBottom = 22.0f;
 constexpr float kPlayerIdWidth = 200.0f;
 constexpr float kPlayerIdAboveBottom = 12.0f;
 
-std::string lowerCase(std::string text) {
-    std::ranges::transform(text, text.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 std::shared_ptr<engine::TextField> leftText(const std::string& text, float width, float height, float size) {
     auto field = engine::TextField::create(
         width, height, text, std::string(GameConstants::FONT_CANDAL_SHADOW), size, GameConstants::COLOR_GREY);
@@ -50,6 +43,11 @@ std::shared_ptr<engine::TextField> leftText(const std::string& text, float width
     field->setAutoScale(true);
     field->setPivotY(height / 2.0f);
     return field;
+}
+
+std::array<int, 4> medalCountsNow() {
+    const UserInfo& user = UserInfo::getInstance();
+    return {user.tier1MedalCount, user.tier2MedalCount, user.tier3MedalCount, user.tier4MedalCount};
 }
 
 }  // namespace
@@ -85,15 +83,13 @@ void DialogTournamentResults::buildBackground() {
 
 void DialogTournamentResults::buildMedals() {
     const auto screen = GameDisplayHelpers::ScreenSize();
-    const UserInfo& user = UserInfo::getInstance();
-    const std::array<int, 4> counts{user.tier1MedalCount, user.tier2MedalCount, user.tier3MedalCount,
-                                    user.tier4MedalCount};
+    const auto counts = medalCountsNow();
     const float left = -screen.width / 2.0f + kEdgeMargin;
     for (int tier = 1; tier <= 4; ++tier) {
         const float y =
             -screen.height / 2.0f + kFirstMedalBelowTop + kMedalSpacing * static_cast<float>(tier - 1);
         const std::string title = GameHelpers::getTitleForTier(tier);
-        auto prize = engine::Image::create(Assets::GetTexture("prize_" + lowerCase(title)));
+        auto prize = engine::Image::create(Assets::GetTexture(GameHelpers::getPrizePictureForTier(tier)));
         GameDisplayHelpers::SetPivotPointToCenter(*prize);
         prize->setScale(kMedalScale);
         prize->setPosition(left + kMedalTextLeft / 2.0f, y);
@@ -186,6 +182,10 @@ void DialogTournamentResults::closeDialog() {
 void DialogTournamentResults::refreshRows() {
     for (const auto& row : menuItems_) {
         row->refresh(isCollecting(*row->resultInfo()));
+    }
+    const auto counts = medalCountsNow();
+    for (std::size_t k = 0; k < medalCounts_.size() && k < counts.size(); ++k) {
+        medalCounts_[k]->setText(std::to_string(counts[k]));
     }
 }
 

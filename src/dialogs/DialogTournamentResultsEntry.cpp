@@ -1,7 +1,6 @@
 #include "dialogs/DialogTournamentResultsEntry.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -37,12 +36,6 @@ constexpr double kGrowSeconds = 0.2;
 constexpr double kShrinkSeconds = 0.1;
 constexpr double kSecondBeatAt = kFirstBeatAt + kGrowSeconds + kShrinkSeconds;
 
-std::string lowerCase(std::string text) {
-    std::ranges::transform(text, text.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 std::shared_ptr<engine::Image> centredPicture(const std::string& name, float scale) {
     auto picture = engine::Image::create(Assets::GetTexture(name));
     GameDisplayHelpers::SetPivotPointToCenter(*picture);
@@ -71,15 +64,16 @@ void DialogTournamentResultsEntry::build() {
     addChild(tier);
 
     if (resultInfo_->tier != 0) {
-        auto prize = centredPicture("prize_" + lowerCase(GameHelpers::getTitleForTier(resultInfo_->tier)),
-                                    kPrizeScale);
+        auto prize = centredPicture(GameHelpers::getPrizePictureForTier(resultInfo_->tier), kPrizeScale);
         prize->setPosition(width - kPrizeRightInset, height / 2.0f);
         addChild(prize);
     }
 
     ended_ = engine::TextField::create(
         kStatusWidth, kEndedHeight,
-        "Ended " + lowerCase(GameHelpers::timeStringApproximate(resultInfo_->secondsSinceEnd)) + "ago",
+        "Ended " +
+            GameHelpers::toLowerCase(GameHelpers::timeStringApproximate(resultInfo_->secondsSinceEnd)) +
+            "ago",
         std::string(GameConstants::FONT_HELVETICA_SMALL), 8.0f, GameConstants::COLOR_GREY);
     ended_->setHorizontalAlign(engine::HorizontalAlign::Left);
     ended_->setPosition(kStatusLeft, height - kEndedAboveBottom - kEndedHeight);

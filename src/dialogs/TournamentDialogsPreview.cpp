@@ -5,15 +5,23 @@
 
 #include "GameDisplayHelpers.h"
 #include "Leaderboard/TournamentResultInfo.h"
+#include "SlotMachine/BalanceManager.h"
 #include "UserInfo.h"
+#include "common/GameServices.h"
+#include "dialogs/DialogCollectTournamentReward.h"
 #include "dialogs/DialogTournamentConclusion.h"
 #include "dialogs/DialogTournamentResults.h"
+#include "engine/animation/Juggler.h"
 #include "engine/display/Quad.h"
 #include "engine/events/Event.h"
 
 namespace {
 
 constexpr std::uint32_t kBackdrop = 0x2E5A8C;
+constexpr float kBarY = 20.0f;
+constexpr double kDemoBalance = 25000.0;
+constexpr std::int64_t kDemoPrize = 12500;
+constexpr double kReplyAfterSeconds = 0.5;
 
 TournamentResultInfo madeUpResult(int tier, int rank, int users) {
     TournamentResultInfo result;
@@ -53,7 +61,7 @@ TournamentDialogsPreview::TournamentDialogsPreview(std::string name) : name_(std
 }
 
 bool TournamentDialogsPreview::knows(const std::string& name) {
-    return name == "tournament-conclusion" || name == "tournament-results";
+    return name == "tournament-conclusion" || name == "tournament-results" || name == "tournament-prize";
 }
 
 std::shared_ptr<TournamentDialogsPreview> TournamentDialogsPreview::create(const std::string& name) {
@@ -75,11 +83,36 @@ void TournamentDialogsPreview::build() {
         addChild(DialogTournamentResults::create(madeUpResults()));
         return;
     }
+    if (name_ == "tournament-prize") {
+        showPrize();
+        return;
+    }
     addChild(DialogTournamentConclusion::create(madeUpResult(0, 1204, 5000)));
+}
+
+// No lobby collects here: the preview answers the dialog's collect itself, half a second later.
+void TournamentDialogsPreview::showPrize() {
+    UserInfo::getInstance().creditBalance = kDemoBalance;
+    bar_ = BalanceManager::create();
+    bar_->setPosition(GameDisplayHelpers::ScreenSize().width * 0.5f - 10.0f, kBarY);
+    addChild(bar_);
+    auto result = std::make_shared<TournamentResultInfo>(madeUpResult(2, 3, 250));
+    result->rewardAmount = kDemoPrize;
+    auto dialog = DialogCollectTournamentReward::create(result, bar_);
+    dialog->requestCollect = [this](const std::weak_ptr<DialogCollectTournamentReward>& watcher) {
+        GameServices::juggler().delayedCall(alive_.token(), kReplyAfterSeconds, [watcher] {
+            UserInfo::getInstance().creditBalance = kDemoBalance + static_cast<double>(kDemoPrize);
+            if (const auto shown = watcher.lock()) {
+                shown->showReward();
+            }
+        });
+    };
+    addChild(dialog);
 }
 
 void TournamentDialogsPreview::destroy() {
     alive_.invalidate();
     shown_.cancel();
+    bar_.reset();
     engine::Sprite::destroy();
 }

@@ -7,10 +7,14 @@
 #include "engine/events/Subscription.h"
 #include "engine/runtime/Lifetime.h"
 
+class BalanceManager;
+
 // A developer's look at the lobby's tournament dialogs, put on the modal layer by a headless
 // script: "tournament-conclusion" (a tournament ended without a prize) or "tournament-results"
-// (the list of six made-up results, two prizes still to claim) over a plain backdrop.
-// The figures are made up; it is for looking at, never for playing on.
+// (the list of six made-up results, two prizes still to claim) over a plain backdrop, or
+// "tournament-prize" (a Gold prize collected half a second after the dialog slid in, its coins
+// flying into a balance bar). The figures are made up, the balance among them.
+// It is for looking at, never for playing on.
 class TournamentDialogsPreview : public engine::Sprite {
 public:
     explicit TournamentDialogsPreview(std::string name);
@@ -21,8 +25,10 @@ public:
 
 private:
     void build();
+    void showPrize();
 
     std::string name_;
+    std::shared_ptr<BalanceManager> bar_;
     engine::Subscription shown_;
     engine::Lifetime alive_;
 };

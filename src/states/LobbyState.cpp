@@ -147,11 +147,12 @@ void LobbyState::initialLoad() {
             .startSocialLogin = [this] { facebookLoginTouched(); },
             .showFriendPicker = [this] { showFriendPicker(); },
             .collectLimited = [this] { collectLimitedButtonClicked(); },
-            .purchaseBundleCompleted =
-                [this](const BundleInfo& bundle) {
-                    addChild(DialogPurchaseBundleComplete::create(
-                        bundle, headsUp_ ? headsUp_->balanceManager() : nullptr));
-                },
+            .purchaseBundleCompleted = [this](const BundleInfo& bundle) -> std::shared_ptr<ModalDialog> {
+                auto result = DialogPurchaseBundleComplete::create(
+                    bundle, headsUp_ ? headsUp_->balanceManager() : nullptr);
+                addChild(result);
+                return result;
+            },
             .leftColumnRight = [this] { return headsUp_ ? headsUp_->leftColumnRight() : 0.0f; },
             .showTournamentResults = [this] { tournaments_->showTournamentResults(); },
             .showTourneyOver =
@@ -159,7 +160,8 @@ void LobbyState::initialLoad() {
             .balanceBar = [this] { return headsUp_ ? headsUp_->balanceManager() : nullptr; }});
     tournaments_ = std::make_unique<LobbyTournaments>(LobbyTournaments::LobbyCalls{
         .touchLocked = [this] { return isTouchLocked(); },
-        .queue = [this](const std::shared_ptr<ModalDialog>& dialog) { arrival_->queue(dialog); }});
+        .queue = [this](const std::shared_ptr<ModalDialog>& dialog) { arrival_->queue(dialog); },
+        .balanceBar = [this] { return headsUp_ ? headsUp_->balanceManager() : nullptr; }});
     if (!dialogLoading_) {
         dialogLoading_ = DialogLoading::create(false);
     }

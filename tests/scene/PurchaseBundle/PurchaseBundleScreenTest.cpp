@@ -232,4 +232,12 @@ TEST_F(PurchaseBundleScreenTest, TheResultEndsTheSaleAndFliesOnlyACreditsLineInt
     }
 }
 
+// Ending the sale must not take the contents from under a caller that hands over the sale itself.
+TEST_F(PurchaseBundleScreenTest, AResultBuiltFromThePlayersOwnSaleStillShowsWhatItHeld) {
+    putOnSale(600, {{"MULTIPLIER_X2", 3}, {"CREDITS", 1000}});
+    const auto dialog = DialogPurchaseBundleComplete::create(*UserInfo::getInstance().bundleSale);
+    EXPECT_FALSE(UserInfo::getInstance().bundleSale);
+    EXPECT_EQ(dialog->contents()->pictures().size(), 2u);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/text/TextField.h"
 #include "support/GameTest.h"
 #include "support/HudPictures.h"
+#include "widgets/CoinFlyOut.h"
 
 namespace {
 

@@ -55,13 +55,17 @@ protected:
         PaymentControllerFactory::resetForTests();
     }
     template <class T>
-    bool lobbyHolds() const {
+    std::shared_ptr<T> lobbyChild() const {
         for (int i = 0; i < lobby().numChildren(); ++i) {
-            if (std::dynamic_pointer_cast<T>(lobby().childAt(i))) {
-                return true;
+            if (auto found = std::dynamic_pointer_cast<T>(lobby().childAt(i))) {
+                return found;
             }
         }
-        return false;
+        return nullptr;
+    }
+    template <class T>
+    bool lobbyHolds() const {
+        return lobbyChild<T>() != nullptr;
     }
     int requestsFor(std::string_view command) const {
         int count = 0;
@@ -160,7 +164,7 @@ TEST_F(LobbyArrivalTest, ASaleSeenBeforeGrowsItsChestAndItsTapQueuesTheSaleScree
     EXPECT_FALSE(arrival().saleChest()->isDestroyed());
 }
 
-TEST_F(LobbyArrivalTest, ASaleBoughtFromTheQueueShowsItsResultLeavesNoChestAndLetsTheNextDialogShow) {
+TEST_F(LobbyArrivalTest, ASaleBoughtFromTheQueueShowsItsResultLeavesNoChestAndTheNextDialogWaitsForIt) {
     addSalePictures();
     useStore("MOCK_STORE");  // prices and purchases go through at once
     UserInfo::getInstance().bundleSale.emplace(
@@ -179,8 +183,16 @@ TEST_F(LobbyArrivalTest, ASaleBoughtFromTheQueueShowsItsResultLeavesNoChestAndLe
     EXPECT_TRUE(screen->isFinished()) << "closed at once, without its flight into the chest";
     EXPECT_FALSE(UserInfo::getInstance().bundleSale);
     EXPECT_TRUE(lobbyHolds<DialogPurchaseBundleComplete>()) << "over the lobby, outside the queue";
-    advance(0.2);
-    EXPECT_TRUE(arrival().dialogQueue().waiting().empty()) << "the next queued dialog had its turn";
+    advance(1.0);
+    EXPECT_FALSE(next->stage()) << "the next queued dialog waits behind the result";
+    EXPECT_EQ(arrival().dialogQueue().waiting().size(), 1u);
+
+    const auto result = lobbyChild<DialogPurchaseBundleComplete>();
+    ASSERT_TRUE(result);
+    press(result->sweetButton());
+    advance(ModalDialog::kSlideSeconds + 0.2);
+    EXPECT_TRUE(result->isFinished());
+    EXPECT_TRUE(arrival().dialogQueue().waiting().empty()) << "then it had its turn";
     EXPECT_FALSE(arrival().saleChest());
 }
 

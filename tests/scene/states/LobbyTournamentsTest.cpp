@@ -7,12 +7,17 @@
 #include "Lobby/LobbyArrival.h"
 #include "Lobby/LobbyHeadsUp.h"
 #include "Lobby/LobbyTournaments.h"
+#include "SlotMachine/BalanceManager.h"
 #include "Tower/MapState.h"
+#include "dialogs/DialogCollectTournamentReward.h"
 #include "dialogs/DialogTournamentConclusion.h"
 #include "dialogs/DialogTournamentResults.h"
+#include "dialogs/DialogTournamentResultsEntry.h"
+#include "engine/controls/Button.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/text/TextField.h"
 #include "scene/states/LobbyFixture.h"
+#include "widgets/IncrementingTextField.h"
 
 namespace {
 
@@ -42,7 +47,7 @@ protected:
         ASSERT_TRUE(engine::FileSystem::write(storage.path() / "1/lobby-hd.png", pictureBytes()).ok());
         boot();
     }
-    void arrive(const nlohmann::json& results) {
+    void arrive(const std::vector<nlohmann::json>& results) {
         http.respondNext(signedBody({{"floors", {floor(1, false, {machine(1)})}},
                                      {"credit_balance", 25000},
                                      {"tournament_results", results}}));
@@ -60,6 +65,44 @@ protected:
     std::shared_ptr<T> shown() const {
         return std::dynamic_pointer_cast<T>(dialogQueue().onScreen());
     }
+    // Taps the row of the open list that shows that tournament.
+    void tapRow(int tournamentId) {
+        const auto list = shown<DialogTournamentResults>();
+        ASSERT_TRUE(list);
+        for (const auto& row : list->menuItems()) {
+            if (row->resultInfo()->tournamentId == tournamentId) {
+                const engine::Point at = row->localToGlobal({140, 25});
+                tap(at.x, at.y);
+                return;
+            }
+        }
+        FAIL() << "no row for tournament " << tournamentId;
+    }
+    // The list's row of that tournament: the claim button's caption or its status text.
+    std::string rowStatus(int tournamentId) const {
+        const auto list = shown<DialogTournamentResults>();
+        for (const auto& row :
+             list ? list->menuItems() : std::vector<std::shared_ptr<DialogTournamentResultsEntry>>{}) {
+            if (row->resultInfo()->tournamentId == tournamentId) {
+                return row->claimButton() ? "claim" : row->statusText()->text();
+            }
+        }
+        return "no row";
+    }
+    // Claims from the list on screen and lets the list slide out and the prize dialog in.
+    std::shared_ptr<DialogCollectTournamentReward> claim(int tournamentId) {
+        tapRow(tournamentId);
+        advance(0.35);  // the list's slide-out; the prize dialog takes its turn
+        return shown<DialogCollectTournamentReward>();
+    }
+    static std::string collectReply(std::int64_t balance, int goldMedals) {
+        return signedBody({{"credit_balance", balance},
+                           {"tier_1_medals", 0},
+                           {"tier_2_medals", goldMedals},
+                           {"tier_3_medals", 0},
+                           {"tier_4_medals", 1}});
+    }
+    std::string shownBalance() const { return lobby().headsUp()->balanceManager()->balanceLabel()->text(); }
     int requestsFor(std::string_view command) const {
         int count = 0;
         for (const auto& request : http.requests()) {
@@ -112,10 +155,23 @@ TEST_F(LobbyTournamentsTest, TheStandingLineReadsWholePercents) {
         info.usersPlayed = c.users;
         EXPECT_EQ(DialogTournamentConclusion::standingText(info), c.line) << c.rank << " of " << c.users;
     }
+    struct PrizeCase {
+        int rank;
+        int users;
+        const char* share;
+    };
+    for (const PrizeCase& c :
+         std::vector<PrizeCase>{{3, 250, "Top 2%"}, {250, 250, "Top 100%"}, {7, 100, "Top 7%"}}) {
+        TournamentResultInfo info;
+        info.rank = c.rank;
+        info.usersPlayed = c.users;
+        EXPECT_EQ(DialogCollectTournamentReward::topShareText(info), c.share);
+    }
     TournamentResultInfo big;
     big.rank = 1204;
     big.usersPlayed = 5000;
     EXPECT_EQ(DialogTournamentConclusion::rankText(big), "You ranked #1,204 of 5,000");
+    EXPECT_EQ(DialogCollectTournamentReward::rankText(big), "Rank #1,204 of 5,000");
 }
 
 TEST_F(LobbyTournamentsTest, APrizeOpensTheListByItselfAndWinsOpensItAgainOnlyWhenNoneIsHeld) {
@@ -152,6 +208,139 @@ TEST_F(LobbyTournamentsTest, APrizeOpensTheListByItselfAndWinsOpensItAgainOnlyWh
     press(wins);
     advance(0.5);
     EXPECT_TRUE(shown<DialogTournamentResults>()) << "Wins opens the list";
+}
+
+TEST_F(LobbyTournamentsTest, AClaimedPrizeIsCollectedOnceWithItsCoinsAndTheListComesBackWithItWon) {
+    arrive({result(2, 2, 30, 3, 250)});
+    EXPECT_EQ(rowStatus(2), "claim");
+    const auto prize = claim(2);
+    ASSERT_TRUE(prize) << "the list slid out and the prize dialog took its turn";
+    EXPECT_FALSE(shown<DialogTournamentResults>());
+    EXPECT_EQ(prize->titleText()->text(), "Gold Award!");
+    EXPECT_TRUE(prize->creditTitle()->text().starts_with("Loading"));
+    EXPECT_EQ(prize->dialogPriority(), LobbyTournaments::kPriority);
+    EXPECT_EQ(requestsFor("COLLECT_TOURNAMENT_REWARD"), 0) << "the request waits for the slide-in";
+    advance(0.35);
+    ASSERT_EQ(requestsFor("COLLECT_TOURNAMENT_REWARD"), 1);
+    EXPECT_EQ(http.last().field("tournament_id"), "2");
+
+    http.respondNext(collectReply(25030, 5));
+    advance(0);
+    EXPECT_EQ(prize->creditTitle()->text(), "30 Credits!");
+    EXPECT_TRUE(lobby().tournaments()->results()[0]->claimed);
+    EXPECT_DOUBLE_EQ(UserInfo::getInstance().creditBalance, 25030);
+    EXPECT_EQ(UserInfo::getInstance().tier2MedalCount, 5);
+    EXPECT_EQ(prize->coinLayer()->numChildren(), 30) << "one coin per credit up to fifty";
+    advance(3.0);
+    EXPECT_EQ(shownBalance(), "25,030") << "each coin ticked the bar and the end counted it up";
+
+    press(prize->closeButton());
+    press(prize->closeButton());
+    advance(0.35);
+    EXPECT_TRUE(prize->isFinished());
+    const auto list = shown<DialogTournamentResults>();
+    ASSERT_TRUE(list) << "the prize dialog's close brings the list back";
+    EXPECT_EQ(dialogQueue().waiting().size(), 1u) << "one list, one prize dialog";
+    EXPECT_EQ(rowStatus(2), "You won 30 credits");
+    EXPECT_EQ(list->medalCounts()[1]->text(), "5");
+    tapRow(2);
+    advance(0.5);
+    EXPECT_EQ(requestsFor("COLLECT_TOURNAMENT_REWARD"), 1) << "a won prize is not collected again";
+    EXPECT_FALSE(shown<DialogCollectTournamentReward>());
+}
+
+TEST_F(LobbyTournamentsTest, WithTwoPrizesTheReopenedListStillOffersTheSecond) {
+    arrive({result(4, 1, 800), result(5, 3, 200)});
+    const auto prize = claim(4);
+    ASSERT_TRUE(prize);
+    advance(0.35);
+    http.respondNext(collectReply(25800, 0));
+    advance(1.0);
+    press(prize->closeButton());
+    advance(0.35);
+    EXPECT_EQ(rowStatus(4), "You won 800 credits");
+    EXPECT_EQ(rowStatus(5), "claim");
+    const auto second = claim(5);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->titleText()->text(), "Silver Award!");
+}
+
+// The reply belongs to the lobby: closed early, the dialog shows nothing, yet the balance and the
+// claim are kept, and meanwhile the list does not offer the prize a second time.
+TEST_F(LobbyTournamentsTest, APrizeDialogClosedWhileLoadingStillHasItsLateReplyKept) {
+    arrive({result(2, 2, 500)});
+    const auto prize = claim(2);
+    ASSERT_TRUE(prize);
+    advance(0.35);
+    ASSERT_EQ(requestsFor("COLLECT_TOURNAMENT_REWARD"), 1);
+    press(prize->closeButton());
+    advance(0.35);
+    ASSERT_TRUE(shown<DialogTournamentResults>());
+    EXPECT_EQ(rowStatus(2), "Collecting...");
+    tapRow(2);
+    advance(0.5);
+    EXPECT_FALSE(shown<DialogCollectTournamentReward>()) << "a prize on its way is not claimed again";
+
+    http.respondNext(collectReply(25500, 1));
+    advance(0);
+    EXPECT_TRUE(lobby().tournaments()->results()[0]->claimed);
+    EXPECT_DOUBLE_EQ(UserInfo::getInstance().creditBalance, 25500);
+    EXPECT_EQ(rowStatus(2), "You won 500 credits");
+    EXPECT_EQ(prize->creditTitle()->text().substr(0, 7), "Loading") << "the closed dialog shows nothing";
+    advance(1.0);
+    EXPECT_EQ(shownBalance(), "25,500");
+    EXPECT_EQ(requestsFor("COLLECT_TOURNAMENT_REWARD"), 1);
+}
+
+TEST_F(LobbyTournamentsTest, APrizeDialogClosedWhileSlidingInSendsNothing) {
+    arrive({result(2, 2, 500)});
+    const auto prize = claim(2);
+    ASSERT_TRUE(prize);
+    advance(0.1);
+    press(prize->closeButton());
+    advance(0.5);
+    EXPECT_EQ(requestsFor("COLLECT_TOURNAMENT_REWARD"), 0);
+    EXPECT_EQ(rowStatus(2), "claim") << "nothing was collected, so the prize is offered again";
+}
+
+TEST_F(LobbyTournamentsTest, AFailedCollectChangesNothingAndTheListOffersThePrizeAgain) {
+    arrive({result(2, 3, 500)});
+    const auto prize = claim(2);
+    ASSERT_TRUE(prize);
+    advance(0.35);
+    http.respondNext(signedBody({{"error", 1}, {"code", 1000}, {"message", "refused"}}));
+    advance(0);
+    EXPECT_EQ(prize->creditTitle()->text(), "Not Collected");
+    const std::string note = prize->noteText()->text();
+    EXPECT_NE(note.find("could not be collected"), std::string::npos);
+    advance(1.0);
+    EXPECT_EQ(prize->creditTitle()->text(), "Not Collected") << "the dots stopped";
+    EXPECT_FALSE(lobby().tournaments()->results()[0]->claimed);
+    EXPECT_DOUBLE_EQ(UserInfo::getInstance().creditBalance, 25000);
+    EXPECT_EQ(prize->coinLayer()->numChildren(), 0);
+
+    press(prize->closeButton());
+    advance(0.35);
+    EXPECT_TRUE(prize->isFinished());
+    EXPECT_EQ(rowStatus(2), "claim");
+    EXPECT_EQ(shown<DialogTournamentResults>()->medalCounts()[2]->text(), "0");
+}
+
+TEST_F(LobbyTournamentsTest, APrizeDialogWaitingInTheQueueGoesWithTheLobby) {
+    arrive({result(2, 2, 500)});
+    tapRow(2);
+    advance(0.1);  // the list still slides out; the prize dialog waits its turn
+    const auto prize = lobby().tournaments()->prizeDialog();
+    ASSERT_TRUE(prize);
+    EXPECT_FALSE(prize->parent());
+    const std::string first = prize->creditTitle()->text();
+    advance(DialogCollectTournamentReward::kDotSeconds);
+    const std::string dots = prize->creditTitle()->text();
+    EXPECT_EQ(dots.size(), first.size() == 10 ? 7u : first.size() + 1) << "the dots run while it waits";
+    game->changeState(Game::LOBBY_STATE);
+    advance(1.0);
+    EXPECT_EQ(prize->creditTitle()->text(), dots) << "its dots ended with the lobby";
+    EXPECT_EQ(requestsFor("COLLECT_TOURNAMENT_REWARD"), 0);
 }
 
 }  // namespace
