@@ -201,6 +201,12 @@ void Game::update() {
     }
 }
 
+void Game::toggleStats() {
+    if (statsToggle_) {
+        statsToggle_();
+    }
+}
+
 void Game::quit() {
     if (quitHandler_) {
         engine::Log::debug("Game", "quit");

@@ -79,6 +79,10 @@ public:
     // handler nothing happens.
     void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
     void quit();
+    // Shows or hides the engine's performance statistics over the game; Main hands in how.
+    // Without a handler nothing happens.
+    void setStatsToggle(std::function<void()> toggle) { statsToggle_ = std::move(toggle); }
+    void toggleStats();
     // The application left the foreground: every sound stops (and stays stopped on return).
     void onDeactivate();
 
@@ -116,5 +120,6 @@ private:
     EventSubscription developerLogSubscription_;
     EventSubscription storageFailureSubscription_;
     std::function<void()> quitHandler_;
+    std::function<void()> statsToggle_;
     bool initialized_ = false;
 };

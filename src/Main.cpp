@@ -230,6 +230,7 @@ int Main::run() {
         auto game = Game::create(GameStateTable::table());
         shutdown.adopt(game);
         game->setQuitHandler([&app] { app.requestQuit(); });
+        game->setStatsToggle([&app] { app.debugOverlay().toggle(); });
         app.stage()->addChild(game);
         game->start(startupTexture(app, splashScale >= 2 ? "splash_hd" : "splash", splashScale),
                     startupTexture(app, hdBar ? "level_bar_bg_hd" : "level_bar_bg", hdBar ? 2.0f : 1.0f),

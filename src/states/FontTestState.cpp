@@ -27,8 +27,10 @@ constexpr float kSampleSize = 12.0f;
 constexpr float kRightAlignedLeft = 150.0f;
 constexpr float kCentredLeft = 200.0f;
 constexpr float kNameLeft = 250.0f;
-constexpr float kNameWidth = 60.0f;
-constexpr float kNameSize = 6.0f;
+// Wider and larger than the samples' boxes, so the longest name stays readable on a 320-pixel
+// screen.
+constexpr float kNameWidth = 150.0f;
+constexpr float kNameSize = 9.0f;
 constexpr float kMenuLeft = 10.0f;
 constexpr const char* SAMPLE = "TEET";
 constexpr const char* NO_FONT = "n/a";

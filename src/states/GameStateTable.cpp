@@ -1,5 +1,7 @@
 #include "states/GameStateTable.h"
 
+#include "UserInfo.h"
+#include "engine/runtime/Log.h"
 #include "states/AdminState.h"
 #include "states/CheckMachineState.h"
 #include "states/FontTestState.h"
@@ -8,7 +10,17 @@
 
 namespace {
 
+bool isDeveloperState(int state) {
+    return state == Game::ADMIN_STATE || state == Game::ADMIN_CHECK_MACHINE_STATE ||
+           state == Game::FONT_TEST_STATE;
+}
+
 std::shared_ptr<IState> buildState(int state, Game& game) {
+    // The lobby's button is not the only way in: the developer screens check for themselves.
+    if (isDeveloperState(state) && !UserInfo::getInstance().isDeveloper()) {
+        engine::Log::debug("GameStateTable", "state " + std::to_string(state) + " is for developers only");
+        state = Game::LOBBY_STATE;
+    }
     switch (state) {
         case Game::PLAY_STATE:
             return PlayState::create(game);

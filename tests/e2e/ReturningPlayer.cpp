@@ -16,7 +16,18 @@ constexpr const char* kStoredMark = "stored the new account ";
 
 ReturningPlayer ReturningPlayer::create(const DevServer& server, const std::filesystem::path& folder,
                                         const std::string& name) {
-    std::vector<std::string> arguments = {VANTORRA_DEV_ACCOUNT_BINARY, "--name", name};
+    return store(server, folder, {"--name", name});
+}
+
+ReturningPlayer ReturningPlayer::createSocial(const DevServer& server, const std::filesystem::path& folder,
+                                              const std::string& socialUser, const std::string& name) {
+    return store(server, folder, {"--name", name, "--social", socialUser});
+}
+
+ReturningPlayer ReturningPlayer::store(const DevServer& server, const std::filesystem::path& folder,
+                                       std::vector<std::string> toolArguments) {
+    std::vector<std::string> arguments = {VANTORRA_DEV_ACCOUNT_BINARY};
+    arguments.insert(arguments.end(), toolArguments.begin(), toolArguments.end());
     const std::vector<std::string> settings = game_run::settingArguments(server, folder);
     arguments.insert(arguments.end(), settings.begin(), settings.end());
     const std::filesystem::path log = folder / "dev-account.log";

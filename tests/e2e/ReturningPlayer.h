@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class DevServer;
 
@@ -17,4 +18,12 @@ struct ReturningPlayer {
     // Throws when the account cannot be made or stored.
     static ReturningPlayer create(const DevServer& server, const std::filesystem::path& folder,
                                   const std::string& name = "Returning Player");
+    // The same for an account of one of the Graph stand-in's test users (a social player).
+    static ReturningPlayer createSocial(const DevServer& server, const std::filesystem::path& folder,
+                                        const std::string& socialUser,
+                                        const std::string& name = "Social Player");
+
+private:
+    static ReturningPlayer store(const DevServer& server, const std::filesystem::path& folder,
+                                 std::vector<std::string> toolArguments);
 };

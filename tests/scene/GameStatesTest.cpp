@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Game.h"
+#include "GameConstants.h"
+#include "UserInfo.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
 #include "interfaces/IState.h"
@@ -94,16 +96,28 @@ TEST_F(GameStatesFixture, ModalItemsAndCurtainCallsWaitForTheSetUp) {
     EXPECT_EQ(game->numChildren(), 0);
 }
 
-TEST(GameStateTableTest, EachNumberBuildsItsStateAndThePlayStateGetsTheMachine) {
+struct GameStateTableTest : GameTest {};
+
+TEST_F(GameStateTableTest, EachNumberBuildsItsStateAndThePlayStateGetsTheMachine) {
     const Game::StateTable table = GameStateTable::table();
     const auto game = Game::create(table);
     const auto built = [&](int number) { return table.build(number, *game); };
     EXPECT_NE(std::dynamic_pointer_cast<PlayState>(built(Game::PLAY_STATE)), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<LobbyState>(built(Game::LOBBY_STATE)), nullptr);
+    EXPECT_EQ(built(42), nullptr);
+    // The lobby's button is not the only way in: without the developer list the developer screens
+    // give the lobby instead, and say so.
+    for (const int number : {Game::ADMIN_STATE, Game::ADMIN_CHECK_MACHINE_STATE, Game::FONT_TEST_STATE}) {
+        EXPECT_NE(std::dynamic_pointer_cast<LobbyState>(built(number)), nullptr) << number;
+    }
+    EXPECT_TRUE(log.contains("state 111 is for developers only"));
+    UserInfo::getInstance().setFacebookUserId(GameConstants::DEVELOPERS().front());
     EXPECT_NE(std::dynamic_pointer_cast<AdminState>(built(Game::ADMIN_STATE)), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<CheckMachineState>(built(Game::ADMIN_CHECK_MACHINE_STATE)), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<FontTestState>(built(Game::FONT_TEST_STATE)), nullptr);
-    EXPECT_EQ(built(42), nullptr);
+    // A release build leaves the tools off, whoever the player is.
+    settings->set("DEVELOPER_TOOLS", false);
+    EXPECT_NE(std::dynamic_pointer_cast<LobbyState>(built(Game::ADMIN_STATE)), nullptr);
 
     const auto picture = engine::Quad::create(10, 10);
     game->changeStateToSlotMachine(MachineInfo(7, 1, 0, 0, 0, false, false, false), picture);

@@ -172,7 +172,8 @@ TEST_F(LobbyLoadTest, TheHeadsUpButtonsFollowThePlayer) {
                          DataStore::FACEBOOK_USER_ID);
         UserInfo::resetForTests();
         boot();
-        http.respondNext(lobbyReply({}));
+        // A social player's mailbox read waits at the network too.
+        http.respondTo("api/LOAD_LOBBY", lobbyReply({}));
         advance(0);
         const LobbyHeadsUp& hud = *lobby().headsUp();
         EXPECT_EQ(hud.tournamentResultsButton() != nullptr, c.wins);
