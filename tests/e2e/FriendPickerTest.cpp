@@ -6,6 +6,7 @@
 #include "DailyBonusScript.h"
 #include "DevServer.h"
 #include "GameRun.h"
+#include "InviteScript.h"
 #include "ReturningPlayer.h"
 #include "SaleScript.h"
 
@@ -14,11 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // Taps on the e2e window's stage (568 by 320 points).
-constexpr const char* kConnectTap = "tap 65 108\n";            // the lobby's social log-in button
-constexpr const char* kSelectAllAndSendTap = "tap 406 264\n";  // the friend picker's lower button
-constexpr const char* kBarButtonTap = "tap 108 291\n";         // the lobby bar's collect or "+"
-constexpr const char* kCollectCloseTap = "tap 283 259\n";      // Close of the collect dialog
-constexpr const char* kAskFriendsTap = "tap 284 289\n";        // the credits store's "Ask Friends"
+constexpr const char* kConnectTap = "tap 65 108\n";        // the lobby's social log-in button
+constexpr const char* kBarButtonTap = "tap 108 291\n";     // the lobby bar's collect or "+"
+constexpr const char* kCollectCloseTap = "tap 283 259\n";  // Close of the collect dialog
+constexpr const char* kAskFriendsTap = "tap 284 289\n";    // the credits store's "Ask Friends"
 
 int countOf(const std::string& log, const std::string& text) {
     int count = 0;
@@ -41,7 +41,7 @@ TEST(FriendPickerTest, AGraphUserAsksAllHisFriendsAndTheNextPickerLeavesThemOut)
     const fs::path nobodyLeft = folder / "picker-again.png";
     const std::string script = "wait 3\n" + daily_bonus_script::playAndClose() + sale_script::close() +
                                kConnectTap + "wait 6\nscreenshot " + listed.string() + "\n" +
-                               kSelectAllAndSendTap + "wait 3\n" + kBarButtonTap + "wait 4\n" +
+                               invite_script::selectAllAndSend() + kBarButtonTap + "wait 4\n" +
                                kCollectCloseTap + "wait 1\n" + kBarButtonTap + "wait 3\n" + kAskFriendsTap +
                                "wait 4\nscreenshot " + nobodyLeft.string() + "\nexpect-state 1\nquit\n";
     const int exitCode = game_run::runScript(server, folder, script);
