@@ -1,6 +1,8 @@
 #include "GameDisplayHelpers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,10 @@ engine::Point GameDisplayHelpers::ScreenLeft() {
 
 engine::Point GameDisplayHelpers::ScreenRight() {
     return {GameServices::stageWidth(), 0.0f};
+}
+
+float GameDisplayHelpers::degreesToward(engine::Point from, engine::Point to) {
+    return static_cast<float>(std::atan2(to.x - from.x, from.y - to.y) * 180.0 / std::numbers::pi);
 }
 
 void GameDisplayHelpers::SetPivotPointToCenter(engine::DisplayObject& object) {

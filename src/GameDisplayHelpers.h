@@ -27,6 +27,9 @@ public:
     static engine::Point ScreenLeft();
     static engine::Point ScreenRight();
 
+    // Degrees clockwise from straight up: the turn that points an upright picture (the hint
+    // arrow) standing at `from` at `to`.
+    static float degreesToward(engine::Point from, engine::Point to);
     // The pivot goes to the middle of the object's unscaled size; its scale stays as it was.
     static void SetPivotPointToCenter(engine::DisplayObject& object);
     // Sized to the screen, then scaled evenly: to cover it (fillWidth) or to fit inside it.

@@ -66,16 +66,18 @@ LeaderboardItem::TierStyle LeaderboardItem::styleFor(int tier) {
     switch (tier) {
         case 1:
             return {C::COLOR_PLATINUM, C::COLOR_GREY_DARK, C::COLOR_NEGATIVE_RED, 0xFFFFFF};
+        // White would read at about 2:1 on the three metal plates, and not at all on a row not yet
+        // placed: those rivals' texts are dark.
         case 2:
-            return {C::COLOR_GOLD, 0xFFFFFF, C::COLOR_NEGATIVE_RED, 0xFFFFFF};
+            return {C::COLOR_GOLD, 0x000000, C::COLOR_NEGATIVE_RED, 0xFFFFFF};
         case 3:
-            return {C::COLOR_SILVER, 0xFFFFFF, C::COLOR_YELLOW_COIN, C::COLOR_GREY_DARK};
+            return {C::COLOR_SILVER, 0x000000, C::COLOR_YELLOW_COIN, C::COLOR_GREY_DARK};
         case 4:
-            return {C::COLOR_BRONZE, 0xFFFFFF, C::COLOR_YELLOW_COIN, C::COLOR_GREY_DARK};
+            return {C::COLOR_BRONZE, 0x000000, C::COLOR_YELLOW_COIN, C::COLOR_GREY_DARK};
         case 5:
             return {C::COLOR_GREY, 0xFFFFFF, C::COLOR_YELLOW_COIN, C::COLOR_GREY_DARK};
         default:
-            return {0xFFFFFF, 0xFFFFFF, C::COLOR_YELLOW_COIN, C::COLOR_GREY_DARK};
+            return {0xFFFFFF, C::COLOR_GREY_DARK, C::COLOR_YELLOW_COIN, C::COLOR_GREY_DARK};
     }
 }
 

@@ -8,6 +8,7 @@
 #include "dialogs/DialogCollectTournamentReward.h"
 #include "dialogs/DialogTournamentConclusion.h"
 #include "dialogs/DialogTournamentResults.h"
+#include "dialogs/DialogTournamentResultsEntry.h"
 #include "dialogs/ModalDialog.h"
 #include "engine/animation/BoundCallback.h"
 #include "engine/runtime/Log.h"
@@ -69,6 +70,7 @@ void LobbyTournaments::showTournamentResults() {
     if (resultsDialog_ && !resultsDialog_->isFinished()) {
         return;
     }
+    logList();
     resultsDialog_ = DialogTournamentResults::create(results_);
     resultsDialog_->setLobby(listAnswers_);
     resultsDialog_->onCloseComplete = engine::boundTo(alive_.token(), [this] { resultsDialog_.reset(); });
@@ -115,6 +117,8 @@ void LobbyTournaments::onCollected(const std::shared_ptr<TournamentResultInfo>& 
     collecting_.erase(result->tournamentId);
     UserInfo::getInstance().creditBalance = static_cast<double>(balance);
     result->claimed = true;
+    engine::Log::debug(kLogPrefix, "the prize of tournament " + std::to_string(result->tournamentId) +
+                                       " is collected, balance " + std::to_string(balance));
     if (const auto dialog = watcher.lock(); dialog && dialog->awaitsReply()) {
         dialog->showReward();
     } else if (const auto bar = calls_.balanceBar ? calls_.balanceBar() : nullptr) {
@@ -135,6 +139,20 @@ void LobbyTournaments::onCollectFailed(const std::shared_ptr<TournamentResultInf
     refreshList();
 }
 
+// What the list will show, for the runs that read the log.
+void LobbyTournaments::logList() const {
+    std::string rows;
+    for (const auto& result : results_) {
+        rows += "tournament " + std::to_string(result->tournamentId) + " " +
+                DialogTournamentResultsEntry::statusFor(*result, isCollecting(result->tournamentId)) + "; ";
+    }
+    const UserInfo& user = UserInfo::getInstance();
+    engine::Log::debug(kLogPrefix,
+                       "results list: " + rows + "medals " + std::to_string(user.tier1MedalCount) + " " +
+                           std::to_string(user.tier2MedalCount) + " " + std::to_string(user.tier3MedalCount) +
+                           " " + std::to_string(user.tier4MedalCount));
+}
+
 void LobbyTournaments::refreshList() {
     if (resultsDialog_) {
         resultsDialog_->refreshRows();
@@ -142,6 +160,10 @@ void LobbyTournaments::refreshList() {
 }
 
 void LobbyTournaments::ShowTourneyOver(const TournamentResultInfo& result) {
+    engine::Log::debug(
+        kLogPrefix, "tournament " + std::to_string(result.tournamentId) +
+                        " ended without a prize: " + DialogTournamentConclusion::standingText(result) + ", " +
+                        DialogTournamentConclusion::rankText(result));
     queue(DialogTournamentConclusion::create(result));
 }
 

@@ -66,6 +66,7 @@ private:
     void onCollectFailed(const std::shared_ptr<TournamentResultInfo>& result, int errorCode,
                          const std::weak_ptr<DialogCollectTournamentReward>& watcher);
     void refreshList();
+    void logList() const;
 
     LobbyCalls calls_;
     std::vector<std::shared_ptr<TournamentResultInfo>> results_;

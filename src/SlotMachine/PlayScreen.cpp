@@ -342,7 +342,7 @@ void PlayScreen::stopWheelsWithError() {
 }
 
 void PlayScreen::evalArrow() {
-    if (!machineLayer_) {
+    if (!machineLayer_ || !spinButton_) {
         return;
     }
     const auto& user = UserInfo::getInstance();
@@ -354,9 +354,12 @@ void PlayScreen::evalArrow() {
         arrow_ = engine::Image::create(Assets::GetTexture("arrow"));
         GameDisplayHelpers::SetPivotPointToCenter(*arrow_);
         arrow_->setScale(0.9f);
-        arrow_->setRotation(45);
         const float x = screen.width / 2 + 115;
         const float y = screen.height / 2 + 85;
+        // The screen's width moves the spin button about; the arrow's tip follows it.
+        const engine::Rectangle button = spinButton_->getBounds(machineLayer_.get());
+        arrow_->setRotation(GameDisplayHelpers::degreesToward(
+            {x, y}, {button.x + button.width / 2, button.y + button.height / 2}));
         arrow_->setPosition(x, y);
         machineLayer_->addChild(arrow_);
         GameServices::juggler()

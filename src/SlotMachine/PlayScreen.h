@@ -78,6 +78,7 @@ public:
     std::optional<engine::Point> spinButtonPoint() const;
     void removeArrow(bool fadeOut = false);
     bool hasArrow() const { return arrow_ != nullptr; }
+    const engine::Image* arrow() const { return arrow_.get(); }
 
     BalanceManager* balanceManager() const { return balanceManager_.get(); }
     PlayBalanceAnswers* balanceAnswers() const { return balanceAnswers_.get(); }

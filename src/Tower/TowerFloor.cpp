@@ -5,6 +5,7 @@
 
 #include "Assets.h"
 #include "GameConstants.h"
+#include "GameDisplayHelpers.h"
 #include "GameHelpers.h"
 #include "Lobby/BeginningAnimationSteps.h"
 #include "SoundPlayer.h"
@@ -110,8 +111,11 @@ void TowerFloor::addMachines(const std::shared_ptr<engine::PictureAtlas>& pictur
 void TowerFloor::addArrowBeside(const TowerMachine& machine) {
     arrow_ = centredImage("arrow");
     arrow_->setScale(0.9f);
-    arrow_->setRotation(150);
-    arrow_->setPosition(machine.x() + kArrowRightOfMachine, machine.y() - kArrowAboveMachine);
+    const engine::Point at{machine.x() + kArrowRightOfMachine, machine.y() - kArrowAboveMachine};
+    const engine::Rectangle target = machine.getBounds(this);
+    arrow_->setRotation(GameDisplayHelpers::degreesToward(
+        at, {target.x + target.width / 2.0f, target.y + target.height / 2.0f}));
+    arrow_->setPosition(at.x, at.y);
     arrow_->setTouchable(false);
     arrow_->setVisible(UserInfo::getInstance().hasPlayerId());
     addChild(arrow_);

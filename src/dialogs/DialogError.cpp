@@ -36,6 +36,16 @@ DialogError::Texts DialogError::textsForCode(int errorCode) {
     }
 }
 
+std::string DialogError::messageNaming(int errorCode, std::string_view buttonCaption) {
+    const Texts texts = textsForCode(errorCode);
+    std::string message = texts.message;
+    const std::string named = "'" + texts.button + "'";
+    if (const auto at = message.find(named); at != std::string::npos) {
+        message.replace(at, named.size(), "'" + std::string(buttonCaption) + "'");
+    }
+    return message;
+}
+
 bool DialogError::retryCanSucceed(int errorCode) {
     return errorCode != ErrorCodes::CLIENT_NEEDS_UPGRADE_ERROR;
 }
@@ -43,7 +53,7 @@ bool DialogError::retryCanSucceed(int errorCode) {
 DialogError::DialogError(int errorCode) : DialogError(errorCode, textsForCode(errorCode).button) {}
 
 DialogError::DialogError(int errorCode, std::string buttonCaption)
-    : MessageDialog({.message = textsForCode(errorCode).message,
+    : MessageDialog({.message = messageNaming(errorCode, buttonCaption),
                      .messageFont = GameConstants::FONT_CANDAL_TINY,
                      .caption = std::move(buttonCaption)}),
       errorCode_(errorCode) {}

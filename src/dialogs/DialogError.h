@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "dialogs/MessageDialog.h"
 
@@ -29,6 +30,9 @@ public:
     }
 
     static Texts textsForCode(int errorCode);
+    // The code's message telling the player to press `buttonCaption`: a message that names its
+    // button in quotes names the one the dialog really shows.
+    static std::string messageNaming(int errorCode, std::string_view buttonCaption);
     // False for errors that the same call cannot get past, however often it is repeated.
     static bool retryCanSucceed(int errorCode);
 

@@ -83,6 +83,19 @@ void DialogTournamentResultsEntry::build() {
     refresh(false);
 }
 
+std::string DialogTournamentResultsEntry::statusFor(const TournamentResultInfo& result, bool collecting) {
+    if (collecting) {
+        return "Collecting...";
+    }
+    if (!result.claimed && result.tier > 0) {
+        return "Claim!";
+    }
+    if (result.tier == 0) {
+        return "Didn't Place";
+    }
+    return "You won " + GameHelpers::AddCommas(static_cast<double>(result.rewardAmount)) + " credits";
+}
+
 void DialogTournamentResultsEntry::refresh(bool collecting) {
     const TournamentResultInfo& result = *resultInfo_;
     Status status = Status::won;
@@ -98,22 +111,13 @@ void DialogTournamentResultsEntry::refresh(bool collecting) {
     }
     shown_ = status;
     clearStatus();
-    switch (status) {
-        case Status::collecting:
-            addStatusText("Collecting...", GameConstants::FONT_HELVETICA_SMALL.data(), 10.0f);
-            break;
-        case Status::claimable:
-            addClaimButton();
-            break;
-        case Status::didNotPlace:
-            addStatusText("Didn't Place", GameConstants::FONT_CANDAL_SHADOW.data(), 10.0f);
-            break;
-        case Status::won:
-        case Status::none:
-            addStatusText(
-                "You won " + GameHelpers::AddCommas(static_cast<double>(result.rewardAmount)) + " credits",
-                GameConstants::FONT_HELVETICA_SMALL.data(), 10.0f);
-            break;
+    const std::string text = statusFor(result, collecting);
+    if (status == Status::claimable) {
+        addClaimButton();
+    } else if (status == Status::didNotPlace) {
+        addStatusText(text, GameConstants::FONT_CANDAL_SHADOW.data(), 10.0f);
+    } else {
+        addStatusText(text, GameConstants::FONT_HELVETICA_SMALL.data(), 10.0f);
     }
 }
 
@@ -142,7 +146,7 @@ void DialogTournamentResultsEntry::addStatusText(const std::string& text, const 
 }
 
 void DialogTournamentResultsEntry::addClaimButton() {
-    claim_ = engine::Button::create(Assets::GetTexture("button_blank_wide"), "Claim!");
+    claim_ = engine::Button::create(Assets::GetTexture("button_blank_wide"), statusFor(*resultInfo_, false));
     claim_->setFontName(std::string(GameConstants::FONT_HELVETICA_SMALL));
     // The face is drawn at 0.6; the caption is sized for the drawn face.
     claim_->setFontSize(kClaimCaptionSize / kClaimScale);
@@ -179,7 +183,7 @@ void DialogTournamentResultsEntry::onPulseCycle() {
         showsAmount_ = !showsAmount_;
         claim_->setText(showsAmount_
                             ? GameHelpers::AddCommas(static_cast<double>(resultInfo_->rewardAmount)) + " cr"
-                            : std::string("Claim!"));
+                            : statusFor(*resultInfo_, false));
     }
     finishedCycles_ = 1 - finishedCycles_;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Leaderboard/TournamentResultInfo.h"
 #include "engine/display/Sprite.h"
@@ -38,6 +39,10 @@ public:
         std::shared_ptr<TournamentResultInfo> resultInfo) {
         return std::make_shared<DialogTournamentResultsEntry>(std::move(resultInfo));
     }
+
+    // What a row of that record says: "Claim!", "Didn't Place", "You won 5,000 credits" or, while
+    // its prize is being collected, "Collecting...".
+    static std::string statusFor(const TournamentResultInfo& result, bool collecting);
 
     // The list that owns the row hears its taps here.
     void setOnTapped(Tapped onTapped) { onTapped_ = std::move(onTapped); }

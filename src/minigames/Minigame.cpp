@@ -72,6 +72,7 @@ std::shared_ptr<engine::TextField> Minigame::addCommonFrame(const std::string& t
         badge->setPosition(centre.x - kBadgeLeftOfCentre, kBadgeY);
         badge->setTouchable(false);
         addChild(badge);
+        badge_ = badge;
     }
 
     auto title = engine::TextField::create(kTitleWidth, titleHeight, titleText,
@@ -219,8 +220,17 @@ void Minigame::finish(bool withGame) {
     }
 }
 
+float Minigame::titleWidthBesideBadge() const {
+    if (!badge_) {
+        return kTitleWidth;
+    }
+    const float room = screenWidth() / 2.0f - badge_->getBounds(this).right() - kTitleGapToBadge;
+    return std::clamp(2.0f * room, 0.0f, kTitleWidth);
+}
+
 void Minigame::destroy() {
     destroyed_ = true;
+    badge_.reset();
     alive_.invalidate();
     GameServices::juggler().removeAllOf(weak_from_this());
     onGameCompleteCallback = nullptr;

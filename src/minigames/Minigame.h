@@ -38,6 +38,7 @@ public:
     static constexpr float kBadgeY = 50.0f;
     static constexpr float kTitleWidth = 300.0f;
     static constexpr float kTitleFontSize = 36.0f;
+    static constexpr float kTitleGapToBadge = 4.0f;
 
     explicit Minigame(const MinigameInfo& minigameInfo);
     ~Minigame() override;
@@ -54,6 +55,8 @@ public:
     // The server took the tally (and paid it); false after a refusal.
     bool wasAccepted() const { return accepted_; }
     bool isDestroyed() const { return destroyed_; }
+    // The badge of the offer's powerup; null when the offer multiplies by nothing with a badge.
+    const std::shared_ptr<engine::DisplayObject>& badge() const { return badge_; }
 
     // Sends the tally with "SUBMIT_MINIGAME_RESULTS". A retry sends the very same tally; a call
     // while a submission is under way, after the server accepted one or after destroy does
@@ -86,6 +89,9 @@ protected:
     engine::OwnerToken alive() const { return alive_.token(); }
     // The screen's width (the stage in design points).
     static float screenWidth();
+    // How wide a title centred on the screen may be on the badge's row and stay clear of the
+    // badge; the frame's own title width when the offer shows no badge.
+    float titleWidthBesideBadge() const;
 
 private:
     void onSubmitted(bool success, std::int64_t creditBalance);
@@ -96,6 +102,7 @@ private:
     void finish(bool withGame);
 
     MinigameInfo minigameInfo_;
+    std::shared_ptr<engine::DisplayObject> badge_;
     std::int64_t gameId_;
     MinigameRewards rewards_;
     bool submitting_ = false;

@@ -51,6 +51,9 @@ void SwapGame::hitStart() {
     startButton_->setTouchable(false);
     juggler.tween(startButton_, kStartFadeSeconds).fadeTo(0.0f);
     title_->setText("Watch Closely!");
+    // On the badge's row the title narrows, shrinking its letters, to stand clear of the badge.
+    title_->setBoxSize(titleWidthBesideBadge(), kTitleHeight);
+    GameDisplayHelpers::SetPivotPointToCenter(*title_);
     juggler.tween(title_, kTitleMoveSeconds).moveTo(screenWidth() / 2.0f, kPlayTitleY);
     juggler.delayedCall(alive(), kLayoutDelay, [this] { setUpGame(); });
 }

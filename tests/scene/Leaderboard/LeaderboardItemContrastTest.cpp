@@ -70,4 +70,23 @@ TEST_F(LeaderboardItemContrastTest, EveryTextOfThePlayersRowReadsOnItsHighlightI
     }
 }
 
+TEST_F(LeaderboardItemContrastTest, EveryTextOfARivalsRowReadsOnItsPlateInEveryTier) {
+    const LeaderboardEntryData data = LeaderboardEntryData::simulated(9, 500, "Ada");
+    for (const int tier : {0, 1, 2, 3, 4, 5}) {
+        const auto row = LeaderboardItem::initWithPlayerData(data, false);
+        row->setCurrentTier(tier, 3);
+        std::vector<const engine::TextField*> texts;
+        collectTexts(*row, texts);
+        ASSERT_GE(texts.size(), 3u) << "rank, name and amount";
+        const std::uint32_t plate = LeaderboardItem::styleFor(tier).background;
+        for (const auto* text : texts) {
+            for (const std::uint32_t fill : kPlateFill) {
+                EXPECT_GE(contrast(text->color(), tinted(fill, plate)), 4.5)
+                    << "tier " << tier << ", \"" << text->text() << "\" colour " << std::hex << text->color();
+            }
+        }
+        row->destroy();
+    }
+}
+
 }  // namespace

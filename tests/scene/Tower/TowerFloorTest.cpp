@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "Tower/ConstructionMan.h"
 #include "Tower/TowerFloor.h"
@@ -95,6 +96,15 @@ TEST_F(TowerFloorTest, TheArrowPointsAtTheFirstFloorOnlyForANewPlayer) {
         ASSERT_EQ(built->arrow() != nullptr, c.arrow) << c.floorNumber << " " << c.level;
         if (built->arrow()) {
             EXPECT_EQ(built->arrow()->visible(), c.shown) << "without an id the landing shows it";
+            // The picture points up before it turns; turned, its tip aims at the last machine.
+            const auto& arrow = *built->arrow();
+            const engine::Point tip = arrow.localToGlobal({arrow.quadWidth() / 2, 0});
+            const engine::Point tail = arrow.localToGlobal({arrow.quadWidth() / 2, arrow.quadHeight()});
+            const engine::Rectangle machine = built->machines().back()->getBounds(nullptr);
+            const double pointing = std::atan2(tip.y - tail.y, tip.x - tail.x);
+            const double wanted =
+                std::atan2(machine.y + machine.height / 2 - tail.y, machine.x + machine.width / 2 - tail.x);
+            EXPECT_NEAR(std::remainder(pointing - wanted, 2 * std::numbers::pi), 0.0, 0.2);
         }
         built->destroy();
     }

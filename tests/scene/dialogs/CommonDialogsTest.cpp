@@ -58,6 +58,33 @@ TEST_F(CommonDialogsTest, TheErrorDialogReadsByCode) {
     }
 }
 
+// A caller that gives the button another name (a failed spin's "OK", a failed load's "Lobby") gets
+// a message that tells the player to press that button, not one the dialog does not show.
+TEST_F(CommonDialogsTest, TheMessageNamesTheButtonTheDialogShows) {
+    struct Case {
+        int code;
+        std::string caption;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {101, "OK",
+         "This game requires an active internet connection.\nClick 'OK' when you have an internet "
+         "connection again."},
+        {101, "Lobby",
+         "This game requires an active internet connection.\nClick 'Lobby' when you have an "
+         "internet connection again."},
+        {1000, "OK", "Oops! That's an error. CODE: 1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const auto dialog = DialogError::create(c.code, c.caption);
+        EXPECT_EQ(dialog->messageField()->text(), c.message);
+        EXPECT_EQ(dialog->button()->text(), c.caption);
+    }
+    const auto lost = DialogConnectionError::create([] {});
+    EXPECT_NE(lost->messageField()->text().find("'" + lost->button()->text() + "'"), std::string::npos);
+}
+
 TEST_F(CommonDialogsTest, RetryRunsTheCompletionWhileTheDialogStillSlidesOut) {
     const auto dialog = DialogError::create(101);
     int completions = 0;

@@ -54,6 +54,26 @@ struct SwapGameTest : MinigameTest {
     nlohmann::json sentRewards() { return nlohmann::json::parse(*http.last().field("rewards")); }
 };
 
+// "Watch Closely!" rises to the badge's row: its letters end short of a x3 badge.
+TEST_F(SwapGameTest, WatchCloselyStandsClearOfThePowerupBadge) {
+    addPicture("powerup_bg_border", 64, 64);
+    addPicture("powerup_bg", 56, 56);
+    auto game = SwapGame::create(MinigameInfo(51, 4, 3, fiveRewards()));
+    host(game);
+    ASSERT_NE(game->badge(), nullptr);
+    tapButton(game->startButton());
+    advance(SwapGame::kTitleMoveSeconds + 0.05);
+    const auto& title = game->title();
+    ASSERT_EQ(title->text(), "Watch Closely!");
+    const engine::Rectangle letters = title->textBounds();
+    const engine::Point left = title->localToGlobal({letters.x, letters.y});
+    const engine::Point right = title->localToGlobal({letters.right(), letters.y});
+    const engine::Rectangle badge = game->badge()->getBounds(nullptr);
+    EXPECT_GE(left.x, badge.right()) << "the title's letters start right of the badge";
+    EXPECT_NEAR((left.x + right.x) / 2.0f, game->localToGlobal({stage->stageWidth() / 2.0f, 0}).x, 1.0f)
+        << "and stay centred on the screen";
+}
+
 TEST_F(SwapGameTest, FindingAllFiveShowsGreatJobAndSubmitsTwoPointTwoSecondsAfterTheLastPick) {
     const auto game = shownGame(fiveRewards());
     tapButton(game->startButton());

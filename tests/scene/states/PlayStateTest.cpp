@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "Game.h"
 #include "InAppPurchaseManager/PurchasePowerupScreen.h"
@@ -79,6 +81,26 @@ TEST_F(PlayStateTest, TheReplyQueuesTheMachinesFilesAndTheLayoutFollowsFifteenFr
     EXPECT_TRUE(play()->canSpinMachine());
     EXPECT_EQ(findOnModalLayer<DialogLoading>(), nullptr);
     EXPECT_TRUE(play()->screen()->hasArrow()) << "a new player sees the first-spin arrow";
+}
+
+// Through its whole loop the first-spin arrow's tip points at the spin button.
+TEST_F(PlayStateTest, TheFirstSpinArrowPointsAtTheSpinButtonThroughItsLoop) {
+    game_testing::addHudPictures(*this);
+    addPicture("arrow", 40, 60);
+    layOutMachine();
+    const auto* arrow = play()->screen()->arrow();
+    ASSERT_NE(arrow, nullptr);
+    const auto button = play()->screen()->spinButtonPoint();
+    ASSERT_TRUE(button.has_value());
+    for (int step = 0; step < 8; ++step) {
+        SCOPED_TRACE(step);
+        advance(PlayScreen::kArrowLoopSeconds / 4);
+        const engine::Point tip = arrow->localToGlobal({20, 0});
+        const engine::Point tail = arrow->localToGlobal({20, 60});
+        const double pointing = std::atan2(tip.y - tail.y, tip.x - tail.x);
+        const double wanted = std::atan2(button->y - tail.y, button->x - tail.x);
+        EXPECT_NEAR(std::remainder(pointing - wanted, 2 * std::numbers::pi), 0.0, 0.2);
+    }
 }
 
 TEST_F(PlayStateTest, ASpinThroughTheReelsEndsOnTheServersBalanceWhateverWasPreviewed) {
