@@ -105,7 +105,8 @@ std::string GameHelpers::timeStringApproximate(std::int64_t seconds) {
             return count == 1 ? unit.one : std::to_string(count) + unit.many;
         }
     }
-    return " ";
+    // Just now (or a clock a little ahead of the server's) still reads as a time, not a gap.
+    return "0 Seconds ";
 }
 
 int GameHelpers::RandomBetween(int min, int max) {

@@ -40,7 +40,7 @@ public:
     // "h:mm:ss" from one hour on, else "m:ss": 59 gives "0:59", 86400 "24:00:00".
     static std::string getTimeStringFromSecondsWithHours(std::int64_t seconds);
     // Only the largest non-zero unit, always ending in a blank: "1 Day ", "2 Hours ",
-    // "59 Seconds "; 0 (or less) gives " ".
+    // "59 Seconds "; 0 (or less) gives "0 Seconds ".
     static std::string timeStringApproximate(std::int64_t seconds);
 
     // Random numbers and lists.

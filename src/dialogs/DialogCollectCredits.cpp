@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr std::string_view kLoading = "Loading";
-constexpr std::size_t kLongestLoading = 10;  // "Loading..."
 constexpr float kLoadingShift = 50.0f;
 constexpr float kRewardTitleY = -80.0f;
 constexpr std::size_t kMachineButtonColor = 4;
@@ -28,9 +26,8 @@ constexpr std::size_t kMachineButtonColor = 4;
 
 DialogCollectCredits::DialogCollectCredits(std::weak_ptr<BalanceManager> balanceManager,
                                            std::optional<engine::Point> position, bool isLimitedTime)
-    : balanceManager_(balanceManager),
+    : steps_(std::move(balanceManager), CoinFlyOutSettings::collectCredits(), kDotSeconds),
       isLimitedTime_(isLimitedTime),
-      flyOut_(std::weak_ptr<CoinTarget>(balanceManager.lock()), CoinFlyOutSettings::collectCredits()),
       content_(engine::Sprite::create()) {
     const engine::Point at = position.value_or(engine::Point{kDefaultX, 0.0f});
     content_->setPosition(at.x, at.y);
@@ -86,18 +83,11 @@ void DialogCollectCredits::startLoading() {
     // Left-aligned and moved right, so the dots grow away from the word.
     title_->setHorizontalAlign(engine::HorizontalAlign::Left);
     title_->setX(kLoadingShift);
-    title_->setText(std::string(kLoading));
-    tickDots();
-    GameServices::juggler().repeatingCall(dots_.token(), kDotSeconds, [this] { tickDots(); });
-}
-
-void DialogCollectCredits::tickDots() {
-    const std::string& text = title_->text();
-    title_->setText(text.size() < kLongestLoading ? text + "." : std::string(kLoading));
+    steps_.startDots(title_);
 }
 
 void DialogCollectCredits::collect() {
-    const auto bar = balanceManager_.lock();
+    const auto bar = steps_.bar();
     if (gone_ || !bar) {
         return;
     }
@@ -112,7 +102,7 @@ void DialogCollectCredits::showReward(std::int64_t amount) {
     if (gone_) {
         return;  // the reply of a request sent before the player closed the dialog
     }
-    dots_.invalidate();
+    steps_.stopDots();
     title_->setHorizontalAlign(engine::HorizontalAlign::Center);
     title_->setX(0.0f);
     title_->setY(kRewardTitleY);
@@ -126,7 +116,7 @@ void DialogCollectCredits::showReward(std::int64_t amount) {
         GameServices::juggler().repeatingCall(countdown_.token(), kCountdownSeconds,
                                               [this] { tickCountdown(); });
     }
-    flyOut_.fly(*content_, amount);
+    steps_.fly(*content_, amount);
 }
 
 void DialogCollectCredits::tickCountdown() {
@@ -143,24 +133,18 @@ void DialogCollectCredits::onCloseTapped() {
     if (gone_ || isClosing()) {
         return;
     }
-    if (const auto bar = balanceManager_.lock()) {
-        bar->balanceRollUp();
-    }
     const auto self = shared_from_this();
+    steps_.close();
     gone_ = true;
-    dots_.invalidate();
     countdown_.invalidate();
-    flyOut_.release();
     dismissDialog(true);
 }
 
 void DialogCollectCredits::destroy() {
     gone_ = true;
     closePressed_.cancel();
-    dots_.invalidate();
+    steps_.release();
     countdown_.invalidate();
-    flyOut_.release();
-    balanceManager_.reset();
     if (close_) {
         close_->removeFromParent();
         close_.reset();

@@ -4,11 +4,11 @@
 #include <memory>
 #include <optional>
 
+#include "dialogs/CollectDialogSteps.h"
 #include "dialogs/ModalDialog.h"
 #include "engine/events/Subscription.h"
 #include "engine/geom/Point.h"
 #include "engine/runtime/Lifetime.h"
-#include "widgets/CoinFlyOut.h"
 
 class BalanceManager;
 
@@ -54,20 +54,17 @@ public:
 private:
     void build();
     void collect();
-    void tickDots();
     void tickCountdown();
     void onCloseTapped();
     static std::uint32_t closeColor();
 
-    std::weak_ptr<BalanceManager> balanceManager_;
+    CollectDialogSteps steps_;
     bool isLimitedTime_;
     bool gone_ = false;
-    CoinFlyOut flyOut_;
     std::shared_ptr<engine::Sprite> content_;
     std::shared_ptr<engine::TextField> title_;
     std::shared_ptr<engine::TextField> description_;
     std::shared_ptr<engine::Button> close_;
     engine::Subscription closePressed_;
-    engine::Lifetime dots_;
     engine::Lifetime countdown_;
 };

@@ -7,10 +7,7 @@
 #include "GameDisplayHelpers.h"
 #include "GameHelpers.h"
 #include "Leaderboard/TournamentStanding.h"
-#include "SlotMachine/BalanceManager.h"
-#include "common/GameServices.h"
 #include "dialogs/DialogParts.h"
-#include "engine/animation/Juggler.h"
 #include "engine/controls/Button.h"
 #include "engine/display/Image.h"
 #include "engine/events/Event.h"
@@ -18,8 +15,6 @@
 
 namespace {
 
-constexpr std::string_view kLoading = "Loading";
-constexpr std::size_t kLongestLoading = 10;  // "Loading..."
 constexpr float kTitleSize = 28.0f;
 constexpr float kTitleHeight = 36.0f;
 constexpr float kTitleBelowTop = 26.0f;
@@ -39,14 +34,12 @@ constexpr float kCloseAboveBottom = 14.0f;
 DialogCollectTournamentReward::DialogCollectTournamentReward(std::shared_ptr<TournamentResultInfo> resultInfo,
                                                              std::weak_ptr<BalanceManager> balanceManager)
     : resultInfo_(std::move(resultInfo)),
-      balanceManager_(balanceManager),
-      flyOut_(std::weak_ptr<CoinTarget>(balanceManager.lock()), CoinFlyOutSettings::tournamentPrize()) {
+      steps_(std::move(balanceManager), CoinFlyOutSettings::tournamentPrize(), kDotSeconds) {
     setDialogPriority(kPriority);
     setModalBackgroundOpacity(kBackgroundOpacity);
     build();
     // The dots run while the dialog still waits its turn in the queue.
-    tickDots();
-    GameServices::juggler().repeatingCall(dots_.token(), kDotSeconds, [this] { tickDots(); });
+    steps_.startDots(creditTitle_);
     onOpenAnimationComplete = [this] { collectReward(); };
 }
 
@@ -79,7 +72,7 @@ void DialogCollectTournamentReward::build() {
     coinLayer_ = engine::Sprite::create();
     coinLayer_->setTouchable(false);
     addChild(coinLayer_);
-    creditTitle_ = DialogParts::centredText(kCreditTitleWidth, kCreditTitleHeight, std::string(kLoading),
+    creditTitle_ = DialogParts::centredText(kCreditTitleWidth, kCreditTitleHeight, "",
                                             GameConstants::FONT_CANDAL_SHADOW_STROKE, kTitleSize,
                                             GameConstants::COLOR_PLATINUM);
     // Left-aligned while loading, so the dots grow away from the word.
@@ -126,14 +119,9 @@ void DialogCollectTournamentReward::buildStanding(float left, float top) {
     }
 }
 
-void DialogCollectTournamentReward::tickDots() {
-    const std::string& text = creditTitle_->text();
-    creditTitle_->setText(text.size() < kLongestLoading ? text + "." : std::string(kLoading));
-}
-
 void DialogCollectTournamentReward::stopLoading() {
     loading_ = false;
-    dots_.invalidate();
+    steps_.stopDots();
     creditTitle_->setHorizontalAlign(engine::HorizontalAlign::Center);
 }
 
@@ -153,7 +141,7 @@ void DialogCollectTournamentReward::showReward() {
     stopLoading();
     creditTitle_->setText(GameHelpers::AddCommas(static_cast<double>(resultInfo_->rewardAmount)) +
                           " Credits!");
-    flyOut_.fly(*coinLayer_, resultInfo_->rewardAmount);
+    steps_.fly(*coinLayer_, resultInfo_->rewardAmount);
 }
 
 void DialogCollectTournamentReward::showFailure() {
@@ -169,22 +157,16 @@ void DialogCollectTournamentReward::onCloseTapped() {
     if (gone_ || isClosing()) {
         return;
     }
-    if (const auto bar = balanceManager_.lock()) {
-        bar->balanceRollUp();
-    }
     const auto self = shared_from_this();
+    steps_.close();
     gone_ = true;
-    dots_.invalidate();
-    flyOut_.release();
     dismissDialog(true);
 }
 
 void DialogCollectTournamentReward::destroy() {
     gone_ = true;
     closePressed_.cancel();
-    dots_.invalidate();
-    flyOut_.release();
-    balanceManager_.reset();
+    steps_.release();
     requestCollect = nullptr;
     if (close_) {
         close_->removeFromParent();

@@ -5,10 +5,9 @@
 #include <string>
 
 #include "Leaderboard/TournamentResultInfo.h"
+#include "dialogs/CollectDialogSteps.h"
 #include "dialogs/ModalDialog.h"
 #include "engine/events/Subscription.h"
-#include "engine/runtime/Lifetime.h"
-#include "widgets/CoinFlyOut.h"
 
 class BalanceManager;
 
@@ -68,20 +67,17 @@ public:
 private:
     void build();
     void buildStanding(float left, float top);
-    void tickDots();
     void stopLoading();
     void onCloseTapped();
 
     std::shared_ptr<TournamentResultInfo> resultInfo_;
-    std::weak_ptr<BalanceManager> balanceManager_;
-    CoinFlyOut flyOut_;
+    CollectDialogSteps steps_;
     std::shared_ptr<engine::TextField> title_;
     std::shared_ptr<engine::TextField> creditTitle_;
     std::shared_ptr<engine::TextField> note_;
     std::shared_ptr<engine::Sprite> coinLayer_;
     std::shared_ptr<engine::Button> close_;
     engine::Subscription closePressed_;
-    engine::Lifetime dots_;
     bool loading_ = true;
     bool asked_ = false;
     bool gone_ = false;

@@ -83,6 +83,7 @@ TEST_F(TournamentResultsListTest, ARowSaysWhatBecameOfItsTournament) {
         {result(2, 12500), "Claim!", true, "Ended 2 hours ago"},
         {result(0, 0, false, 90000), "Didn't Place", false, "Ended 1 day ago"},
         {result(0, 0, true, 59), "Didn't Place", false, "Ended 59 seconds ago"},
+        {result(0, 0, true, 0), "Didn't Place", false, "Ended 0 seconds ago"},
         {result(1, 1234567, true, 3600), "You won 1,234,567 credits", false, "Ended 1 hour ago"},
     };
     for (const auto& c : cases) {

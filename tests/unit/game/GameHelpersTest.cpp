@@ -66,7 +66,7 @@ TEST(GameHelpersTest, TimeTextsAtTheirBoundaries) {
         EXPECT_EQ(GameHelpers::getTimeStringFromSecondsWithHours(seconds), text) << seconds;
     }
     const std::pair<std::int64_t, const char*> approximate[] = {
-        {0, " "},          {-5, " "},
+        {0, "0 Seconds "}, {-5, "0 Seconds "},
         {1, "1 Second "},  {59, "59 Seconds "},
         {60, "1 Minute "}, {3599, "59 Minutes "},
         {3600, "1 Hour "}, {86399, "23 Hours "},
