@@ -190,7 +190,8 @@ std::string GameHelpers::getAppVersion() {
 }
 
 std::string GameHelpers::getReviewLink() {
-    return "market://details?id=" + engine::percentEncode(GameConstants::APP_IDENTIFIER());
+    const std::string root = GameServices::settings().text("REVIEW_PAGE_ROOT");
+    return root.empty() ? std::string() : root + engine::percentEncode(GameConstants::APP_IDENTIFIER());
 }
 
 std::string GameHelpers::facebookProfileImageURL(std::string_view facebookUserId) {

@@ -81,7 +81,9 @@ public:
     static std::string getAppVersion();
     // The platform word every game-server request carries.
     static std::string getPlatformForApi() { return "android"; }
-    // The app's store page; the same link in every store's build.
+    // The app's store page, where the player rates it: the REVIEW_PAGE_ROOT setting (an https
+    // address this desktop build can open) followed by the app's identifier; the same link in
+    // every store's build. Empty without the setting.
     static std::string getReviewLink();
     // The user's public profile picture at 100 by 100 pixels.
     static std::string facebookProfileImageURL(std::string_view facebookUserId);

@@ -82,7 +82,7 @@ HeadlessStep dialogStep(const std::vector<std::string>& parts, const std::string
         throw HeadlessScriptError(
             where +
             ": 'show-dialog' takes error CODE, confirmation, loading, facebook-connecting, login, "
-            "name-entry, hud, "
+            "name-entry, rate-us, hud, "
             "quests, quest-piece, quest-popups, reels, leaderboard, leaderboard-still-here, "
             "leaderboard-over, chest-game, chest-game-7, minigame-results, collect-credits, "
             "collect-credits-limited, store-credits, store-credits-8, store-powerup, purchase-complete, "

@@ -205,22 +205,26 @@ int Main::run() {
         // Without the Graph stand-in this device has no social network: log-ins end empty.
         auto social =
             engine::GraphSocialExtension::fromSettings(*settings, borrowed(app.juggler()), http, credentials);
-        GameServices::install({.clock = borrowed<const engine::Clock>(app.clock()),
-                               .juggler = borrowed(app.juggler()),
-                               .settings = settings,
-                               .storageFolder = files.storageFolder(),
-                               .credentials = std::move(credentials),
-                               .billing = std::move(billing),
-                               .social = std::move(social),
-                               .assets = {.renderer = app.target().renderer(),
-                                          .audio = &audio,
-                                          .http = &http,
-                                          .mainQueue = &app.mainQueue(),
-                                          .fonts = nullptr},
-                               .applicationFolder = files.applicationFolder(),
-                               .contentScaleFactor = metrics.contentScaleFactor,
-                               .stageWidth = static_cast<float>(metrics.designWidth),
-                               .stageHeight = static_cast<float>(metrics.designHeight)});
+        GameServices::install(
+            {.clock = borrowed<const engine::Clock>(app.clock()),
+             .juggler = borrowed(app.juggler()),
+             .settings = settings,
+             .storageFolder = files.storageFolder(),
+             .credentials = std::move(credentials),
+             .billing = std::move(billing),
+             .social = std::move(social),
+             // Nobody sits at a headless run: its links are only written down.
+             .links = std::make_shared<engine::LinkOpener>(
+                 options.headless ? engine::LinkOpener::Mode::Record : engine::LinkOpener::Mode::System),
+             .assets = {.renderer = app.target().renderer(),
+                        .audio = &audio,
+                        .http = &http,
+                        .mainQueue = &app.mainQueue(),
+                        .fonts = nullptr},
+             .applicationFolder = files.applicationFolder(),
+             .contentScaleFactor = metrics.contentScaleFactor,
+             .stageWidth = static_cast<float>(metrics.designWidth),
+             .stageHeight = static_cast<float>(metrics.designHeight)});
         Database::setHttpClient(&http);
         // The services point into this frame: nothing may reach them once it is left, however it is left.
         GameShutdown shutdown;

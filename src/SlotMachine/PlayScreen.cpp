@@ -30,6 +30,7 @@
 #include "common/QuillmoorEventDispatcher.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/DialogLevelUp.h"
+#include "dialogs/DialogRateUs.h"
 #include "engine/animation/Juggler.h"
 #include "engine/controls/Button.h"
 #include "engine/display/Image.h"
@@ -91,7 +92,7 @@ void PlayScreen::answerTheStore() {
         .mayOpen = {},
         .showFriendPicker = engine::boundTo(alive, [this] { state_.showFriendPicker(); }),
         .facebookLoginOptionSelected =
-            engine::boundTo(alive, [this] { state_.goBackToLobbyWithTransition(); })});
+            engine::boundTo(alive, [this] { state_.facebookLoginOptionSelected(); })});
 }
 
 void PlayScreen::startTournamentRun() {
@@ -508,8 +509,20 @@ void PlayScreen::showLevelUp(std::function<void()> completion) {
     machineLayer_->addChild(dialog);
 }
 
+// Its completion makes the machine ready again, whichever button closes it.
 void PlayScreen::showRateUs(std::function<void()> completion) {
-    completion();
+    if (!machineLayer_) {
+        completion();
+        return;
+    }
+    if (const auto shown = rateUsDialog_.lock()) {
+        shown->removeFromParent(true);
+        shown->destroy();
+    }
+    auto dialog = DialogRateUs::create(balanceManager_);
+    dialog->completionBlock = std::move(completion);
+    rateUsDialog_ = dialog;
+    machineLayer_->addChild(dialog);
 }
 
 void PlayScreen::evalMinigameAndSpinPermission() {

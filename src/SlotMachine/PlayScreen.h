@@ -23,6 +23,7 @@ class BalanceManager;
 class BetLineManager;
 class BetManager;
 class DialogLevelUp;
+class DialogRateUs;
 class PlayBalanceAnswers;
 class ItemData;
 class SpinButton;
@@ -84,6 +85,7 @@ public:
     PlayBalanceAnswers* balanceAnswers() const { return balanceAnswers_.get(); }
     // The level-up dialog while it shows over the machine; null otherwise.
     std::shared_ptr<DialogLevelUp> levelUpDialog() const { return levelUpDialog_.lock(); }
+    std::shared_ptr<DialogRateUs> rateUsDialog() const { return rateUsDialog_.lock(); }
     ExperienceMeter* experienceMeter() const { return experienceMeter_.get(); }
     LeaderboardManager* leaderboardManager() const { return leaderboardManager_.get(); }
     const std::shared_ptr<engine::Sprite>& machineLayer() const { return machineLayer_; }
@@ -148,6 +150,7 @@ private:
     std::shared_ptr<BalanceManager> balanceManager_;
     std::unique_ptr<PlayBalanceAnswers> balanceAnswers_;
     std::weak_ptr<DialogLevelUp> levelUpDialog_;  // the machine layer's child while it shows
+    std::weak_ptr<DialogRateUs> rateUsDialog_;    // the same
     std::shared_ptr<ExperienceMeter> experienceMeter_;
     std::unique_ptr<TournamentRun> tournamentRun_;
     std::shared_ptr<LeaderboardManager> leaderboardManager_;

@@ -34,10 +34,13 @@ public:
     // The objectives dialog closed on a full floor (1) or a mastered machine (2).
     virtual void showMoveOnDialog(int type) = 0;
     virtual void homeButtonTouched() = 0;
-    // Back to the lobby whatever the machine does (the store's social log-in); at most once.
+    // Back to the lobby whatever the machine does; at most once.
     virtual void goBackToLobbyWithTransition() = 0;
     // The credits store's "Ask Friends" of a player logged in to the social network.
     virtual void showFriendPicker() = 0;
+    // A guest took the store's social log-in offer: the lobby runs the log-in (the store has set
+    // the player's wishes), so the machine is left.
+    virtual void facebookLoginOptionSelected() = 0;
     // The state as the owner its reels and controls report to.
     virtual std::weak_ptr<ISlotMachine> slotMachine() = 0;
     virtual const std::vector<std::shared_ptr<ItemData>>& machineItemsData() const = 0;

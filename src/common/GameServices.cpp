@@ -26,6 +26,9 @@ GameServices::Parts withDefaults(GameServices::Parts parts) {
     if (!parts.settings) {
         parts.settings = std::make_shared<engine::Settings>();
     }
+    if (!parts.links) {
+        parts.links = std::make_shared<engine::LinkOpener>(engine::LinkOpener::Mode::Record);
+    }
     if (!parts.random) {
         parts.random = deviceRandomSource();
     }
@@ -53,6 +56,10 @@ std::shared_ptr<const engine::Clock> GameServices::clock() {
 
 engine::Juggler& GameServices::juggler() {
     return *installed().juggler;
+}
+
+engine::LinkOpener& GameServices::links() {
+    return *installed().links;
 }
 
 const engine::Settings& GameServices::settings() {

@@ -10,6 +10,7 @@
 #include "engine/ext/billing/BillingServices.h"
 #include "engine/ext/social/SocialExtension.h"
 #include "engine/runtime/Clock.h"
+#include "engine/runtime/LinkOpener.h"
 #include "engine/runtime/Settings.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/textures/Texture.h"
@@ -39,6 +40,8 @@ public:
         std::shared_ptr<engine::BillingServices> billing = nullptr;
         // The social network's extension of the device; left out, the device has none.
         std::shared_ptr<engine::SocialExtension> social = nullptr;
+        // Opens web pages outside the game; left out, a recorder that opens nothing.
+        std::shared_ptr<engine::LinkOpener> links = nullptr;
         std::string deviceManufacturer = "Linux";  // as the runtime names the device's maker
         // What the asset loaders stand on (renderer, audio device, network, main queue); left
         // out, nothing loads.
@@ -70,6 +73,7 @@ public:
     static engine::BillingServices* billing();
     // Null on a device without the social network's extension.
     static engine::SocialExtension* social();
+    static engine::LinkOpener& links();
     static double random();
     static const std::string& deviceManufacturer();
     static const engine::AssetServices& assets();

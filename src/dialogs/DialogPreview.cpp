@@ -13,6 +13,7 @@
 #include "dialogs/DialogLoading.h"
 #include "dialogs/DialogLogIn.h"
 #include "dialogs/DialogNameEntry.h"
+#include "dialogs/DialogRateUs.h"
 #include "dialogs/InviteFriendsPreview.h"
 #include "dialogs/StepForwardPreview.h"
 #include "dialogs/TournamentDialogsPreview.h"
@@ -22,7 +23,7 @@
 
 bool DialogPreview::knows(const std::string& name) {
     return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting" ||
-           name == "login" || name == "name-entry" || name == "hud" || name == "reels" ||
+           name == "login" || name == "name-entry" || name == "rate-us" || name == "hud" || name == "reels" ||
            QuestsPreview::knows(name) || LeaderboardPreview::knows(name) || MinigamePreview::knows(name) ||
            CollectCreditsPreview::knows(name) || StepForwardPreview::knows(name) ||
            StorePreview::knows(name) || PowerupPreview::knows(name) || BundlePreview::knows(name) ||
@@ -44,6 +45,8 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(DialogLogIn::create({}));
     } else if (name == "name-entry") {
         game.addItemToModalLayer(DialogNameEntry::create());
+    } else if (name == "rate-us") {
+        game.addItemToModalLayer(DialogRateUs::create());
     } else if (name == "hud") {
         game.addItemToModalLayer(HudPreview::create());
     } else if (name == "reels") {

@@ -410,6 +410,7 @@ void LobbyState::completeHeadsUpForNewPlayer() {
 // A second request replaces the open log-in, it never stacks.
 void LobbyState::onShowLoginDialog() {
     removeIntroDialog(loginDialog_);
+    engine::Log::debug(kLogPrefix, "the log-in dialog opens");
     loginDialog_ = DialogLogIn::create(engine::boundTo(weak_from_this(), [this] { onLoginComplete(); }));
     addChild(loginDialog_);
 }

@@ -58,6 +58,8 @@ public:
     void goBackToLobbyWithTransition() override;
     // A new friend picker over the whole play screen, the store staying open beneath it.
     void showFriendPicker() override;
+    // The store's social log-in choice: the lobby starts the log-in, so this is the way back.
+    void facebookLoginOptionSelected() override { goBackToLobbyWithTransition(); }
     // A floor or the machine is complete (DialogMoveOn's reasons): a move-on dialog in place of any
     // still shown; its "To Tower" goes back to the lobby.
     void showMoveOnDialog(int reason) override;

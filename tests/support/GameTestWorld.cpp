@@ -71,6 +71,7 @@ void GameTestWorld::install() {
                               .random = [this] { return nextRandom(); },
                               .billing = billing,
                               .social = social,
+                              .links = links,
                               .applicationFolder = application.path(),
                               .contentScaleFactor = options_.contentScaleFactor,
                               .stageWidth = options_.stageWidth,

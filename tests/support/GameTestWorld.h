@@ -23,6 +23,7 @@
 #include "engine/net/FakeHttpClient.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/runtime/Clock.h"
+#include "engine/runtime/LinkOpener.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/MainQueue.h"
 #include "engine/runtime/Settings.h"
@@ -116,6 +117,9 @@ public:
     // The social network's extension: it answers only when the test makes it (null it and
     // reinstall() for a device without one).
     std::shared_ptr<engine::FakeSocialExtension> social = std::make_shared<engine::FakeSocialExtension>();
+    // Links the game opens outside itself, written down.
+    std::shared_ptr<engine::LinkOpener> links =
+        std::make_shared<engine::LinkOpener>(engine::LinkOpener::Mode::Record);
     engine::MainQueue queue;
     engine::FakeHttpClient http{queue};
     std::shared_ptr<engine::Stage> stage;

@@ -1,7 +1,7 @@
 // vantorra-dev-account [--settings FILE] [--set NAME=VALUE]... [--storage DIR] [--name NAME]
 //                      [--social USER]
 //
-// Until players can name themselves in the game, this gives a storage folder an account: when
+// For tests and quick local runs that skip the introduction, this gives a storage folder an account: when
 // the folder holds none, it creates a guest on the configured game server with the same signed
 // "CREATE_PLAYER" the name entry sends and stores the reply through the game's own model (ids in
 // the local store and beside the secret in the credential store, the guest pair, the "GUEST"

@@ -10,6 +10,7 @@
 
 #include "Game.h"
 #include "InAppPurchaseManager/PurchasePowerupScreen.h"
+#include "InAppPurchaseManager/StoreScreenDelegate.h"
 #include "InAppPurchaseManager/StoreScreenHost.h"
 #include "SlotMachine/BalanceManager.h"
 #include "SlotMachine/ExperienceMeter.h"
@@ -25,6 +26,7 @@
 #include "dialogs/DialogLevelUp.h"
 #include "dialogs/DialogLoading.h"
 #include "dialogs/DialogMoveOn.h"
+#include "dialogs/DialogRateUs.h"
 #include "engine/controls/Button.h"
 #include "engine/display/Image.h"
 #include "engine/ext/AdNetwork.h"
@@ -32,6 +34,7 @@
 #include "engine/text/TextField.h"
 #include "quests/ObjectiveInfo.h"
 #include "scene/states/PlayFixture.h"
+#include "social/QMReview.h"
 #include "states/GameStateTable.h"
 #include "states/HeadlessPlaySteps.h"
 #include "states/PlayState.h"
@@ -293,6 +296,30 @@ TEST_F(PlayStateTest, ADueBonusCollectsThroughOneDialogOverTheMachineAndAFailure
     }
 }
 
+// A guest at the machine takes the credits store's social log-in offer: the store has set both
+// wishes, which the lobby's arrival checks act on, and the machine is left once however often the
+// offer is taken.
+TEST_F(PlayStateTest, TheStoresLogInChoiceLeavesTheMachineOnceWithTheWishesKept) {
+    layOutMachine();
+    const std::size_t lobbies = requestsTo("LOAD_LOBBY");
+    auto& user = UserInfo::getInstance();
+    user.wantsToFacebook = user.wantsToAskFriends = true;
+    const auto answers = play()->screen()->storeHost()->answers();
+    ASSERT_TRUE(answers->facebookLoginOptionSelected);
+    play()->spinRoad()->setCanSpinMachine(false);  // even a busy machine is left
+    answers->facebookLoginOptionSelected();
+    answers->facebookLoginOptionSelected();
+    EXPECT_TRUE(play()->isReturningToLobby());
+    advance(1.3);
+    EXPECT_EQ(game->currentStateNumber(), Game::PLAY_STATE);
+    advance(0.2);
+    ASSERT_EQ(game->currentStateNumber(), Game::LOBBY_STATE);
+    EXPECT_EQ(SlotMachineSingleton::getInstance().machineId, 0) << "the machine context is cleared";
+    EXPECT_EQ(requestsTo("LOAD_LOBBY"), lobbies + 1) << "one way back";
+
+    EXPECT_TRUE(user.wantsToFacebook && user.wantsToAskFriends) << "the wishes wait for the lobby's checks";
+}
+
 // A lost connection is the one failure the bar's error dialog repeats: its button sends the
 // collect again, and with the collect dialog gone the bar itself shows the credits arriving.
 TEST_F(PlayStateTest, ACollectLostOnTheWayIsRepeatedByTheErrorDialogAndItsCreditsStillReachTheBar) {
@@ -349,6 +376,28 @@ TEST_F(PlayStateTest, TheStoresAskFriendsOpensThePickerOverThePlayScreenWithTheS
         std::dynamic_pointer_cast<DialogInviteFriends>(play()->childAt(play()->numChildren() - 1));
     ASSERT_TRUE(picker) << "on top of the play screen";
     EXPECT_TRUE(play()->screen()->storeHost()->store()) << "the store stays open beneath";
-}
+    // The 80th counted spin, a losing one, holds the machine under the rating offer, which sits over
+    // the machine with the machine's bar; its corner button hands the machine back.
+    TEST_F(PlayStateTest, TheEightiethQuietSpinHoldsTheMachineUnderTheRatingOfferUntilItCloses) {
+        addPicture("dialog_bg_wide", 400, 230);
+        addPicture("button_close", 36, 36);
+        layOutMachine();
+        QMReview::adminSetViewCount(QMReview::SPINS_REQUIRED - 1);
+        tapSpinButton();
+        answerSpinAndStop();
+        const auto dialog = play()->screen()->rateUsDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->parent(), play()->screen()->machineLayer().get());
+        advance(1);
+        EXPECT_FALSE(play()->canSpinMachine()) << "no spin while the offer shows";
+
+        const auto& corner = dialog->cornerButton();
+        const engine::Point centre = corner->localToGlobal({corner->pivotX(), corner->pivotY()});
+        tap(centre.x, centre.y);
+        EXPECT_TRUE(play()->canSpinMachine());
+        EXPECT_FALSE(QMReview::shouldShowPopup()) << "asked once per version";
+        advance(0.5);
+        EXPECT_FALSE(dialog->stage());
+    }
 
 }  // namespace

@@ -168,7 +168,7 @@ TEST(GameHelpersTest, ApplicationFactsComeFromTheSettings) {
     game_testing::GameTestWorld services;
     EXPECT_EQ(GameHelpers::getPlatformForApi(), "android");
     EXPECT_EQ(GameHelpers::getAppVersion(), "1.0.0");
-    EXPECT_EQ(GameHelpers::getReviewLink(), "market://details?id=com.vantorra.tower");
+    EXPECT_EQ(GameHelpers::getReviewLink(), "https://apps.vantorra.example/details?id=com.vantorra.tower");
     EXPECT_EQ(GameHelpers::facebookProfileImageURL("10000000000000001"),
               "http://127.0.0.1:8787/graph/10000000000000001/picture?width=100&height=100");
     EXPECT_FALSE(GameHelpers::useImageBlur());

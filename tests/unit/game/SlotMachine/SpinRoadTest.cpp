@@ -317,7 +317,7 @@ TEST_F(SpinRoadTest, ANewLevelWithoutRewardsGoesStraightOn) {
 }
 
 TEST_F(SpinRoadTest, TheRateUsPromptFollowsOnlyAPlainLosingSpin) {
-    QMReview::incrementCounter(QMReview::kSpinsBeforePrompt);
+    QMReview::incrementCounter(QMReview::SPINS_REQUIRED);
     spinAndStop(reply(955));
     ASSERT_TRUE(screen.saw("rate us"));
     EXPECT_FALSE(screen.saw("post-spin chain"));
@@ -328,6 +328,44 @@ TEST_F(SpinRoadTest, TheRateUsPromptFollowsOnlyAPlainLosingSpin) {
     road.setCanSpinMachine(true);
     spinAndStop(reply(955, json::array({{{"line_number", 1}, {"spots", {2, 5, 8}}, {"amt", 20}}})));
     EXPECT_FALSE(screen.saw("rate us"));
+}
+
+// Every spin counts; only a quiet one at 80 or more brings the prompt.
+TEST_F(SpinRoadTest, ThePromptWaitsForTheEightiethCountedSpinAndItMustBeQuiet) {
+    const json line = json::array({{{"line_number", 1}, {"spots", {2, 5, 8}}, {"amt", 20}}});
+    const struct {
+        const char* spin;
+        int countBefore;
+        json lines;
+        json extra;
+        bool prompt;
+    } cases[] = {
+        {"79th quiet spin", 78, json::array(), json::object(), false},
+        {"80th quiet spin", 79, json::array(), json::object(), true},
+        {"80th spin wins", 79, line, json::object(), false},
+        {"80th spin brings a minigame",
+         79,
+         json::array(),
+         {{"minigame", {{"id", 5}, {"type", 1}, {"multiplier", 1}, {"options", json::array()}}}},
+         false},
+        {"80th spin raises the level",
+         79,
+         json::array(),
+         {{"level_progress", {{"level", 2}, {"range", 100}, {"exp", 0}}}},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spin);
+        QMReview::adminSetViewCount(c.countBefore);
+        UserInfo::getInstance().experienceLevel = 1;
+        screen.level = 1;
+        screen.trail.clear();
+        road.setCanSpinMachine(true);
+        spinAndStop(reply(955, c.lines, c.extra));
+        EXPECT_EQ(QMReview::getCounterValue(), c.countBefore + 1);
+        EXPECT_EQ(screen.saw("rate us"), c.prompt);
+        advance(2);
+    }
 }
 
 TEST_F(SpinRoadTest, AReplyAfterTheMachineWasLeftChangesTheModelAndCallsNothing) {
