@@ -355,6 +355,30 @@ TEST_F(PlayStateTest, ACollectLostOnTheWayIsRepeatedByTheErrorDialogAndItsCredit
     EXPECT_EQ(bar->balanceLabel()->text(), "8,000");
 }
 
+// The 80th counted spin, a losing one, holds the machine under the rating offer, which sits over
+// the machine with the machine's bar; its corner button hands the machine back.
+TEST_F(PlayStateTest, TheEightiethQuietSpinHoldsTheMachineUnderTheRatingOfferUntilItCloses) {
+    addPicture("dialog_bg_wide", 400, 230);
+    addPicture("button_close", 36, 36);
+    layOutMachine();
+    QMReview::adminSetViewCount(QMReview::SPINS_REQUIRED - 1);
+    tapSpinButton();
+    answerSpinAndStop();
+    const auto dialog = play()->screen()->rateUsDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->parent(), play()->screen()->machineLayer().get());
+    advance(1);
+    EXPECT_FALSE(play()->canSpinMachine()) << "no spin while the offer shows";
+
+    const auto& corner = dialog->cornerButton();
+    const engine::Point centre = corner->localToGlobal({corner->pivotX(), corner->pivotY()});
+    tap(centre.x, centre.y);
+    EXPECT_TRUE(play()->canSpinMachine());
+    EXPECT_FALSE(QMReview::shouldShowPopup()) << "asked once per version";
+    advance(0.5);
+    EXPECT_FALSE(dialog->stage());
+}
+
 TEST_F(PlayStateTest, TheStoresAskFriendsOpensThePickerOverThePlayScreenWithTheStoreBeneath) {
     FakePaymentController& payments = FakePaymentController::install();
     addPicture("dialog_bg_huge", 460, 320);
@@ -376,28 +400,6 @@ TEST_F(PlayStateTest, TheStoresAskFriendsOpensThePickerOverThePlayScreenWithTheS
         std::dynamic_pointer_cast<DialogInviteFriends>(play()->childAt(play()->numChildren() - 1));
     ASSERT_TRUE(picker) << "on top of the play screen";
     EXPECT_TRUE(play()->screen()->storeHost()->store()) << "the store stays open beneath";
-    // The 80th counted spin, a losing one, holds the machine under the rating offer, which sits over
-    // the machine with the machine's bar; its corner button hands the machine back.
-    TEST_F(PlayStateTest, TheEightiethQuietSpinHoldsTheMachineUnderTheRatingOfferUntilItCloses) {
-        addPicture("dialog_bg_wide", 400, 230);
-        addPicture("button_close", 36, 36);
-        layOutMachine();
-        QMReview::adminSetViewCount(QMReview::SPINS_REQUIRED - 1);
-        tapSpinButton();
-        answerSpinAndStop();
-        const auto dialog = play()->screen()->rateUsDialog();
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->parent(), play()->screen()->machineLayer().get());
-        advance(1);
-        EXPECT_FALSE(play()->canSpinMachine()) << "no spin while the offer shows";
-
-        const auto& corner = dialog->cornerButton();
-        const engine::Point centre = corner->localToGlobal({corner->pivotX(), corner->pivotY()});
-        tap(centre.x, centre.y);
-        EXPECT_TRUE(play()->canSpinMachine());
-        EXPECT_FALSE(QMReview::shouldShowPopup()) << "asked once per version";
-        advance(0.5);
-        EXPECT_FALSE(dialog->stage());
-    }
+}
 
 }  // namespace
