@@ -12,6 +12,7 @@
 #include "common/DataStore.h"
 #include "common/GameServices.h"
 #include "dialogs/DialogNameEntry.h"
+#include "dialogs/DialogRateUs.h"
 #include "dialogs/TimedDialog.h"
 #include "engine/animation/Juggler.h"
 #include "engine/controls/Button.h"
@@ -20,6 +21,7 @@
 #include "engine/ext/social/SocialExtension.h"
 #include "engine/runtime/Log.h"
 #include "engine/text/TextField.h"
+#include "social/QMReview.h"
 #include "states/DeveloperMenuButton.h"
 
 namespace {
@@ -72,10 +74,15 @@ std::vector<AdminState::Entry> AdminState::entries() {
         {"logout", [this] { logout(); }},
         {"toggle stats", [this] { game_.toggleStats(); }},
         {"toggle endpoint", [this] { toggleEndpoint(); }},
-        {"review game", [this] { notAvailableYet("The rate-us dialog"); }},
+        {"review game",
+         [this] {
+             // Two spins short of the prompt, so the next two spins in play bring it up again.
+             QMReview::adminSetViewCount(QMReview::SPINS_REQUIRED - 2);
+             openRateUs();
+         }},
         {"Name Entry", [this] { openNameEntry(); }},
         {"Reset Top Floor Reached", [] { UserInfo::getInstance().setTopFloorReached(kFirstFloor); }},
-        {"RateIt Dialog", [this] { notAvailableYet("The rate-us dialog"); }},
+        {"RateIt Dialog", [this] { openRateUs(); }},
     };
 }
 
@@ -153,6 +160,11 @@ void AdminState::logout() {
 
 void AdminState::openNameEntry() {
     addChild(DialogNameEntry::create());
+}
+
+void AdminState::openRateUs() {
+    // No balance bar on the menu: the dialog's own corner button is the way out.
+    addChild(DialogRateUs::create());
 }
 
 void AdminState::notAvailableYet(const std::string& what) {

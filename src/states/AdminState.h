@@ -50,6 +50,7 @@ private:
     void toggleEndpoint();
     void logout();
     void openNameEntry();
+    void openRateUs();
     void notAvailableYet(const std::string& what);
 
     Game& game_;

@@ -10,6 +10,7 @@
 #include "UserInfo.h"
 #include "common/DataStore.h"
 #include "dialogs/DialogNameEntry.h"
+#include "dialogs/DialogRateUs.h"
 #include "dialogs/TimedDialog.h"
 #include "engine/controls/Button.h"
 #include "engine/text/TextField.h"
@@ -137,6 +138,41 @@ TEST_F(AdminStateTest, LogoutForgetsTheAccountKeepsJournalAndCountersThenEntersT
     EXPECT_EQ(entered, (std::vector<int>{Game::ADMIN_STATE})) << "the menu stays a moment";
     advance(AdminState::kLogoutDelay + 0.02);
     EXPECT_EQ(entered, (std::vector<int>{Game::ADMIN_STATE, Game::LOBBY_STATE}));
+}
+
+TEST_F(AdminStateTest, BothRateUsButtonsOpenTheDialogOverTheMenuAndOnlyReviewGameSetsTheCount) {
+    addPicture("dialog_bg_wide", 400, 230);
+    addPicture("button_close", 36, 36);
+    struct Case {
+        std::string button;
+        int countWhileOpen;
+        bool doneWhileOpen;
+    };
+    const int spins = 5;
+    for (const Case& c :
+         {Case{"review game", QMReview::SPINS_REQUIRED - 2, false}, Case{"RateIt Dialog", spins, true}}) {
+        SCOPED_TRACE(c.button);
+        QMReview::adminSetViewCount(spins);
+        QMReview::setReviewDone();
+        press(c.button);
+        advance(0.35);  // the opening slide
+        std::shared_ptr<DialogRateUs> dialog;
+        for (int i = 0; i < menu().numChildren() && !dialog; ++i) {
+            dialog = std::dynamic_pointer_cast<DialogRateUs>(menu().childAt(i));
+        }
+        ASSERT_TRUE(dialog) << "opened over the menu";
+        EXPECT_EQ(QMReview::getCounterValue(), c.countWhileOpen);
+        EXPECT_EQ(QMReview::getReviewAlreadyDone(), c.doneWhileOpen);
+
+        const auto corner = dialog->cornerButton()->getBounds(stage.get());
+        tap(corner.x + corner.width / 2.0f, corner.y + corner.height / 2.0f);
+        advance(1);
+        EXPECT_FALSE(dialog->stage()) << "the corner button closes it";
+        EXPECT_TRUE(QMReview::getReviewAlreadyDone())
+            << "leaving the dialog deals with this version's prompt";
+        EXPECT_EQ(QMReview::getCounterValue(), c.countWhileOpen);
+    }
+    EXPECT_EQ(entered, (std::vector<int>{Game::ADMIN_STATE})) << "the menu stays";
 }
 
 TEST_F(AdminStateTest, TheScreenButtonsLeadToTheirStates) {
