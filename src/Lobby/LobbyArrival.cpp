@@ -10,6 +10,7 @@
 #include "UserInfo.h"
 #include "common/GameServices.h"
 #include "dialogs/DialogDailyCredits.h"
+#include "dialogs/DialogInviteFriends.h"
 #include "dialogs/ModalDialogDelegate.h"
 #include "engine/animation/BoundCallback.h"
 #include "engine/display/Sprite.h"
@@ -70,7 +71,7 @@ ArrivalChecks::Steps LobbyArrival::checkSteps() {
             },
         .showSaleBundle = [this](bool asScreen) { showSaleBundle(asScreen); },
         .showBonus = [this] { showBonus(); },
-        .showInvite = [this] { queuePlaceholder("The invitation", kDefaultPriority); }};
+        .showInvite = [this] { queue(DialogInviteFriends::create()); }};
 }
 
 void LobbyArrival::evalUserWants(std::optional<DailyBonusInfo>& dailyBonus,

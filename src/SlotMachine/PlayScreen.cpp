@@ -90,7 +90,7 @@ void PlayScreen::answerTheStore() {
             },
         .balanceManager = [this] { return balanceManager_; },
         .mayOpen = {},
-        .showFriendPicker = {},
+        .showFriendPicker = engine::boundTo(alive, [this] { state_.showFriendPicker(); }),
         .facebookLoginOptionSelected =
             engine::boundTo(alive, [this] { state_.facebookLoginOptionSelected(); })});
 }

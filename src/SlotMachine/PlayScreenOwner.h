@@ -36,6 +36,8 @@ public:
     virtual void homeButtonTouched() = 0;
     // Back to the lobby whatever the machine does; at most once.
     virtual void goBackToLobbyWithTransition() = 0;
+    // The credits store's "Ask Friends" of a player logged in to the social network.
+    virtual void showFriendPicker() = 0;
     // A guest took the store's social log-in offer: the lobby runs the log-in (the store has set
     // the player's wishes), so the machine is left.
     virtual void facebookLoginOptionSelected() = 0;

@@ -15,6 +15,7 @@
 #include "dialogs/DialogNameEntry.h"
 #include "dialogs/DialogRateUs.h"
 #include "dialogs/GiftCenterPreview.h"
+#include "dialogs/InviteFriendsPreview.h"
 #include "dialogs/StepForwardPreview.h"
 #include "dialogs/TournamentDialogsPreview.h"
 #include "minigames/MinigamePreview.h"
@@ -27,7 +28,8 @@ bool DialogPreview::knows(const std::string& name) {
            QuestsPreview::knows(name) || LeaderboardPreview::knows(name) || MinigamePreview::knows(name) ||
            CollectCreditsPreview::knows(name) || StepForwardPreview::knows(name) ||
            StorePreview::knows(name) || PowerupPreview::knows(name) || BundlePreview::knows(name) ||
-           TournamentDialogsPreview::knows(name) || GiftCenterPreview::knows(name);
+           TournamentDialogsPreview::knows(name) || GiftCenterPreview::knows(name) ||
+           InviteFriendsPreview::knows(name);
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -59,6 +61,8 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(StorePreview::create(name));
     } else if (PowerupPreview::knows(name)) {
         game.addItemToModalLayer(PowerupPreview::create(name));
+    } else if (InviteFriendsPreview::knows(name)) {
+        game.addItemToModalLayer(InviteFriendsPreview::create(name));
     } else if (BundlePreview::knows(name)) {
         game.addItemToModalLayer(BundlePreview::create(name));
     } else if (TournamentDialogsPreview::knows(name)) {

@@ -10,7 +10,8 @@ class Game;
 // objectives screens over a stand-in machine ("quests", "quest-piece", "quest-popups"), "reels", a
 // machine's reels and controls spinning, the tournament panel ("leaderboard",
 // "leaderboard-still-here", "leaderboard-over"), the level-up and move-on dialogs of StepForwardPreview,
-// the sample minigame screens of MinigamePreview and the gift center of GiftCenterPreview.
+// the sample minigame screens of MinigamePreview, the gift center of GiftCenterPreview and the
+// friend picker's outcomes of InviteFriendsPreview.
 // The dialog then lives as any other item of the modal layer.
 class DialogPreview {
 public:

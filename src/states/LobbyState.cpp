@@ -25,13 +25,13 @@
 #include "common/GameServices.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "dialogs/DialogError.h"
+#include "dialogs/DialogInviteFriends.h"
 #include "dialogs/DialogLoading.h"
 #include "dialogs/DialogLogIn.h"
 #include "dialogs/DialogNameEntry.h"
 #include "dialogs/DialogOutOfDate.h"
 #include "dialogs/DialogPurchaseBundleComplete.h"
 #include "dialogs/ModalDialog.h"
-#include "dialogs/TimedDialog.h"
 #include "engine/animation/BoundCallback.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Image.h"
@@ -42,8 +42,6 @@
 namespace {
 
 constexpr std::string_view kLogPrefix = "LobbyState";
-constexpr float kPlaceholderFontSize = 14.0f;
-constexpr TimedDialog::Size kPlaceholderBox{260.0f, 30.0f};
 
 }  // namespace
 
@@ -102,8 +100,12 @@ void LobbyState::answerTheStore() {
         .resultLayer = self,
         .balanceManager = [this] { return headsUp_ ? headsUp_->balanceManager() : nullptr; },
         .mayOpen = [this] { return !isTouchLocked(); },
-        .showFriendPicker = engine::boundTo(owner, [this] { showPlaceholder("The friend picker"); }),
+        .showFriendPicker = engine::boundTo(owner, [this] { showFriendPicker(); }),
         .facebookLoginOptionSelected = engine::boundTo(owner, [this] { facebookLoginOptionSelected(); })});
+}
+
+void LobbyState::showFriendPicker() {
+    addChild(DialogInviteFriends::create());
 }
 
 void LobbyState::purchaseCredits() {
@@ -142,7 +144,7 @@ void LobbyState::initialLoad() {
         LobbyArrival::LobbyCalls{
             .touchLocked = [this] { return isTouchLocked(); },
             .startSocialLogin = [this] { facebookLoginTouched(); },
-            .showFriendPicker = [this] { showPlaceholder("The friend picker"); },
+            .showFriendPicker = [this] { showFriendPicker(); },
             .collectLimited = [this] { collectLimitedButtonClicked(); },
             .purchaseBundleCompleted = [this](const BundleInfo& bundle) -> std::shared_ptr<ModalDialog> {
                 auto result = DialogPurchaseBundleComplete::create(
@@ -348,26 +350,8 @@ void LobbyState::mailboxTouched() {
     addChild(giftCenter);
 }
 
-void LobbyState::showFriendPicker() {
-    showPlaceholder("The friend picker");
-}
-
 std::optional<engine::Point> LobbyState::machineCentreOnScreen(std::int64_t machineId) const {
     return towerMap_ ? towerMap_->machineCenterOnStage(machineId) : std::nullopt;
-}
-
-// The screens of later parts of the game: a short notice until they exist. Like the screens, it
-// answers no tap while the map is locked.
-void LobbyState::showPlaceholder(const std::string& what) {
-    if (isTouchLocked()) {
-        return;
-    }
-    engine::Log::debug(kLogPrefix, what + " is not built yet");
-    auto notice =
-        TimedDialog::create(nullptr, what + " is coming soon", kPlaceholderFontSize, kPlaceholderBox);
-    const engine::Point centre = GameDisplayHelpers::ScreenCenter();
-    notice->setPosition(centre.x, centre.y);
-    addChild(notice);
 }
 
 std::optional<engine::Point> LobbyState::builderButtonCentreOnScreen() const {

@@ -68,13 +68,14 @@ public:
     // The account link, from the social log-in button or a store screen's request.
     void facebookLoginTouched();
     void facebookLoginOptionSelected() { facebookLoginTouched(); }
+    // A new friend picker straight over the lobby, outside the dialog queue and whatever the
+    // map's lock: the gift center's ask row, the store's "Ask Friends", a wish to ask friends.
+    void showFriendPicker();
     // The balance bar's "+": the credits store, unless the map is locked.
     void purchaseCredits();
     // The gifts button: the gift center over the lobby with the mailbox as it is now, unless the
     // map is locked.
     void mailboxTouched();
-    // The friend picker, from the gift center's ask row.
-    void showFriendPicker();
 
     // The introduction's account dialogs on show, or null.
     const std::shared_ptr<engine::Sprite>& loginDialog() const { return loginDialog_; }
@@ -123,7 +124,6 @@ private:
     void removeIntroDialog(std::shared_ptr<engine::Sprite>& dialog);
     // A new player who made an account in the introduction gets the rest of the heads-up display.
     void completeHeadsUpForNewPlayer();
-    void showPlaceholder(const std::string& what);
     void showOutOfDate();
     void removeLoadingDialog();
     void clearLayers();

@@ -20,6 +20,7 @@
 #include "common/QuillmoorEvent.h"
 #include "common/QuillmoorEventDispatcher.h"
 #include "dialogs/DialogError.h"
+#include "dialogs/DialogInviteFriends.h"
 #include "dialogs/DialogLoading.h"
 #include "dialogs/DialogMoveOn.h"
 #include "engine/animation/BoundCallback.h"
@@ -285,6 +286,10 @@ void PlayState::goBackToLobbyWithTransition() {
         }
         context.clearOut();
     });
+}
+
+void PlayState::showFriendPicker() {
+    addChild(DialogInviteFriends::create());
 }
 
 // Until the move-on dialog is built, the player stays at the machine.

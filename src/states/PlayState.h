@@ -56,6 +56,8 @@ public:
     void homeButtonTouched() override;
     // The curtain closes and, 1.4 s later, the lobby replaces this state; at most once.
     void goBackToLobbyWithTransition() override;
+    // A new friend picker over the whole play screen, the store staying open beneath it.
+    void showFriendPicker() override;
     // The store's social log-in choice: the lobby starts the log-in, so this is the way back.
     void facebookLoginOptionSelected() override { goBackToLobbyWithTransition(); }
     // A floor or the machine is complete (DialogMoveOn's reasons): a move-on dialog in place of any

@@ -6,6 +6,7 @@
 #include "DailyBonusScript.h"
 #include "DevServer.h"
 #include "GameRun.h"
+#include "InviteScript.h"
 #include "ReturningPlayer.h"
 #include "SaleScript.h"
 
@@ -18,7 +19,8 @@ constexpr const char* kDeveloper = "10000000000000001";
 
 // A fresh account's lobby: its daily bonus played and its sale screen closed.
 std::string lobbyArrival() {
-    return "wait 6\n" + daily_bonus_script::playAndClose() + sale_script::close() + "expect-state 1\n";
+    return "wait 6\n" + daily_bonus_script::playAndClose() + sale_script::close() + invite_script::close() +
+           "expect-state 1\n";
 }
 
 // At the e2e window (960 by 540) the stage is 569 points wide; the taps are its points.

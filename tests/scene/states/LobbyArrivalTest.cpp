@@ -13,6 +13,7 @@
 #include "Tower/MapState.h"
 #include "Tower/TowerFloor.h"
 #include "dialogs/DialogDailyCredits.h"
+#include "dialogs/DialogInviteFriends.h"
 #include "dialogs/DialogPurchaseBundleComplete.h"
 #include "dialogs/DialogTournamentResults.h"
 #include "engine/display/Image.h"
@@ -237,6 +238,31 @@ TEST_F(LobbyArrivalTest, BothChestsStayOnTheScreenAndTheBonusChestCoversNoFloorA
             EXPECT_FALSE(overlaps(bonus, widget->getBounds(nullptr))) << "the bonus chest covers a button";
         }
     }
+}
+
+// The invitation goes through the queue; a wish to ask friends opens the picker straight over the
+// lobby and ends the checks, so the invitation waits for the next arrival.
+TEST_F(LobbyArrivalTest, TheFriendPickerComesQueuedAsTheInvitationOrDirectlyForAWish) {
+    UserInfo::getInstance().setFacebookUserId("10000000000000004");
+    arrive({{"should_pop_invites", true}});
+    const auto queued = std::dynamic_pointer_cast<DialogInviteFriends>(arrival().dialogQueue().onScreen());
+    ASSERT_TRUE(queued);
+    EXPECT_EQ(queued->dialogPriority(), LobbyArrival::kDefaultPriority);
+    EXPECT_EQ(queued->delegate(), arrival().dialogAnswers());
+    EXPECT_FALSE(UserInfo::getInstance().shouldPopInviteDialog);
+    queued->closePicker();
+    advance(0.5);
+    EXPECT_TRUE(arrival().dialogQueue().waiting().empty());
+
+    UserInfo::getInstance().wantsToAskFriends = true;
+    UserInfo::getInstance().shouldPopInviteDialog = true;
+    lobby().towerMap()->lockTouch();
+    lobby().towerMap()->onMapUnlockTouch();
+    advance(0.5);
+    EXPECT_TRUE(lobbyHolds<DialogInviteFriends>());
+    EXPECT_TRUE(arrival().dialogQueue().waiting().empty()) << "added directly, not queued";
+    EXPECT_FALSE(UserInfo::getInstance().wantsToAskFriends);
+    EXPECT_TRUE(UserInfo::getInstance().shouldPopInviteDialog);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "Game.h"
+#include "InAppPurchaseManager/PurchasePowerupScreen.h"
 #include "InAppPurchaseManager/StoreScreenDelegate.h"
 #include "InAppPurchaseManager/StoreScreenHost.h"
 #include "SlotMachine/BalanceManager.h"
@@ -21,6 +22,7 @@
 #include "common/QuillmoorEvent.h"
 #include "dialogs/DialogCollectCredits.h"
 #include "dialogs/DialogError.h"
+#include "dialogs/DialogInviteFriends.h"
 #include "dialogs/DialogLevelUp.h"
 #include "dialogs/DialogLoading.h"
 #include "dialogs/DialogMoveOn.h"
@@ -36,6 +38,7 @@
 #include "states/GameStateTable.h"
 #include "states/HeadlessPlaySteps.h"
 #include "states/PlayState.h"
+#include "support/FakePaymentController.h"
 #include "support/GameTest.h"
 #include "support/HudPictures.h"
 #include "support/TestTexture.h"
@@ -374,6 +377,29 @@ TEST_F(PlayStateTest, TheEightiethQuietSpinHoldsTheMachineUnderTheRatingOfferUnt
     EXPECT_FALSE(QMReview::shouldShowPopup()) << "asked once per version";
     advance(0.5);
     EXPECT_FALSE(dialog->stage());
+}
+
+TEST_F(PlayStateTest, TheStoresAskFriendsOpensThePickerOverThePlayScreenWithTheStoreBeneath) {
+    FakePaymentController& payments = FakePaymentController::install();
+    addPicture("dialog_bg_huge", 460, 320);
+    addPicture("button_blank_wide", 160, 36);
+    layOutMachine();
+    UserInfo::getInstance().setFacebookUserId("10000000000000004");
+    play()->screen()->purchaseCredits(false);
+    advance(0.4);
+    http.respondTo("LOAD_ITC_CREDIT_PACKAGES",
+                   signedReply({{"products", {{{"package_id", "c.10"}, {"item_amount", 10000}}}}}));
+    drain();
+    payments.answerPrices(true);
+    const auto store = play()->screen()->storeHost()->store();
+    ASSERT_TRUE(store && store->askFriendsButton());
+    const auto centre = store->askFriendsButton()->getBounds(stage.get());
+    tap(centre.x + centre.width / 2, centre.y + centre.height / 2);
+
+    const auto picker =
+        std::dynamic_pointer_cast<DialogInviteFriends>(play()->childAt(play()->numChildren() - 1));
+    ASSERT_TRUE(picker) << "on top of the play screen";
+    EXPECT_TRUE(play()->screen()->storeHost()->store()) << "the store stays open beneath";
 }
 
 }  // namespace
