@@ -5,7 +5,6 @@
 #include "GameDisplayHelpers.h"
 #include "InAppPurchaseManager/StoreScreenDelegate.h"
 #include "Lobby/OfferChest.h"
-#include "Lobby/PlaceholderDialog.h"
 #include "PurchaseBundle/PurchaseBundleScreen.h"
 #include "UserInfo.h"
 #include "common/GameServices.h"
@@ -84,10 +83,6 @@ void LobbyArrival::evalUserWants(std::optional<DailyBonusInfo>& dailyBonus,
 void LobbyArrival::queue(const std::shared_ptr<ModalDialog>& dialog) {
     dialog->setDelegate(dialogAnswers_);
     dialog->addToModalQueue();
-}
-
-void LobbyArrival::queuePlaceholder(const std::string& standsFor, int priority) {
-    queue(PlaceholderDialog::create(standsFor, priority));
 }
 
 // The checks have used the offer up: it is shown once per lobby load, and the dialog keeps the

@@ -84,7 +84,6 @@ public:
 
 private:
     ArrivalChecks::Steps checkSteps();
-    void queuePlaceholder(const std::string& standsFor, int priority);
     void showDailyBonus(const DailyBonusInfo& offer);
     void showSaleBundle(bool asScreen);
     void showBonus();

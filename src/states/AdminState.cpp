@@ -21,12 +21,12 @@
 #include "engine/ext/social/SocialExtension.h"
 #include "engine/runtime/Log.h"
 #include "engine/text/TextField.h"
+#include "social/FacebookApi.h"
 #include "social/QMReview.h"
 #include "states/DeveloperMenuButton.h"
 
 namespace {
 
-constexpr std::string_view LOG_PREFIX = "AdminState";
 constexpr std::uint32_t kBackdropColor = 0x1E2F4A;
 constexpr float kStatsLeft = 4.0f;
 constexpr float kStatsTop = 20.0f;
@@ -145,9 +145,9 @@ void AdminState::toggleEndpoint() {
 }
 
 void AdminState::logout() {
-    // The removal of the app from the social account would read the token here, before the
-    // store is cleared; the Graph client that sends it is not part of the game yet.
-    notAvailableYet("Removing the app from the social account");
+    // First: the removal reads the stored token as it builds its request, so it goes out
+    // before the store is cleared.
+    FacebookApi::removeFacebookApp();
     // The rate-us counters and the purchase journal live in stores of their own and stay.
     DataStore::clearAll();
     UserInfo::getInstance().logout();
@@ -165,10 +165,6 @@ void AdminState::openNameEntry() {
 void AdminState::openRateUs() {
     // No balance bar on the menu: the dialog's own corner button is the way out.
     addChild(DialogRateUs::create());
-}
-
-void AdminState::notAvailableYet(const std::string& what) {
-    engine::Log::debug(LOG_PREFIX, what + " is not available yet");
 }
 
 void AdminState::destroy() {

@@ -51,7 +51,6 @@ private:
     void logout();
     void openNameEntry();
     void openRateUs();
-    void notAvailableYet(const std::string& what);
 
     Game& game_;
     std::shared_ptr<engine::TextField> stats_;

@@ -132,6 +132,9 @@ TEST_F(AdminStateTest, LogoutForgetsTheAccountKeepsJournalAndCountersThenEntersT
     EXPECT_FALSE(UserInfo::getInstance().facebookUserId().has_value());
     EXPECT_FALSE(DataStore::readText(DataStore::FB_ACCESS_TOKEN_KEY).has_value());
     EXPECT_EQ(social->logOuts, 1);
+    ASSERT_EQ(http.requests().size(), 1u) << "the app's removal, with the token read before the wipe";
+    EXPECT_EQ(http.last().method, engine::FakeHttpClient::Method::Delete);
+    EXPECT_NE(http.last().url.find("me/permissions?access_token=tok-en"), std::string::npos);
     EXPECT_EQ(PurchaseJournal::entries().size(), 1u) << "a paid purchase is never lost";
     EXPECT_EQ(QMReview::incrementCounter(0), spins);
 
