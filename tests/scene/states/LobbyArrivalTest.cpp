@@ -6,7 +6,6 @@
 #include "Lobby/LobbyArrival.h"
 #include "Lobby/LobbyHeadsUp.h"
 #include "Lobby/OfferChest.h"
-#include "Lobby/PlaceholderDialog.h"
 #include "PurchaseBundle/PurchaseBundleScreen.h"
 #include "SlotMachine/BalanceManager.h"
 #include "SlotMachine/ExperienceMeter.h"
@@ -16,6 +15,7 @@
 #include "dialogs/DialogInviteFriends.h"
 #include "dialogs/DialogPurchaseBundleComplete.h"
 #include "dialogs/DialogTournamentResults.h"
+#include "dialogs/ModalDialog.h"
 #include "engine/display/Image.h"
 #include "engine/storage/FileSystem.h"
 #include "minigames/BonusWheel/BonusWheel.h"
@@ -175,7 +175,8 @@ TEST_F(LobbyArrivalTest, ASaleBoughtFromTheQueueShowsItsResultLeavesNoChestAndTh
     const auto screen = std::dynamic_pointer_cast<PurchaseBundleScreen>(arrival().dialogQueue().onScreen());
     ASSERT_TRUE(screen);
     EXPECT_TRUE(UserInfo::getInstance().bundleSale->hasBeenPresentedModally);
-    auto next = PlaceholderDialog::create("The invitation", LobbyArrival::kDefaultPriority);
+    auto next = std::make_shared<ModalDialog>();
+    next->setDialogPriority(LobbyArrival::kDefaultPriority);
     next->setDelegate(arrival().dialogAnswers());
     next->addToModalQueue();
     advance(0.5);
