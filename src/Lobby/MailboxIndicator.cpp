@@ -12,6 +12,7 @@
 #include "engine/controls/Button.h"
 #include "engine/display/Image.h"
 #include "engine/events/Event.h"
+#include "engine/runtime/Log.h"
 #include "engine/text/TextField.h"
 
 namespace {
@@ -88,6 +89,7 @@ void MailboxIndicator::updateBadge() {
 
 void MailboxIndicator::onMailboxChanged() {
     updateBadge();
+    engine::Log::debug("MailboxIndicator", "the gifts badge counts " + std::to_string(pendingCount()));
     if (badge_->parent() == this) {
         setChildIndex(badge_.get(), numChildren() - 1);
     } else {
