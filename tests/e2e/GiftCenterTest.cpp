@@ -35,11 +35,11 @@ public:
         }
     }
 
-    // The request as the network's request dialog sends it.
+    // The request as the game's request dialog sends it: the type inside the data text.
     void sendRequest(const std::string& to, int type) const {
         post("dev/apprequests", {{"access_token", token_},
                                  {"to", to},
-                                 {"type", std::to_string(type)},
+                                 {"data", nlohmann::json{{"type", type}}.dump()},
                                  {"message", "from the test"}});
     }
     nlohmann::json pendingRequests() const {
@@ -89,7 +89,7 @@ const char* kFirstRun =
     "wait 1\ntap-builder\nwait 13\nexpect-state 1\nquit\n";
 
 // In the e2e window's 568 by 320 points: the gifts button, and the middle of the gift center's
-// first two rows.
+// first two rows (the mailbox lists requests in the order they were sent: the gift, then the plea).
 constexpr const char* kGiftsTap = "tap 55 104\n";
 constexpr const char* kFirstRowTap = "tap 200 118\n";
 constexpr const char* kSecondRowTap = "tap 200 169\n";
@@ -133,7 +133,7 @@ TEST(GiftCenterTest, AFriendsGiftIsCreditedAndHisPleaIsAnsweredWithCredits) {
     const auto before = log.find("balance shown: ");
     ASSERT_NE(before, std::string::npos) << log;
     const std::int64_t first = std::stoll(log.substr(before + 15));
-    EXPECT_EQ(lastBalanceShown(log), first + kGiftCredits) << "the client shows the gift";
+    EXPECT_EQ(lastBalanceShown(log), first + kGiftCredits) << "the client shows the gift\n" << log;
 
     ASSERT_EQ(game_run::runScript(server, folder, "wait 4\nlog-balance\nquit\n"), 0);
     EXPECT_EQ(lastBalanceShown(game_run::readFile(folder / "game.log")), first + kGiftCredits)

@@ -4,6 +4,8 @@
 #include "http/GraphRoutes.h"
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace devserver::testing {
 namespace {
@@ -194,6 +196,22 @@ TEST(GraphApi, TheRequestDialogStandInLeavesOneRequestPerRecipientForOnlyThemToR
     const auto forged = server.http()->Post("/graph/dev/apprequests", "access_token=forged&to=1&type=302",
                                             "application/x-www-form-urlencoded");
     EXPECT_EQ(forged->status, 400);
+
+    // Sent within one second, their ids random: the mailbox still lists them as they were sent.
+    const std::vector<std::string> messages = {"first", "second", "third", "fourth", "fifth", "sixth"};
+    for (const auto& message : messages) {
+        server.http()->Post("/graph/dev/apprequests",
+                            engine::encodeForm({{"access_token", mira},
+                                                {"to", "10000000000000002"},
+                                                {"data", R"({"type":302})"},
+                                                {"message", message}}),
+                            "application/x-www-form-urlencoded");
+    }
+    std::vector<std::string> listed;
+    for (const auto& request : mailbox(teo)) {
+        listed.push_back(request["message"]);
+    }
+    EXPECT_EQ(listed, messages);
 }
 
 TEST(GraphApi, AccountsFollowTheSocialLogInAndARevokedTokenStopsWorking) {

@@ -94,10 +94,11 @@ constexpr const char* kRequestColumns = "id, type, sender_fbid, recipient_fbid, 
 
 }  // namespace
 
+// In the order they were sent: requests of the same second tie on the clock, and their ids are random.
 std::vector<AppRequest> SocialGraph::pendingRequestsFor(const std::string& recipientId) {
-    Statement query(
-        database_, std::string("SELECT ") + kRequestColumns +
-                       " FROM app_requests WHERE recipient_fbid = ? AND deleted = 0 ORDER BY created_at, id");
+    Statement query(database_, std::string("SELECT ") + kRequestColumns +
+                                   " FROM app_requests WHERE recipient_fbid = ? AND deleted = 0 ORDER BY "
+                                   "created_at, rowid");
     query.bind(1, recipientId);
     std::vector<AppRequest> requests;
     while (query.step()) {
