@@ -119,10 +119,6 @@ protected:
     float stageWidth() const override { return GetParam(); }
 };
 
-bool overlaps(const engine::Rectangle& a, const engine::Rectangle& b) {
-    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
-}
-
 // The builder's last line of the introduction stays on while the heads-up comes in: none of its
 // buttons, nor the next floor's star, may cover it, and it stays on the screen.
 TEST_P(LastLineTest, TheBuildersLastLineIsCoveredByNothingOfTheOpenedLobby) {
@@ -153,7 +149,7 @@ TEST_P(LastLineTest, TheBuildersLastLineIsCoveredByNothingOfTheOpenedLobby) {
         {"the next floor's label", top->starLabel().get()}};
     for (const auto& [name, cover] : covers) {
         ASSERT_NE(cover, nullptr) << name;
-        EXPECT_FALSE(overlaps(line, cover->getBounds(nullptr))) << "covered by " << name;
+        EXPECT_TRUE(line.intersection(cover->getBounds(nullptr)).isEmpty()) << "covered by " << name;
     }
 }
 
