@@ -13,14 +13,12 @@
 #include "HeadlessControl.h"
 #include "HeadlessScript.h"
 #include "StartupImages.h"
-#include "Tower/MapState.h"
 #include "common/GameServices.h"
 #include "dialogs/DialogPreview.h"
 #include "engine/app/Application.h"
 #include "engine/app/ScriptedFinger.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/controls/TextInput.h"
-#include "engine/display/Stage.h"
 #include "engine/ext/social/GraphSocialExtension.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/runtime/Log.h"
@@ -289,35 +287,11 @@ auto waitFor(engine::Application& app, double seconds, Answer answer) {
     return answer();
 }
 
-// The lobby's tower decides where a machine is; a script names the machine, not a pixel. A tap
-// goes to whatever is on top at its point, so the machine must be uncovered: a lobby dialog (the
-// daily bonus opens a moment after the tower takes touches) would take the tap instead.
-struct MachineSpot {
-    std::optional<engine::Point> point;
-    bool covered = false;
-};
-
-MachineSpot machineSpot(engine::Stage& stage, const Game& game, int machineId) {
-    const auto* lobby = dynamic_cast<const LobbyState*>(game.currentState());
-    if (lobby == nullptr || !lobby->takesTouches() || !lobby->towerMap()) {
-        return {};
-    }
-    const auto point = lobby->machineCentreOnScreen(machineId);
-    if (!point) {
-        return {};
-    }
-    const auto hit = stage.hitTest(*point);
-    if (!hit || !lobby->towerMap()->isAncestorOf(hit.get())) {
-        return {.point = std::nullopt, .covered = true};
-    }
-    return {.point = point, .covered = false};
-}
-
 bool tapMachineWhenShown(engine::Application& app, const Game& game, engine::ScriptedFinger& finger,
                          int machineId) {
-    MachineSpot spot;
+    HeadlessPlaySteps::MachineSpot spot;
     waitFor(app, kMachineWaitSeconds, [&] {
-        spot = machineSpot(*app.stage(), game, machineId);
+        spot = HeadlessPlaySteps::machineSpot(game, machineId);
         return spot.point;
     });
     if (!spot.point) {
