@@ -25,7 +25,9 @@
 namespace {
 
 constexpr std::string_view kLogPrefix = "PurchaseBundleScreen";
-constexpr std::uint32_t kBuyTint = 0xFFCE00;
+// A yellow tint turns the slate face olive: the price sits on a yellow face of its own, dark and
+// without the stroke that would blur it on the light face.
+constexpr const char* kBuyFace = "button_blank_yellow";
 
 std::shared_ptr<engine::TextField> label(float width, float height, const std::string& text,
                                          std::string_view font, float size, std::uint32_t color) {
@@ -136,13 +138,12 @@ void PurchaseBundleScreen::onPriced() {
 }
 
 void PurchaseBundleScreen::addPurchaseButton() {
-    purchaseButton_ = engine::Button::create(Assets::GetTexture("button_blank"));
-    purchaseButton_->setColor(kBuyTint);
+    purchaseButton_ = engine::Button::create(Assets::GetTexture(kBuyFace));
     const float width = purchaseButton_->width();
     const float height = purchaseButton_->height();
     auto price = label(width - 6.0f, 30.0f,
                        PaymentHelper::getInstance().GetEntry(bundleSale_->bundleId()).value_or(""),
-                       GameConstants::FONT_CANDAL_SHADOW_STROKE_NORMAL, 18.0f, GameConstants::COLOR_PLATINUM);
+                       GameConstants::FONT_CANDAL_SHADOW, 18.0f, GameConstants::COLOR_GREY_DARK);
     price->setPosition(width / 2.0f, height / 2.0f);
     purchaseButton_->addChild(price);
     GameDisplayHelpers::SetPivotPointToCenter(*purchaseButton_);

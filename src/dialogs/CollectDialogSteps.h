@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/runtime/Lifetime.h"
+#include "dialogs/LoadingDots.h"
 #include "widgets/CoinFlyOut.h"
 
 class BalanceManager;
@@ -38,11 +38,7 @@ public:
     std::shared_ptr<BalanceManager> bar() const { return bar_.lock(); }
 
 private:
-    void tickDots();
-
     std::weak_ptr<BalanceManager> bar_;
     CoinFlyOut flyOut_;
-    double dotSeconds_;
-    std::weak_ptr<engine::TextField> title_;
-    engine::Lifetime dots_;
+    LoadingDots dots_;
 };

@@ -9,16 +9,14 @@
 
 namespace {
 
-constexpr const char* kWord = "Loading";
-constexpr std::size_t kLongestLabel = 10;  // "Loading..."
 constexpr float kBarWidth = 150.0f;
 
 }  // namespace
 
 DialogLoading::DialogLoading(bool showLoadingSplash) {
     // Left-aligned in a fixed box, so the dots grow to the right while the word stands still.
-    label_ = engine::TextField::create(160, 40, kWord, std::string(GameConstants::FONT_CANDAL_SHADOW_STROKE),
-                                       28, GameConstants::COLOR_PLATINUM);
+    label_ = engine::TextField::create(160, 40, "", std::string(GameConstants::FONT_CANDAL_SHADOW_STROKE), 28,
+                                       GameConstants::COLOR_PLATINUM);
     label_->setHorizontalAlign(engine::HorizontalAlign::Left);
     GameDisplayHelpers::SetPivotPointToCenter(*label_);
     if (!showLoadingSplash) {
@@ -29,9 +27,7 @@ DialogLoading::DialogLoading(bool showLoadingSplash) {
 
     openAnimation = [this] { return waitAnimation(false); };
     closeAnimation = [this] { return waitAnimation(true); };
-    dotStep();
-    // One repeating call keeps the 0.4 s beat exact, where re-arming each step would lose a frame.
-    GameServices::juggler().repeatingCall(dots_.token(), kDotInterval, [this] { dotStep(); });
+    dots_.start(label_);
 }
 
 std::shared_ptr<engine::Tween> DialogLoading::waitAnimation(bool paused) {
@@ -40,14 +36,6 @@ std::shared_ptr<engine::Tween> DialogLoading::waitAnimation(bool paused) {
         wait.paused();
     }
     return wait;
-}
-
-void DialogLoading::dotStep() {
-    if (label_->text().size() < kLongestLabel) {
-        label_->setText(label_->text() + ".");
-    } else {
-        label_->setText(kWord);
-    }
 }
 
 void DialogLoading::showProgressBar(bool show) {
@@ -81,7 +69,7 @@ bool DialogLoading::isProgressBarVisible() const {
 }
 
 void DialogLoading::destroy() {
-    dots_.invalidate();
+    dots_.stop();
     openAnimation = nullptr;
     closeAnimation = nullptr;
     progressBar_.reset();

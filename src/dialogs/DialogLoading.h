@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "dialogs/LoadingDots.h"
 #include "dialogs/ModalDialog.h"
-#include "engine/runtime/Lifetime.h"
 
 namespace engine {
 class ProgressBar;
@@ -35,10 +35,9 @@ public:
     void destroy() override;
 
 private:
-    void dotStep();
     std::shared_ptr<engine::Tween> waitAnimation(bool paused);
 
     std::shared_ptr<engine::TextField> label_;
     std::shared_ptr<engine::ProgressBar> progressBar_;
-    engine::Lifetime dots_;
+    LoadingDots dots_{kDotInterval};
 };

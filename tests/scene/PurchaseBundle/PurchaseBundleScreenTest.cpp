@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "GameConstants.h"
 #include "InAppPurchaseManager/StoreScreenDelegate.h"
 #include "PurchaseBundle/BundleContentsRow.h"
 #include "PurchaseBundle/PurchaseBundleScreen.h"
@@ -126,6 +127,22 @@ TEST_F(PurchaseBundleScreenTest, OpeningMarksTheSalePresentedAndThePriceBringsTh
     press(screen->closeButton());
     advance(1.0);
     EXPECT_TRUE(screen->isFinished());
+}
+
+TEST_F(PurchaseBundleScreenTest, ThePriceReadsDarkOnAnUntintedYellowFace) {
+    putOnSale(600);
+    open();
+    const auto& button = screen->purchaseButton();
+    ASSERT_TRUE(button);
+    // A tint over the slate face reads olive; the yellow is the face's own.
+    EXPECT_EQ(button->color(), 0xFFFFFFu);
+    std::shared_ptr<engine::TextField> price;
+    for (int i = 0; i < button->numChildren() && !price; ++i) {
+        price = std::dynamic_pointer_cast<engine::TextField>(button->childAt(i));
+    }
+    ASSERT_TRUE(price);
+    EXPECT_EQ(price->text(), "4,99 €");
+    EXPECT_EQ(price->color(), GameConstants::COLOR_GREY_DARK);
 }
 
 TEST_F(PurchaseBundleScreenTest, TheCountdownRunsFromAQuarterSecondToZeroAndStopsPastTheExpiry) {
