@@ -115,7 +115,9 @@ void LobbyArrival::showSaleBundle(bool asScreen) {
     dropChest(saleChest_);
     saleChest_ = SpecialChest::create(engine::boundTo(alive_.token(), [this] { showSaleBundle(true); }),
                                       kChestRepeatSeconds);
-    growChest(saleChest_, {.at = saleChestPlace(*saleChest_)});
+    const ChestPlace place = saleChestPlace(*saleChest_);
+    saleChest_->setTitleScale(1.0f / place.scale);
+    growChest(saleChest_, place);
 }
 
 void LobbyArrival::createBonus(const std::optional<LimitedBonusInfo>& bonus) {
@@ -149,26 +151,35 @@ engine::Rectangle fullSizeBounds(SpecialChest& chest) {
 
 }  // namespace
 
-// In the sky right of the tower, at the top: it covers no floor, none of the heads-up buttons and
-// not the sale chest of the bottom right corner. Where that sky is narrower than the chest, the
-// chest shrinks to it.
-LobbyArrival::ChestPlace LobbyArrival::bonusChestPlace(SpecialChest& chest) const {
-    const engine::Rectangle bounds = fullSizeBounds(chest);
+// The chests stand in the sky right of the tower: where it is narrower than a chest, the chest
+// shrinks to it rather than cover the floors' right ends.
+float LobbyArrival::scaleBesideTower(const engine::Rectangle& fullSize) const {
     const float screenWidth = GameDisplayHelpers::ScreenSize().width;
     const float towerRight = calls_.towerRight ? calls_.towerRight() : 0.0f;
     const float room = screenWidth - towerRight - 2.0f * kChestMargin;
-    const float scale =
-        bounds.width > 0.0f ? std::clamp(room / bounds.width, kBonusChestMinScale, 1.0f) : 1.0f;
+    return fullSize.width > 0.0f ? std::clamp(room / fullSize.width, kChestMinScale, 1.0f) : 1.0f;
+}
+
+// At the top: it covers no floor, none of the heads-up buttons and not the sale chest of the bottom
+// right corner.
+LobbyArrival::ChestPlace LobbyArrival::bonusChestPlace(SpecialChest& chest) const {
+    const engine::Rectangle bounds = fullSizeBounds(chest);
+    const float screenWidth = GameDisplayHelpers::ScreenSize().width;
+    const float scale = scaleBesideTower(bounds);
     return {.at = {screenWidth - kChestMargin - bounds.right() * scale, kBonusChestTop - bounds.y * scale},
             .scale = scale};
 }
 
 // In the bottom right corner with all of its picture on the screen.
-engine::Point LobbyArrival::saleChestPlace(SpecialChest& chest) {
+LobbyArrival::ChestPlace LobbyArrival::saleChestPlace(SpecialChest& chest) const {
     const engine::Rectangle bounds = fullSizeBounds(chest);
     const auto screen = GameDisplayHelpers::ScreenSize();
-    return {std::min(screen.width - kSaleChestLeftOfRight, screen.width - kChestMargin - bounds.right()),
-            std::min(screen.height - kSaleChestAboveBottom, screen.height - kChestMargin - bounds.bottom())};
+    const float scale = scaleBesideTower(bounds);
+    return {.at = {std::min(screen.width - kSaleChestLeftOfRight * scale,
+                            screen.width - kChestMargin - bounds.right() * scale),
+                   std::min(screen.height - kSaleChestAboveBottom * scale,
+                            screen.height - kChestMargin - bounds.bottom() * scale)},
+            .scale = scale};
 }
 
 void LobbyArrival::growChest(const std::shared_ptr<SpecialChest>& chest, ChestPlace place) {

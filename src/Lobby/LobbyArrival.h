@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "engine/geom/Point.h"
+#include "engine/geom/Rectangle.h"
 
 #include "DailyBonusInfo.h"
 #include "Leaderboard/TournamentResultInfo.h"
@@ -39,8 +40,9 @@ public:
     static constexpr double kChestGrowSeconds = 0.5;
     // The bonus chest's top: below the corner where the admin button stands.
     static constexpr float kBonusChestTop = 34.0f;
-    // On a narrow screen the bonus chest shrinks to the sky right of the tower, down to this.
-    static constexpr float kBonusChestMinScale = 0.6f;
+    // On a narrow screen both chests shrink to the sky right of the tower, down to this (still a
+    // thumb-sized target on the 4:3 tablet).
+    static constexpr float kChestMinScale = 0.4f;
     static constexpr float kSaleChestLeftOfRight = 40.0f;
     static constexpr float kSaleChestAboveBottom = 35.0f;
     // The least room between a chest's picture and the screen's edge or the widgets beside it.
@@ -93,7 +95,8 @@ private:
     };
     void growChest(const std::shared_ptr<SpecialChest>& chest, ChestPlace place);
     ChestPlace bonusChestPlace(SpecialChest& chest) const;
-    static engine::Point saleChestPlace(SpecialChest& chest);
+    ChestPlace saleChestPlace(SpecialChest& chest) const;
+    float scaleBesideTower(const engine::Rectangle& fullSize) const;
     static void dropChest(std::shared_ptr<SpecialChest>& chest);
 
     std::weak_ptr<engine::Sprite> chestLayer_;

@@ -23,7 +23,8 @@ namespace {
 
 constexpr std::string_view kLogPrefix = "DialogNameEntry";
 constexpr const char* kTitle = "Choose a name to start construction!";
-constexpr engine::Rectangle kEntrySlices{3.0f, 10.0f, 85.0f, 14.0f};
+// The slice rectangle packaged with "entry_bg" (91 by 28): its rim is 3 points deep all round.
+constexpr engine::Rectangle kEntrySlices{3.0f, 3.0f, 85.0f, 14.0f};
 constexpr float kInputWidth = 200.0f;
 constexpr float kInputHeight = 28.0f;
 constexpr float kEntryFontSize = 18.0f;

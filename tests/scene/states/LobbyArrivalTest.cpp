@@ -17,6 +17,7 @@
 #include "dialogs/DialogTournamentResults.h"
 #include "dialogs/ModalDialog.h"
 #include "engine/display/Image.h"
+#include "engine/display/MovieClip.h"
 #include "engine/storage/FileSystem.h"
 #include "minigames/BonusWheel/BonusWheel.h"
 #include "payments/PaymentControllerFactory.h"
@@ -29,6 +30,9 @@ class LobbyArrivalTest : public LobbyFixture {
 protected:
     void SetUp() override {
         LobbyFixture::SetUp();
+        if (stageWidth() != 568.0f) {
+            setStageWidth(stageWidth());
+        }
         addTowerPictures();
         for (const char* name : {"chest_base", "chest_open1", "chest_open2", "chest_open3", "icon_coin"}) {
             addPicture(name, 60, 50);
@@ -45,6 +49,7 @@ protected:
         advance(4.0);
         ASSERT_TRUE(lobby().takesTouches());
     }
+    virtual float stageWidth() const { return 568.0f; }
     const LobbyArrival& arrival() const { return *lobby().arrival(); }
     void addSalePictures() {
         addPicture("dialog_bg_wide", 400, 230);
@@ -203,10 +208,16 @@ bool overlaps(const engine::Rectangle& a, const engine::Rectangle& b) {
     return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
 
-// Chests of the packaged size (the open lid with its glow stands well above the base): both stay
-// whole on the screen, and the bonus chest covers no floor, no button of the heads-up display and
-// not the sale chest.
-TEST_F(LobbyArrivalTest, BothChestsStayOnTheScreenAndTheBonusChestCoversNoFloorAndNoButton) {
+// On the narrowest stage, the smallest phone's and the widest.
+class ChestPlacementTest : public LobbyArrivalTest, public testing::WithParamInterface<float> {
+protected:
+    float stageWidth() const override { return GetParam(); }
+};
+
+// Chests of the packaged size (the open lid with its glow stands well above the base): both stay whole
+// on the screen and cover no floor, and the bonus chest covers no button of the heads-up display and
+// not the sale chest. Measured by the chest's pictures: a rising title's text box is mostly empty.
+TEST_P(ChestPlacementTest, BothChestsStayOnTheScreenBesideTheTowerAndTheBonusChestCoversNoButton) {
     addPicture("chest_base", 86, 58);
     for (const char* name : {"chest_open1", "chest_open2", "chest_open3"}) {
         addPicture(name, 110, 100);
@@ -215,21 +226,24 @@ TEST_F(LobbyArrivalTest, BothChestsStayOnTheScreenAndTheBonusChestCoversNoFloorA
     UserInfo::getInstance().bundleSale->hasBeenPresentedModally = true;
     arrive({{"bonus_limited", {{"seconds", 600}}}});
     advance(1.0);
-    const LobbyHeadsUp& headsUp = *lobby().headsUp();
+    const auto pictures = [](const SpecialChest& chest) {
+        return chest.base()->getBounds(nullptr).united(chest.lid()->getBounds(nullptr));
+    };
     for (const auto& chest : {arrival().bonusChest(), arrival().saleChest()}) {
         ASSERT_TRUE(chest);
-        const engine::Rectangle shown = chest->getBounds(nullptr);
+        const engine::Rectangle shown = pictures(*chest);
         EXPECT_GE(shown.x, 0.0f);
         EXPECT_GE(shown.y, 0.0f);
-        EXPECT_LE(shown.right(), 568.0f);
+        EXPECT_LE(shown.right(), stageWidth());
         EXPECT_LE(shown.bottom(), 320.0f) << "the chest is cut off at the bottom";
+        for (const auto& floor : lobby().towerMap()->floors()) {
+            EXPECT_FALSE(overlaps(shown, floor->floorImage()->getBounds(nullptr)))
+                << "a chest covers floor " << floor->floorNumber();
+        }
     }
-    const engine::Rectangle bonus = arrival().bonusChest()->getBounds(nullptr);
-    for (const auto& floor : lobby().towerMap()->floors()) {
-        EXPECT_FALSE(overlaps(bonus, floor->floorImage()->getBounds(nullptr)))
-            << "the bonus chest covers floor " << floor->floorNumber();
-    }
-    EXPECT_FALSE(overlaps(bonus, arrival().saleChest()->getBounds(nullptr)));
+    const engine::Rectangle bonus = pictures(*arrival().bonusChest());
+    EXPECT_FALSE(overlaps(bonus, pictures(*arrival().saleChest())));
+    const LobbyHeadsUp& headsUp = *lobby().headsUp();
     for (const engine::DisplayObject* widget :
          {static_cast<const engine::DisplayObject*>(headsUp.tournamentResultsButton().get()),
           static_cast<const engine::DisplayObject*>(headsUp.experienceMeter().get()),
@@ -240,6 +254,8 @@ TEST_F(LobbyArrivalTest, BothChestsStayOnTheScreenAndTheBonusChestCoversNoFloorA
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(StageWidths, ChestPlacementTest, testing::Values(427.0f, 480.0f, 568.0f));
 
 // The invitation goes through the queue; a wish to ask friends opens the picker straight over the
 // lobby and ends the checks, so the invitation waits for the next arrival.

@@ -73,17 +73,6 @@ TEST(AtlasTest, PicturesHaveTheirDescribedSizeAndNineSliceCentresFit) {
     }
 }
 
-// The name entry slices "entry_bg" with a deeper top than the asset checker does; both must leave every edge.
-TEST(AtlasTest, EntryFieldSlicesBothWays) {
-    const PictureSpec* entry = manifest().findPicture("entry_bg");
-    ASSERT_NE(entry, nullptr);
-    for (const std::array<int, 4> grid :
-         {std::array<int, 4>{3, 3, 85, 14}, std::array<int, 4>{3, 10, 85, 14}}) {
-        EXPECT_LT(grid[1] + grid[3], entry->height);
-        EXPECT_LT(grid[0] + grid[2], entry->width);
-    }
-}
-
 // Pictures the game tints must be light, or the tint colours would not show. The caption buttons are the
 // exception: they are deep so that white captions read on them under any tint (the contrast test).
 TEST(AtlasTest, TintedPicturesAreLight) {
