@@ -34,9 +34,9 @@ bool isCredits(const ProductInformation& product) {
 
 std::shared_ptr<engine::TextField> label(float width, const std::string& text,
                                          engine::HorizontalAlign align) {
-    auto field = engine::TextField::create(width, kLabelHeight, text,
-                                           std::string(GameConstants::FONT_CANDAL_SHADOW_STROKE_NORMAL),
-                                           kLabelSize, GameConstants::COLOR_PLATINUM);
+    auto field =
+        engine::TextField::create(width, kLabelHeight, text, std::string(GameConstants::FONT_CANDAL_SHADOW),
+                                  kLabelSize, PurchasePowerupOption::kCaptionColor);
     field->setAutoScale(true);
     field->setHorizontalAlign(align);
     field->setTouchable(false);
@@ -47,8 +47,7 @@ std::shared_ptr<engine::TextField> label(float width, const std::string& text,
 
 PurchasePowerupOption::PurchasePowerupOption(ProductInformation product, Selected onOptionSelected)
     : product_(std::move(product)), onOptionSelected_(std::move(onOptionSelected)) {
-    button_ = engine::Button::create(Assets::GetTexture("button_blank_wide"));
-    button_->setColor(kButtonColor);
+    button_ = engine::Button::create(Assets::GetTexture(kButtonFace));
     GameDisplayHelpers::SetPivotPointToCenter(*button_);
     button_->setScaleX(kButtonWidth / button_->width());
     addChild(button_);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "GameConstants.h"
 #include "InAppPurchaseManager/ProductInformation.h"
 #include "engine/display/Sprite.h"
 #include "engine/events/Subscription.h"
@@ -13,14 +14,17 @@ class Button;
 class TextField;
 }  // namespace engine
 
-// One package of the store screen: a gold button with the coin (credits) or the powerup badge,
+// One package of the store screen: a yellow button with the coin (credits) or the powerup badge,
 // the amount, and the store's price text at the right. A tap hands the package to the screen.
 // The store screen owns its options and destroys them with itself.
 class PurchasePowerupOption : public engine::Sprite {
 public:
     using Selected = std::function<void(const ProductInformation& product)>;
 
-    static constexpr std::uint32_t kButtonColor = 0xFFCE00;
+    // A yellow tint turns the slate face olive: the store's buttons have a yellow face of their
+    // own, and dark captions without the stroke that would blur them on it.
+    static constexpr const char* kButtonFace = "button_blank_wide_yellow";
+    static constexpr std::uint32_t kCaptionColor = GameConstants::COLOR_GREY_DARK;
     static constexpr double kSheenDelaySeconds = 0.6;
 
     PurchasePowerupOption(ProductInformation product, Selected onOptionSelected);

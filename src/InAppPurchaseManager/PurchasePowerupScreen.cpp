@@ -159,11 +159,11 @@ void PurchasePowerupScreen::fitPackages(float reach) {
 }
 
 void PurchasePowerupScreen::addAskFriends() {
-    askFriends_ = engine::Button::create(Assets::GetTexture("button_blank_wide"), "Ask Friends");
-    askFriends_->setColor(PurchasePowerupOption::kButtonColor);
+    askFriends_ =
+        engine::Button::create(Assets::GetTexture(PurchasePowerupOption::kButtonFace), "Ask Friends");
     askFriends_->setFontName(std::string(GameConstants::FONT_CANDAL_SHADOW_SMALL));
     askFriends_->setFontSize(kAskFriendsSize);
-    askFriends_->setFontColor(GameConstants::COLOR_PLATINUM);
+    askFriends_->setFontColor(PurchasePowerupOption::kCaptionColor);
     GameDisplayHelpers::SetPivotPointToCenter(*askFriends_);
     askFriends_->setY(kAskFriendsY);
     addChild(askFriends_);

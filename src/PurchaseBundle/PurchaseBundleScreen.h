@@ -27,7 +27,8 @@ class PurchaseBundleScreen : public ModalDialog {
 public:
     static constexpr float kTitleY = -80.0f;
     static constexpr float kCountdownAboveBottom = 18.0f;
-    static constexpr engine::Point kDiscountAt{150.0f, 60.0f};
+    // Its 100-point box ends 15 points inside the panel's right edge, clear of the frame.
+    static constexpr engine::Point kDiscountAt{135.0f, 60.0f};
     static constexpr float kCloseInset = 10.0f;
     static constexpr float kContentsY = -20.0f;
     static constexpr float kBuyButtonY = 60.0f;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "GameConstants.h"
 #include "InAppPurchaseManager/PurchasePowerupOption.h"
 #include "InAppPurchaseManager/PurchasePowerupScreen.h"
 #include "InAppPurchaseManager/StoreLayout.h"
@@ -27,6 +28,7 @@ void addStorePictures(game_testing::GameTestWorld& world) {
     world.addPicture("dialog_bg_wide", 400, 230);
     world.addPicture("dialog_bg_square", 260, 260);
     world.addPicture("button_blank_wide", 160, 36);
+    world.addPicture("button_blank_wide_yellow", 160, 36);
     world.addPicture("button_close", 36, 36);
     world.addPicture("icon_coin", 24, 24);
     world.addPicture("powerup_bg", 50, 50);
@@ -125,6 +127,23 @@ TEST_F(PurchasePowerupScreenTest, PackagesLoadFromTheServerArePricedInListOrderA
     ASSERT_TRUE(screen->askFriendsButton());
     EXPECT_EQ(screen->askFriendsButton()->y(), PurchasePowerupScreen::kAskFriendsY);
     EXPECT_EQ(screen->title()->text(), "Get More Credits!");
+}
+
+TEST_F(PurchasePowerupScreenTest, EveryButtonIsYellowOfItsOwnWithDarkTextsSinceATintTurnsTheSlateOlive) {
+    loadCredits(fourPackages());
+    ASSERT_EQ(screen->options().size(), 4u);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> faceAndTexts;
+    for (const auto& option : screen->options()) {
+        faceAndTexts.emplace_back(option->button()->color(), option->amountLabel()->color());
+        faceAndTexts.emplace_back(option->button()->color(), option->priceLabel()->color());
+    }
+    const auto& askFriends = screen->askFriendsButton();
+    ASSERT_TRUE(askFriends && askFriends->textField());
+    faceAndTexts.emplace_back(askFriends->color(), askFriends->textField()->color());
+    for (const auto& [face, text] : faceAndTexts) {
+        EXPECT_EQ(face, 0xFFFFFFu);
+        EXPECT_EQ(text, GameConstants::COLOR_GREY_DARK);
+    }
 }
 
 TEST_F(PurchasePowerupScreenTest, TheLargestPackageSheensAfterSixTenthsOfASecondAndAgainEverySixSeconds) {

@@ -58,6 +58,7 @@ protected:
              std::vector<std::tuple<std::string, float, float>>{{"dialog_bg_wide", 400, 230},
                                                                 {"button_close", 36, 36},
                                                                 {"button_blank_wide", 160, 36},
+                                                                {"button_blank_wide_yellow", 160, 36},
                                                                 {"color_swatch_red", 6, 6},
                                                                 {"icon_coin", 24, 24},
                                                                 {"powerup_bg", 50, 50},

@@ -25,11 +25,13 @@ namespace {
 using Items = std::vector<BundleInfoItem>;
 
 constexpr engine::Point kChestSpot{400.0f, 285.0f};
+constexpr float kPanelWidth = 400.0f;
+constexpr float kPanelFrame = 10.0f;
 
 struct PurchaseBundleScreenTest : GameTest {
     PurchaseBundleScreenTest() {
         game_testing::addHudPictures(*this);
-        addPicture("dialog_bg_wide", 400, 230);
+        addPicture("dialog_bg_wide", kPanelWidth, 230);
         addPicture("button_close", 36, 36);
         addPicture("powerup_bg", 60, 60);
         addPicture("powerup_bg_border", 68, 68);
@@ -129,7 +131,7 @@ TEST_F(PurchaseBundleScreenTest, OpeningMarksTheSalePresentedAndThePriceBringsTh
     EXPECT_TRUE(screen->isFinished());
 }
 
-TEST_F(PurchaseBundleScreenTest, ThePriceReadsDarkOnAnUntintedYellowFace) {
+TEST_F(PurchaseBundleScreenTest, ThePriceReadsDarkOnAnUntintedYellowFaceAndTheSavingStaysOnThePanel) {
     putOnSale(600);
     open();
     const auto& button = screen->purchaseButton();
@@ -143,6 +145,12 @@ TEST_F(PurchaseBundleScreenTest, ThePriceReadsDarkOnAnUntintedYellowFace) {
     ASSERT_TRUE(price);
     EXPECT_EQ(price->text(), "4,99 €");
     EXPECT_EQ(price->color(), GameConstants::COLOR_GREY_DARK);
+
+    // The saving stands on the panel, clear of its frame and of the button.
+    const engine::Rectangle saving = screen->discountLabel()->getBounds(screen->baseLayer().get());
+    const engine::Rectangle face = button->getBounds(screen->baseLayer().get());
+    EXPECT_LE(saving.x + saving.width, kPanelWidth / 2.0f - kPanelFrame);
+    EXPECT_GE(saving.x, face.x + face.width);
 }
 
 TEST_F(PurchaseBundleScreenTest, TheCountdownRunsFromAQuarterSecondToZeroAndStopsPastTheExpiry) {

@@ -28,6 +28,7 @@ protected:
              std::vector<std::tuple<std::string, float, float>>{{"dialog_bg_huge", 460, 320},
                                                                 {"dialog_bg_wide", 400, 230},
                                                                 {"button_blank_wide", 160, 36},
+                                                                {"button_blank_wide_yellow", 160, 36},
                                                                 {"button_close", 36, 36},
                                                                 {"icon_coin", 24, 24}}) {
             addPicture(name, width, height);

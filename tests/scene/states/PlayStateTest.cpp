@@ -383,6 +383,7 @@ TEST_F(PlayStateTest, TheStoresAskFriendsOpensThePickerOverThePlayScreenWithTheS
     FakePaymentController& payments = FakePaymentController::install();
     addPicture("dialog_bg_huge", 460, 320);
     addPicture("button_blank_wide", 160, 36);
+    addPicture("button_blank_wide_yellow", 160, 36);
     layOutMachine();
     UserInfo::getInstance().setFacebookUserId("10000000000000004");
     play()->screen()->purchaseCredits(false);
