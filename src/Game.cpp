@@ -7,7 +7,6 @@
 #include "GameDisplayHelpers.h"
 #include "LoadingBar.h"
 #include "QuillmoorFontFix.h"
-#include "SlotMachineSingleton.h"
 #include "SoundPlayer.h"
 #include "UserInfo.h"
 #include "common/DataStore.h"
@@ -15,6 +14,7 @@
 #include "common/QuillmoorEventDispatcher.h"
 #include "dialogs/TimedDialog.h"
 #include "engine/animation/BoundCallback.h"
+#include "engine/assets/AssetManager.h"
 #include "engine/display/Image.h"
 #include "engine/ext/AdNetwork.h"
 #include "engine/ext/Analytics.h"
@@ -47,8 +47,7 @@ void Game::setExtensions(std::unique_ptr<engine::AdNetwork> ads,
 }
 
 bool Game::isLoadingAssets() const {
-    return (loadingBar_ && !loadingBar_->hasSeenCompletion()) ||
-           SlotMachineSingleton::getInstance().assetManager().isLoading();
+    return (loadingBar_ && !loadingBar_->hasSeenCompletion()) || engine::AssetManager::anyLoading();
 }
 
 Game::~Game() = default;

@@ -86,8 +86,8 @@ public:
     // The application left the foreground: every sound stops (and stays stopped on return).
     void onDeactivate();
 
-    // Whether the packaged assets are still on their way in (the loading bar has not seen 1), or the
-    // open machine's own files.
+    // Whether the packaged assets are still on their way in (the loading bar has not seen 1), or
+    // any loader's files: the open machine's, the tower's pictures, the sounds.
     bool isLoadingAssets() const;
     // Whether the one-time set-up has run.
     bool isInitialized() const { return initialized_; }

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <set>
 #include <system_error>
@@ -58,9 +59,21 @@ std::vector<std::string> keysWithPrefix(const Map& map, std::string_view prefix)
     return names;
 }
 
+// Loads alive in this process, whichever loader runs them.
+std::atomic<std::size_t> loadsUnderWay{0};
+
+// Counts its load for as long as the load lives, however it ends.
+struct UnderWayMark {
+    UnderWayMark() { ++loadsUnderWay; }
+    ~UnderWayMark() { --loadsUnderWay; }
+    UnderWayMark(const UnderWayMark&) = delete;
+    UnderWayMark& operator=(const UnderWayMark&) = delete;
+};
+
 }  // namespace
 
 struct AssetManager::Load {
+    UnderWayMark underWay;
     std::vector<Entry> entries;  // still to load; the last one goes next
     std::size_t total = 0;
     ProgressHandler onProgress;
@@ -170,6 +183,10 @@ void AssetManager::queue(std::string name, std::string source, bool isFile) {
 }
 
 // ---- loading
+
+bool AssetManager::anyLoading() {
+    return loadsUnderWay > 0;
+}
 
 bool AssetManager::loadQueue(ProgressHandler onProgress) {
     if (services_.renderer == nullptr || services_.mainQueue == nullptr) {

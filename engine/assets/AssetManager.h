@@ -86,6 +86,9 @@ public:
     // (false, logged, nothing reported) without a renderer or while a load is running.
     bool loadQueue(ProgressHandler onProgress = {});
     bool isLoading() const { return load_ != nullptr; }
+    // Whether any loader of the process has a load running: what a run on virtual time waits
+    // for, since files decode in real time.
+    static bool anyLoading();
 
     // A loose picture of that name, else the first atlas (in the order built) that has it.
     std::shared_ptr<Texture> texture(std::string_view name) const;

@@ -10,7 +10,6 @@
 #include "GameRun.h"
 #include "ReturningPlayer.h"
 #include "engine/storage/LocalObject.h"
-#include "game/GameRules.h"
 
 namespace {
 
@@ -94,9 +93,8 @@ TEST(RateUsTest, TheEightiethQuietSpinOffersTheRatingWhoseRewardIsCreditedOnceAn
         << log;
     const std::vector<std::int64_t> balances = shownBalances(log);
     ASSERT_EQ(balances.size(), 2u) << log;
-    // The offer names 250; the bar shows what the server gave.
-    EXPECT_EQ(balances[1], balances[0] + devserver::rules::kRateRewardCredits)
-        << "the reward reaches the bar once";
+    // The offer names 250 and the server pays what it names; the bar shows what was paid, once.
+    EXPECT_EQ(balances[1], balances[0] + 250) << "the reward reaches the bar once";
     EXPECT_EQ(occurrences(log, "sending PULL_HANDLE\n"), 2u) << "the machine spins again after the close";
     EXPECT_GT(game_run::sampledColours(offer), 8u) << "the offer's screenshot looks blank";
     EXPECT_GT(game_run::sampledColours(thanks), 8u) << "the thanks' screenshot looks blank";

@@ -207,7 +207,7 @@ TEST(GameSession, TheRateRewardAndTheLimitedBonusPayOnce) {
 
     const auto rated = client.call("SUBMIT_RATE_REWARD");
     ASSERT_TRUE(rated["credits_given"].get<bool>());
-    balance += 1000;
+    balance += 250;  // what the game's rating offer promises
     EXPECT_EQ(rated["credit_balance"], balance);
     EXPECT_FALSE(client.call("SUBMIT_RATE_REWARD")["credits_given"].get<bool>());
 

@@ -260,6 +260,25 @@ TEST_F(AssetManagerTest, PurgeDropsWhatArrivesLateAndTheLoadReportsNoMore) {
     EXPECT_FALSE(FileSystem::exists(folder / "7" / "late.png"));
 }
 
+// A headless run holds virtual time while any loader of the process has a load running, so a
+// load must stop counting however it ends: completed, purged, or its loader gone.
+TEST_F(AssetManagerTest, AnyLoadingCountsEveryLoaderUntilItsLoadEndsHoweverItEnds) {
+    writeFile(folder / "a.png", pngBytes(2, 2));
+    const auto completing = manager();
+    const auto purged = manager();
+    auto released = manager();
+    for (AssetManager* assets : {completing.get(), purged.get(), released.get()}) {
+        assets->enqueue(folder / "a.png");
+        ASSERT_TRUE(assets->loadQueue());
+    }
+    EXPECT_TRUE(AssetManager::anyLoading());
+    purged->purge();
+    released.reset();
+    EXPECT_TRUE(AssetManager::anyLoading()) << "one load is still running";
+    ASSERT_TRUE(drainUntil(queue, [&completing] { return !completing->isLoading(); }));
+    EXPECT_FALSE(AssetManager::anyLoading());
+}
+
 TEST_F(AssetManagerTest, CacheBusterAddsAFreshValueToEveryAddress) {
     double next = 1234.5;
     AssetManager::Options options;

@@ -12,7 +12,8 @@ inline constexpr std::int64_t kCreditBonusPerLevel = 50;
 inline constexpr std::int64_t kLimitedBonusCredits = 2500;
 inline constexpr std::int64_t kLimitedBonusWindowSeconds = 2 * 3600;
 inline constexpr std::int64_t kLimitedBonusPauseSeconds = 22 * 3600;
-inline constexpr std::int64_t kRateRewardCredits = 1000;
+// What the game's rating offer promises in its fixed text; the server pays just that.
+inline constexpr std::int64_t kRateRewardCredits = 250;
 inline constexpr std::int64_t kGiftCredits = 500;
 inline constexpr std::int64_t kExperiencePerLevel = 1000;  // level L needs L × this within the level
 inline constexpr std::int64_t kLevelUpCreditsPerLevel = 250;
