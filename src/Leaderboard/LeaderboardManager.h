@@ -30,6 +30,9 @@ class LeaderboardManager : public engine::Sprite {
 public:
     static constexpr float kWidth = 212.0f;
     static constexpr float kHeight = 221.0f;
+    // Where the texts of the rows end on the right, in the panel's coordinates; the climb bar
+    // stands beyond.
+    static constexpr float kRowsRight = 97.0f;
     static constexpr double kTickSeconds = 1.0;
     static constexpr double kBarSeconds = 1.0;
     static constexpr double kArrangeSeconds = 0.3;

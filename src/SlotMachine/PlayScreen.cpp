@@ -225,8 +225,8 @@ bool PlayScreen::layoutMachine(engine::Sprite& contentLayer) {
     addControls();
     buildPostSpinChain(contentLayer);
     evalArrow();
-    saleBundle_ =
-        std::make_unique<PlaySaleBundle>(state_.stateLayer(), machineLayer_, spinButton_, balanceManager_);
+    saleBundle_ = std::make_unique<PlaySaleBundle>(state_.stateLayer(), machineLayer_, spinButton_,
+                                                   balanceManager_, saleChestRoom());
     if (const auto& sale = UserInfo::getInstance().bundleSale) {
         saleBundle_->showSaleBundle(!sale->hasBeenPresentedModally);
     }
@@ -243,6 +243,14 @@ void PlayScreen::addControls() {
     audioButton_ = AudioButton::create();
     audioButton_->setPosition(w / 2 + 210, 2);
     machineLayer_->addChild(audioButton_);
+}
+
+// Right of the tournament rows' texts and above the spin button: where the screen is wide enough
+// the chest covers nothing there, and where it is not, only the right end of the lowest rows.
+engine::Rectangle PlayScreen::saleChestRoom() const {
+    const float left = leaderboardManager_->x() + LeaderboardManager::kRowsRight;
+    const float bottom = spinButton_->getBounds(machineLayer_.get()).y;
+    return {left, 0.0f, GameDisplayHelpers::ScreenSize().width - left, bottom};
 }
 
 void PlayScreen::addBackground(engine::Sprite& contentLayer) {

@@ -9,6 +9,7 @@
 #include "SlotMachine/SpinRoadScreen.h"
 #include "engine/events/Subscription.h"
 #include "engine/geom/Point.h"
+#include "engine/geom/Rectangle.h"
 #include "engine/runtime/Lifetime.h"
 #include "quests/ObjectiveReply.h"
 
@@ -139,6 +140,7 @@ private:
     void addBackground(engine::Sprite& contentLayer);
     void addHomeButton();
     void addControls();
+    engine::Rectangle saleChestRoom() const;
     void buildPostSpinChain(engine::Sprite& contentLayer);
     void startTournamentRun();
     void answerTheStore();

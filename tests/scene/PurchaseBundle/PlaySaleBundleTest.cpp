@@ -16,6 +16,9 @@
 
 namespace {
 
+// Right of x 400 and above y 270 of the 480 by 320 stage.
+const engine::Rectangle kRoom{400.0f, 0.0f, 80.0f, 270.0f};
+
 struct PlaySaleBundleTest : GameTest {
     PlaySaleBundleTest() {
         game_testing::addHudPictures(*this);
@@ -26,7 +29,11 @@ struct PlaySaleBundleTest : GameTest {
         stage->addChild(stateLayer);
         stateLayer->addChild(machineLayer);
         stage->addChild(bar);
-        sale = std::make_unique<PlaySaleBundle>(*stateLayer, machineLayer, nullptr, bar);
+        addPicture("chest_base", 120, 34);
+        for (const char* frame : {"chest_open1", "chest_open2", "chest_open3"}) {
+            addPicture(frame, 100, 100);
+        }
+        sale = std::make_unique<PlaySaleBundle>(*stateLayer, machineLayer, nullptr, bar, kRoom);
     }
     ~PlaySaleBundleTest() override {
         sale->destroy();
@@ -61,10 +68,11 @@ TEST_F(PlaySaleBundleTest, ASeenSaleGrowsItsChestWhoseTapOpensTheScreenThatClose
     const auto chest = sale->chest();
     ASSERT_TRUE(chest);
     EXPECT_EQ(chest->parent(), machineLayer.get());
-    EXPECT_FLOAT_EQ(chest->x(), 480.0f / 2.0f + PlaySaleBundle::kChestRightOfCentre);
-    EXPECT_FLOAT_EQ(chest->y(), 320.0f - PlaySaleBundle::kChestAboveBottom);
     advance(PlaySaleBundle::kChestGrowSeconds);
-    EXPECT_FLOAT_EQ(chest->scaleX(), PlaySaleBundle::kChestScale);
+    const auto place = PlaySaleBundle::chestPlaceIn(kRoom);
+    EXPECT_FLOAT_EQ(chest->x(), place.at.x);
+    EXPECT_FLOAT_EQ(chest->y(), place.at.y);
+    EXPECT_FLOAT_EQ(chest->scaleX(), place.scale);
 
     press(chest->button());
     const auto screen = sale->screen();
@@ -76,6 +84,26 @@ TEST_F(PlaySaleBundleTest, ASeenSaleGrowsItsChestWhoseTapOpensTheScreenThatClose
     EXPECT_TRUE(screen->isFinished());
     ASSERT_TRUE(sale->chest());
     EXPECT_NE(sale->chest(), chest);
+}
+
+// The chest fills the width of its room up to its usual size and keeps to a smallest size where
+// the room is narrower, its picture always in the room's bottom right corner.
+TEST_F(PlaySaleBundleTest, TheChestTakesTheRoomsBottomRightCornerAtTheSizeItsWidthAllows) {
+    struct Case {
+        float roomWidth;
+        float scale;
+    };
+    const float fullWidth = 120.0f;
+    for (const Case c :
+         {Case{200.0f, PlaySaleBundle::kChestScale}, Case{60.0f + 2.0f * PlaySaleBundle::kChestMargin, 0.5f},
+          Case{10.0f, PlaySaleBundle::kChestMinScale}}) {
+        SCOPED_TRACE(c.roomWidth);
+        const engine::Rectangle room{480.0f - c.roomWidth, 0.0f, c.roomWidth, 270.0f};
+        const auto place = PlaySaleBundle::chestPlaceIn(room);
+        EXPECT_FLOAT_EQ(place.scale, c.scale);
+        EXPECT_FLOAT_EQ(place.at.x + fullWidth / 2.0f * place.scale, 480.0f - PlaySaleBundle::kChestMargin);
+        EXPECT_FLOAT_EQ(place.at.y + 50.0f * place.scale, 270.0f);
+    }
 }
 
 TEST_F(PlaySaleBundleTest, ABoughtSaleShowsItsResultOverTheMachineAndNoChestFollows) {
