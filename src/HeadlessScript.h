@@ -20,8 +20,10 @@
 //                         facebook-connecting, login, name-entry, hud, an objectives screen: quests,
 //                         quest-piece, quest-popups, reels, or a minigame screen: chest-game, chest-game-7,
 //                         minigame-results (to look at it with the next screenshot)
-//   tap-machine ID        tap the lobby's machine of that id once the tower shows it and takes
-//                         touches (waiting until it does)
+//   tap-machine ID        tap the lobby's machine of that id once the tower shows it, takes
+//                         touches and nothing covers the machine (waiting until then): right after
+//                         the start that is the first frame the tower takes touches, before a
+//                         lobby dialog such as the daily bonus shows over it
 //   tap-builder           tap the button the builder on the tower offers (the introduction's
 //                         "Sure!", "Next", "Bring it!"), waiting until he offers one
 //   spin                  tap the spin button once the machine accepts a spin (waiting until it does,

@@ -287,25 +287,21 @@ auto waitFor(engine::Application& app, double seconds, Answer answer) {
     return answer();
 }
 
-// The lobby's tower decides where a machine is; a script names the machine, not a pixel.
-std::optional<engine::Point> machineTapPoint(const Game& game, int machineId) {
-    const auto* lobby = dynamic_cast<const LobbyState*>(game.currentState());
-    if (lobby == nullptr || !lobby->takesTouches()) {
-        return std::nullopt;
-    }
-    return lobby->machineCentreOnScreen(machineId);
-}
-
 bool tapMachineWhenShown(engine::Application& app, const Game& game, engine::ScriptedFinger& finger,
                          int machineId) {
-    const auto point = waitFor(app, kMachineWaitSeconds, [&] { return machineTapPoint(game, machineId); });
-    if (!point) {
-        engine::Log::error("Main", "tap-machine: the lobby showed no machine " + std::to_string(machineId) +
-                                       " within " + std::to_string(static_cast<int>(kMachineWaitSeconds)) +
-                                       " s");
+    HeadlessPlaySteps::MachineSpot spot;
+    waitFor(app, kMachineWaitSeconds, [&] {
+        spot = HeadlessPlaySteps::machineSpot(game, machineId);
+        return spot.point;
+    });
+    if (!spot.point) {
+        engine::Log::error("Main", "tap-machine: the lobby showed no " +
+                                       std::string(spot.covered ? "uncovered " : "") + "machine " +
+                                       std::to_string(machineId) + " within " +
+                                       std::to_string(static_cast<int>(kMachineWaitSeconds)) + " s");
         return false;
     }
-    finger.tap(point->x, point->y);
+    finger.tap(spot.point->x, spot.point->y);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "ProtocolText.h"
 #include "common/GameServices.h"
 #include "common/QuillmoorEventDispatcher.h"
+#include "common/ServicesStoreRun.h"
 #include "engine/runtime/Log.h"
 #include "engine/storage/LocalObject.h"
 
@@ -25,30 +26,21 @@ bool isAccountIdKey(std::string_view key) {
     return std::find(kAccountIdKeys.begin(), kAccountIdKeys.end(), key) != kAccountIdKeys.end();
 }
 
-// What one run of the services has: the plain store, opened on first use, and the values whose
-// writes were refused. Both start afresh whenever other services were installed.
-struct Run {
-    bool opened = false;
-    unsigned generation = 0;
-    std::unique_ptr<engine::LocalObject> plain = nullptr;
+// Beside the plain store, for one run of the services: the values whose writes were refused,
+// and whether the player was told.
+struct RunState {
     std::map<std::string, engine::LocalValue, std::less<>> unsaved = {};
     bool playerTold = false;
 };
+using Run = ServicesStoreRun<RunState>::Run;
 
 Run& currentRun() {
-    static Run run;
-    if (!run.opened || run.generation != GameServices::generation()) {
-        run = Run{.opened = true, .generation = GameServices::generation()};
-        if (!GameServices::storageFolder().empty()) {
-            run.plain = std::make_unique<engine::LocalObject>(GameServices::storageFolder(),
-                                                              std::string(DataStore::STORE_NAME));
-        }
-    }
-    return run;
+    static ServicesStoreRun<RunState> run(DataStore::STORE_NAME);
+    return run.current();
 }
 
 engine::LocalObject* plainStore() {
-    return currentRun().plain.get();
+    return currentRun().object.get();
 }
 
 engine::StorageStatus reported(engine::StorageStatus status, std::string_view action, std::string_view key) {
@@ -112,7 +104,7 @@ engine::StorageStatus writeNow(const engine::LocalValue& value, std::string_view
 // player has been told.
 void retryUnsaved(Run& run) {
     std::erase_if(run.unsaved, [&run](const auto& entry) {
-        return writeNow(entry.second, entry.first, run.plain.get()).ok();
+        return writeNow(entry.second, entry.first, run.object.get()).ok();
     });
 }
 
@@ -158,7 +150,7 @@ engine::StorageStatus DataStore::write(const engine::LocalValue& value, std::str
     }
     Run& run = currentRun();
     retryUnsaved(run);
-    auto status = reported(writeNow(value, key, run.plain.get()), "write", key);
+    auto status = reported(writeNow(value, key, run.object.get()), "write", key);
     if (status.ok()) {
         run.unsaved.erase(std::string(key));
     } else {
@@ -172,7 +164,7 @@ std::optional<engine::LocalValue> DataStore::read(std::string_view key) {
     if (const auto unsaved = run.unsaved.find(key); unsaved != run.unsaved.end()) {
         return unsaved->second;
     }
-    const auto* plain = run.plain.get();
+    const auto* plain = run.object.get();
     if (isProtectedKey(key)) {
         return readSecret(key, plain);
     }

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "GameHelpers.h"
-#include "common/GameServices.h"
+#include "common/ServicesStoreRun.h"
 #include "engine/runtime/Log.h"
 #include "engine/storage/LocalObject.h"
 
@@ -16,25 +16,20 @@ namespace {
 
 constexpr std::string_view kLogPrefix = "QMReview";
 
-// The object of the installed services, reopened when they change, and the values whose writes
-// were refused, which hold for the run so that a full disk does not bring the prompt back.
-struct ReviewStore {
-    bool opened = false;
-    unsigned generation = 0;
-    std::unique_ptr<engine::LocalObject> object = nullptr;
+// The values whose writes were refused, which hold for the run so that a full disk does not
+// bring the prompt back.
+struct ReviewState {
     std::map<std::string, std::int64_t, std::less<>> unsaved = {};
 };
+using ReviewStore = ServicesStoreRun<ReviewState>::Run;
+
+ServicesStoreRun<ReviewState>& review() {
+    static ServicesStoreRun<ReviewState> run(QMReview::STORE_NAME);
+    return run;
+}
 
 ReviewStore& store() {
-    static ReviewStore current;
-    if (!current.opened || current.generation != GameServices::generation()) {
-        current = ReviewStore{.opened = true, .generation = GameServices::generation()};
-        if (!GameServices::storageFolder().empty()) {
-            current.object = std::make_unique<engine::LocalObject>(GameServices::storageFolder(),
-                                                                   std::string(QMReview::STORE_NAME));
-        }
-    }
-    return current;
+    return review().current();
 }
 
 std::int64_t readInteger(std::string_view key) {
@@ -111,5 +106,5 @@ void QMReview::adminSetViewCount(int newValue) {
 }
 
 void QMReview::resetForTests() {
-    store() = ReviewStore{};
+    review().forget();
 }

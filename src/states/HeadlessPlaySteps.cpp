@@ -8,9 +8,11 @@
 #include "SlotMachine/BalanceManager.h"
 #include "SlotMachine/PlayScreen.h"
 #include "SlotMachine/PostSpinChain.h"
+#include "Tower/MapState.h"
 #include "dialogs/DialogConnectionError.h"
 #include "dialogs/DialogLevelUp.h"
 #include "engine/controls/Button.h"
+#include "engine/display/Stage.h"
 #include "minigames/BonusWheel/BonusWheel.h"
 #include "minigames/DialogMinigameEnded.h"
 #include "minigames/chestGame/ChestGame.h"
@@ -196,6 +198,22 @@ std::optional<engine::Point> HeadlessPlaySteps::builderButtonTapPoint(const Game
         return std::nullopt;
     }
     return lobby->builderButtonCentreOnScreen();
+}
+
+HeadlessPlaySteps::MachineSpot HeadlessPlaySteps::machineSpot(const Game& game, std::int64_t machineId) {
+    const auto* lobby = dynamic_cast<const LobbyState*>(game.currentState());
+    if (lobby == nullptr || !lobby->takesTouches() || !lobby->towerMap() || game.stage() == nullptr) {
+        return {};
+    }
+    const auto point = lobby->machineCentreOnScreen(machineId);
+    if (!point) {
+        return {};
+    }
+    const auto hit = game.stage()->hitTest(*point);
+    if (!hit || !lobby->towerMap()->isAncestorOf(hit.get())) {
+        return {.point = std::nullopt, .covered = true};
+    }
+    return {.point = point, .covered = false};
 }
 
 std::optional<std::int64_t> HeadlessPlaySteps::settledBalance(const Game& game) {

@@ -22,6 +22,15 @@ public:
     // Where a tap reaches the button the builder on the lobby's tower offers; none while he
     // offers none or the curtain is not wholly open.
     static std::optional<engine::Point> builderButtonTapPoint(const Game& game);
+    // Where a tap reaches the lobby's machine of that id: none until the tower shows it and takes
+    // touches. A tap goes to whatever is on top at its point, so a machine under a lobby dialog
+    // (the daily bonus opens a moment after the tower takes touches) gives none either, and says
+    // it is covered.
+    struct MachineSpot {
+        std::optional<engine::Point> point;
+        bool covered = false;
+    };
+    static MachineSpot machineSpot(const Game& game, std::int64_t machineId);
 
     // Where a tap reaches the target while it is on screen: the home button of an idle machine, the
     // objectives dialog's close, a chest of the chest game while none is chosen, the close of a

@@ -11,6 +11,7 @@
 
 #include "DevServer.h"
 #include "GameRun.h"
+#include "ReturningPlayer.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ struct EarlyExit {
     std::vector<std::string> faults = {};         // armed on the devserver
     std::optional<std::string> signalAfter = {};  // SIGTERM once the log shows this line
     int exitCode = 0;
-    std::optional<std::string> logShows = {};  // a line the run must have logged
+    std::optional<std::string> logShows = {};         // a line the run must have logged
+    std::optional<std::string> returningPlayer = {};  // an account of this name is stored first
 };
 
 std::ostream& operator<<(std::ostream& out, const EarlyExit& exit) {
@@ -39,6 +41,9 @@ TEST_P(EarlyExitTest, EndsWithItsExitCodeAndNoFault) {
     const EarlyExit& exit = GetParam();
     const fs::path folder = game_run::makeTemporaryFolder();
     const DevServer server(folder, exit.faults);
+    if (exit.returningPlayer) {
+        ReturningPlayer::create(server, folder, *exit.returningPlayer);
+    }
     std::vector<std::string> flags = exit.flags;
     if (exit.script) {
         std::ofstream(folder / "script.txt") << *exit.script;
@@ -86,6 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
         EarlyExit{.name = "AMissingScript", .flags = {"--script", "/nonexistent/script.txt"}, .exitCode = 1},
         EarlyExit{.name = "AScriptThatCannotBeRead", .script = "fly to the moon\n", .exitCode = 1},
         EarlyExit{.name = "AFailedExpectation", .script = "expect-state 0\n", .exitCode = 1},
+        // The daily bonus covers the tower a moment after it takes touches: the tap would be the
+        // dialog's, so the step waits for an uncovered machine and fails without one.
+        EarlyExit{.name = "AMachineUnderTheDailyBonus",
+                  .script = "wait 4\ntap-machine 1\nquit\n",
+                  .exitCode = 1,
+                  .logShows = "tap-machine: the lobby showed no uncovered machine 1",
+                  .returningPlayer = "Covered"},
         EarlyExit{.name = "MissingSettings",
                   .flags = {"--headless", "--after", "0", "--settings", "/nonexistent/settings.json"},
                   .exitCode = 1},
