@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr engine::Rectangle kFaceSlices{8.0f, 8.0f, 264.0f, 35.0f};
+constexpr engine::Rectangle kFaceSlices{CheckMachineListItem::kFaceBorder, CheckMachineListItem::kFaceBorder,
+                                        264.0f, 35.0f};
 constexpr float kSideMargin = 30.0f;
 
 }  // namespace
@@ -15,6 +16,7 @@ constexpr float kSideMargin = 30.0f;
 CheckMachineListItem::CheckMachineListItem(AssetType assetType) : assetType_(assetType) {
     background_ = GameDisplayHelpers::slicedPicture("result_bg", kFaceSlices);
     background_->setWidth(GameDisplayHelpers::ScreenSize().width - kSideMargin);
+    background_->setHeight(kRowHeight);
     addChild(background_);
 }
 

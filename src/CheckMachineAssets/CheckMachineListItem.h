@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "GameConstants.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/TextLayout.h"
 
@@ -23,8 +24,14 @@ public:
     static constexpr std::uint32_t kGreyText = 0x575757;
     static constexpr std::uint32_t kGreyLabel = 0x555555;
     static constexpr std::uint32_t kRed = 0xFF0000;
+    // Pure red text reads at under 4.5:1 on the row's face; missing labels take a deeper red.
+    static constexpr std::uint32_t kRedText = GameConstants::COLOR_NEGATIVE_RED;
     static constexpr std::uint32_t kGreen = 0x00FF00;
     static constexpr float kMarkSize = 20.0f;
+    // Taller than the picture's own 51 points: the labels under the 38-point thumbnails then stand
+    // on the face, above its bottom rim, instead of on the rim and the shadow below it.
+    static constexpr float kRowHeight = 60.0f;
+    static constexpr float kFaceBorder = 8.0f;
     // Paths and roles: at 8 points the small font breaks up on a 320-pixel-high screen.
     static constexpr float kPathFontSize = 11.0f;
     static constexpr float kPathLineHeight = 12.0f;
@@ -35,6 +42,8 @@ public:
     const std::shared_ptr<engine::Image>& background() const { return background_; }
     float rowWidth() const;
     float rowHeight() const;
+    // Where the row's lowest texts end: just above the face's bottom border.
+    float textBottom() const { return rowHeight() - kFaceBorder; }
 
 protected:
     struct Label {

@@ -23,6 +23,7 @@ constexpr float kAndroidMiddle = 30.0f;
 constexpr float kIosMiddle = 220.0f;
 constexpr float kSdLeft = 60.0f;
 constexpr float kHdLeft = 140.0f;
+constexpr float kPathGap = 2.0f;
 constexpr std::array<float, 2> kPlaceLefts = {240.0f, 320.0f};
 constexpr std::array<const char*, 2> kPlaceLabels = {"ios hd", "ipad hd"};
 constexpr std::array<const char*, 2> kFlashLabels = {"flash hd", "flash sd"};
@@ -82,20 +83,22 @@ std::string CheckMachineListItemImage::sizeText(float width, float height) {
 }
 
 void CheckMachineListItemImage::addLabels() {
-    const float height = rowHeight();
-    const float middle = height / 2.0f;
-    pathLabel_ = addLabel({sourceUrl_, GameConstants::FONT_HELVETICA_SMALL, kPathFontSize, kGreyText},
-                          kTextInset, middle - kPathLineHeight, rowWidth() - 2 * kTextInset, kPathLineHeight);
+    const float middle = rowHeight() / 2.0f;
+    const float bottom = textBottom();
+    // The atlas thumbnails come in above "sd": a long path shrinks rather than run under them.
+    pathLabel_ =
+        addLabel({sourceUrl_, GameConstants::FONT_HELVETICA_SMALL, kPathFontSize, kGreyText}, kTextInset,
+                 middle - kPathLineHeight, kSdLeft - kTextInset - kPathGap, kPathLineHeight);
     pathLabel_->setVerticalAlign(engine::VerticalAlign::Bottom);
     const Label side{"android", GameConstants::FONT_HELVETICA, 14, kGreyLabel,
                      engine::HorizontalAlign::Center};
-    addLabel(side, kAndroidMiddle - kSideLabelWidth / 2.0f, height - kSideLabelHeight, kSideLabelWidth,
+    addLabel(side, kAndroidMiddle - kSideLabelWidth / 2.0f, bottom - kSideLabelHeight, kSideLabelWidth,
              kSideLabelHeight);
     addLabel({"ios", side.font, side.size, side.color, side.align}, kIosMiddle - kSideLabelWidth / 2.0f,
-             height - kSideLabelHeight, kSideLabelWidth, kSideLabelHeight);
-    sdLabel_ = addLabel({"sd", GameConstants::FONT_HELVETICA}, kSdLeft, height - kSmallLabelHeight,
+             bottom - kSideLabelHeight, kSideLabelWidth, kSideLabelHeight);
+    sdLabel_ = addLabel({"sd", GameConstants::FONT_HELVETICA}, kSdLeft, bottom - kSmallLabelHeight,
                         MAX_IMAGE_HEIGHT, kSmallLabelHeight);
-    hdLabel_ = addLabel({"hd", GameConstants::FONT_HELVETICA}, kHdLeft, height - kSmallLabelHeight,
+    hdLabel_ = addLabel({"hd", GameConstants::FONT_HELVETICA}, kHdLeft, bottom - kSmallLabelHeight,
                         MAX_IMAGE_HEIGHT, kSmallLabelHeight);
 }
 
@@ -117,7 +120,7 @@ void CheckMachineListItemImage::addPlaces() {
         addChild(place->spinner);
         place->label = addLabel({flash ? kFlashLabels[i] : kPlaceLabels[i], GameConstants::FONT_HELVETICA, 8,
                                  kGreyLabel, engine::HorizontalAlign::Center},
-                                kPlaceLefts[i] - MAX_IMAGE_HEIGHT / 2.0f, rowHeight() - kSmallLabelHeight,
+                                kPlaceLefts[i] - MAX_IMAGE_HEIGHT / 2.0f, textBottom() - kSmallLabelHeight,
                                 2 * MAX_IMAGE_HEIGHT, kSmallLabelHeight);
         places_[i] = std::move(place);
     }
@@ -176,7 +179,7 @@ void CheckMachineListItemImage::onVariantLoaded(std::size_t index) {
 }
 
 void CheckMachineListItemImage::markUnsafe() {
-    pathLabel_->setColor(kRed);
+    pathLabel_->setColor(kRedText);
     for (std::size_t i = 0; i < places_.size(); ++i) {
         Spinner::stop(places_[i]->spinner);
         places_[i]->spinner->removeFromParent(true);
@@ -222,7 +225,7 @@ void CheckMachineListItemImage::checkAtlas(const AssetManagerNoCache& loader,
                                            float sizeFactor) {
     const auto region = ContentAddress::of(sourceUrl_) ? loader.getTexture(atlasName(sourceUrl_)) : nullptr;
     if (!region) {
-        label->setColor(kRed);
+        label->setColor(kRedText);
         return;
     }
     addThumbnail(region, label->x(), std::round(region->width()) * sizeFactor,

@@ -15,6 +15,7 @@
 #include "common/QuillmoorEventDispatcher.h"
 #include "engine/animation/Juggler.h"
 #include "engine/display/Quad.h"
+#include "widgets/ReadableColor.h"
 
 namespace {
 
@@ -72,9 +73,11 @@ void LeaderboardManager::setStyle() {
         return;
     }
     styled_ = true;
+    // The caption and the countdown are white: a light machine colour darkens until they read.
+    const std::uint32_t face =
+        ReadableColor::darkenedAgainst(SlotMachineSingleton::getInstance().machineColors()[0], 0xFFFFFF);
     auto background =
-        GameDisplayHelpers::drawRectangle(SlotMachineSingleton::getInstance().machineColors()[0],
-                                          static_cast<int>(kWidth), static_cast<int>(kHeight));
+        GameDisplayHelpers::drawRectangle(face, static_cast<int>(kWidth), static_cast<int>(kHeight));
     background->setPosition(kBackgroundX, kBackgroundY);
     addChild(background);
     addChild(progressBar_);

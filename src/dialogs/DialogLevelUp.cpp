@@ -15,6 +15,7 @@
 #include "engine/events/Event.h"
 #include "engine/text/TextField.h"
 #include "social/FacebookHelper.h"
+#include "widgets/ReadableColor.h"
 
 namespace {
 
@@ -72,7 +73,9 @@ void DialogLevelUp::addTitle() {
 }
 
 void DialogLevelUp::addRewards() {
-    const std::uint32_t labelColor = SlotMachineSingleton::getInstance().machineColors().at(kLabelColor);
+    // The machine's colour, darkened where it would not read on the dialog's face.
+    const std::uint32_t labelColor = ReadableColor::darkenedAgainst(
+        SlotMachineSingleton::getInstance().machineColors().at(kLabelColor), ReadableColor::kDialogFace);
     for (std::size_t i = 0; i < rewards_.size(); ++i) {
         const Reward& reward = rewards_[i];
         const float x = kFirstRewardX + kRewardSpacing * static_cast<float>(i);

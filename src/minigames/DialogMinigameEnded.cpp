@@ -13,10 +13,12 @@
 #include "engine/display/Image.h"
 #include "engine/events/Event.h"
 #include "engine/text/TextField.h"
+#include "widgets/ReadableColor.h"
 
 namespace {
 
-constexpr std::uint32_t kWinningsGrey = 0x808080;
+// Dark enough to read on the background's yellow header band.
+constexpr std::uint32_t kWinningsGrey = 0x5C5C5C;
 constexpr float kTitleTopInset = 25.0f;
 constexpr float kCloseBottomInset = 35.0f;
 constexpr float kLabelWidth = 70.0f;
@@ -25,9 +27,12 @@ constexpr float kWinningsWidth = 80.0f;
 constexpr float kWinningsHeight = 45.0f;
 constexpr float kWinningsGap = 30.0f;  // from the badge's centre to the text's left edge
 
+// The machine's fifth colour, darkened where it would not read on the dialog's face.
 std::uint32_t dialogColor() {
     const auto colors = SlotMachineSingleton::getInstance().machineColors();
-    return colors.size() > 4 ? colors[4] : SlotMachineSingleton::DEFAULT_MACHINE_COLOR;
+    return ReadableColor::darkenedAgainst(
+        colors.size() > 4 ? colors[4] : SlotMachineSingleton::DEFAULT_MACHINE_COLOR,
+        ReadableColor::kDialogFace);
 }
 
 }  // namespace

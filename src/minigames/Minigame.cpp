@@ -75,7 +75,8 @@ std::shared_ptr<engine::TextField> Minigame::addCommonFrame(const std::string& t
         badge_ = badge;
     }
 
-    auto title = engine::TextField::create(kTitleWidth, titleHeight, titleText,
+    // Centred on the screen, the title shrinks to the room the badge leaves it.
+    auto title = engine::TextField::create(titleWidthBesideBadge(), titleHeight, titleText,
                                            std::string(GameConstants::FONT_CANDAL_SHADOW), kTitleFontSize,
                                            GameConstants::COLOR_PLATINUM);
     title->setAutoScale(true);

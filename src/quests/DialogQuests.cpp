@@ -33,8 +33,9 @@ constexpr float kStarY = -62.0f;
 constexpr float kCreditRise = 20.0f;
 constexpr float kCaptionDrop = 40.0f;
 constexpr float kCaptionSize = 10.0f;
-constexpr std::uint32_t kCaptionGrey = 0x777777;
-constexpr std::uint32_t kCaptionOrange = 0xDF9507;
+// Dark enough to read on the dialog's cream face.
+constexpr std::uint32_t kCaptionGrey = 0x666666;
+constexpr std::uint32_t kCaptionOrange = 0x9A5A00;
 constexpr float kPanelWidth = 156.0f;
 constexpr float kPanelHeight = 170.0f;
 constexpr float kPanelTop = -24.0f;

@@ -14,9 +14,11 @@
 
 namespace {
 
-constexpr std::uint32_t kGround = 0x777777;
+// Dark enough that every white sample and name reads on the ground and on both stripes, while the
+// stripes still stand apart from each other.
+constexpr std::uint32_t kGround = 0x666666;
 constexpr std::uint32_t kStripeDark = 0x1F5376;
-constexpr std::uint32_t kStripeLight = 0x7C9AAF;
+constexpr std::uint32_t kStripeLight = 0x557488;
 // Widest first, so each narrower stripe lies over the one before it.
 constexpr std::array<float, 6> kStripeWidths = {36, 32, 28, 24, 20, 16};
 constexpr float kBoxWidth = 40.0f;

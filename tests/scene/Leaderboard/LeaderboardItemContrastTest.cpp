@@ -1,49 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "Leaderboard/LeaderboardEntryData.h"
 #include "Leaderboard/LeaderboardItem.h"
 #include "engine/text/TextField.h"
+#include "support/Contrast.h"
 #include "support/GameTest.h"
 
 namespace {
 
-double channel(std::uint32_t rgb, int shift) {
-    const double c = ((rgb >> shift) & 0xFF) / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(std::uint32_t rgb) {
-    return 0.2126 * channel(rgb, 16) + 0.7152 * channel(rgb, 8) + 0.0722 * channel(rgb, 0);
-}
-
-double contrast(std::uint32_t a, std::uint32_t b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// A tint multiplies the picture's pixels.
-std::uint32_t tinted(std::uint32_t picture, std::uint32_t tint) {
-    std::uint32_t out = 0;
-    for (const int shift : {16, 8, 0}) {
-        out |= (((picture >> shift) & 0xFF) * ((tint >> shift) & 0xFF) / 255) << shift;
-    }
-    return out;
-}
-
-void collectTexts(const engine::DisplayObjectContainer& from, std::vector<const engine::TextField*>& out) {
-    for (int i = 0; i < from.numChildren(); ++i) {
-        const auto* child = from.childAt(i).get();
-        if (const auto* field = dynamic_cast<const engine::TextField*>(child)) {
-            out.push_back(field);
-        } else if (const auto* inner = dynamic_cast<const engine::DisplayObjectContainer*>(child)) {
-            collectTexts(*inner, out);
-        }
-    }
-}
+using contrast_check::collectTexts;
+using contrast_check::contrast;
+using contrast_check::tinted;
 
 using LeaderboardItemContrastTest = GameTest;
 

@@ -12,13 +12,30 @@
 #include "Leaderboard/LeaderboardNotices.h"
 #include "Leaderboard/LeaderboardNotification.h"
 #include "Leaderboard/TournamentHost.h"
+#include "SlotMachineSingleton.h"
 #include "UserInfo.h"
+#include "engine/display/Quad.h"
 #include "engine/runtime/Clock.h"
 #include "scene/Leaderboard/LeaderboardPanelWorld.h"
+#include "support/Contrast.h"
 
 namespace {
 
 struct LeaderboardPanelTest : LeaderboardPanelWorld {};
+
+// The caption and the countdown are white on the machine's first colour: a light one darkens.
+TEST_F(LeaderboardPanelTest, TheWhiteCaptionsReadOnTheFaceWhateverTheMachinesColour) {
+    for (const char* first : {"C0392B", "F39C12", "FDCB6E", "B2BEC3", "FAB1A0"}) {
+        SCOPED_TRACE(first);
+        SlotMachineSingleton::getInstance().setMachineColors({first, "222222", "333333", "444444", "555555"});
+        startTournament(600);
+        const auto* face = dynamic_cast<const engine::Quad*>(panel->childAt(0).get());
+        ASSERT_NE(face, nullptr);
+        EXPECT_GE(contrast_check::contrast(face->color(), 0xFFFFFF), 4.5);
+        panel->destroy();
+        panel.reset();
+    }
+}
 
 TEST_F(LeaderboardPanelTest, TheSixthTickAfterARestartAsksForARefresh) {
     startTournament(3600);

@@ -8,6 +8,8 @@
 #include "engine/text/TextField.h"
 #include "minigames/DialogMinigameEnded.h"
 #include "scene/minigames/MinigameFixture.h"
+#include "support/Contrast.h"
+#include "widgets/ReadableColor.h"
 
 namespace {
 
@@ -92,6 +94,25 @@ TEST_F(DialogMinigameEndedTest, ColumnsStand90ApartAroundTheCentreInTheMachinesF
     }
     EXPECT_EQ(dialog->modalBackgroundOpacity(), 0.5f);
     dialog->destroy();
+}
+
+// The labels take the machine's fifth colour, which the server chooses; light ones darken until
+// they read on the cream face. The note beside the badge reads on the header's yellow band.
+TEST_F(DialogMinigameEndedTest, TheLabelsAndTheNoteReadOnTheirFacesWhateverTheMachinesColour) {
+    constexpr std::uint32_t kHeaderBand = 0xF5DFA7;
+    for (const char* fifth : {"AA5500", "E17055", "FAB1A0", "FDCB6E", "B2BEC3", "0984E3"}) {
+        SCOPED_TRACE(fifth);
+        SlotMachineSingleton::getInstance().setMachineColors({"111111", "222222", "333333", "444444", fifth});
+        const auto dialog = DialogMinigameEnded::create({.credits = 10, .multiplierX2 = 1}, 3);
+        ASSERT_EQ(dialog->labels().size(), 2u);
+        for (const auto& label : dialog->labels()) {
+            EXPECT_GE(contrast_check::contrast(label->color(), ReadableColor::kDialogFace), 4.5)
+                << label->text();
+        }
+        ASSERT_TRUE(dialog->winningsText());
+        EXPECT_GE(contrast_check::contrast(dialog->winningsText()->color(), kHeaderBand), 4.5);
+        dialog->destroy();
+    }
 }
 
 }  // namespace

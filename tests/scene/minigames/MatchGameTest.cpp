@@ -133,6 +133,33 @@ TEST_F(MatchGameTest, AnEmptyOfferEndsAtOnceAndManyCardsStayOnTheScreen) {
     }
 }
 
+// The title shares the badge's row: on every width its letters start right of a x3 badge and
+// stay centred on the screen.
+TEST_F(MatchGameTest, TheTitleStandsClearOfThePowerupBadge) {
+    addPicture("powerup_bg_border", 64, 64);
+    addPicture("powerup_bg", 56, 56);
+    for (const float width : {480.0f, 568.0f}) {
+        SCOPED_TRACE(width);
+        setStageWidth(width);
+        auto game = MatchGame::create(
+            MinigameInfo(61, 2, 3, std::vector<MinigameOption>{{"CREDITS", 10}, {"CREDITS", 20}}));
+        host(game);
+        ASSERT_NE(game->badge(), nullptr);
+        const engine::TextField* title = nullptr;
+        for (int i = 0; i < game->numChildren(); ++i) {
+            const auto* field = dynamic_cast<const engine::TextField*>(game->childAt(i).get());
+            title = field != nullptr && field->text() == "Match and Win!" ? field : title;
+        }
+        ASSERT_NE(title, nullptr);
+        const engine::Rectangle letters = title->textBounds();
+        const engine::Point left = title->localToGlobal({letters.x, letters.y});
+        const engine::Point right = title->localToGlobal({letters.right(), letters.y});
+        EXPECT_GE(left.x, game->badge()->getBounds(nullptr).right());
+        EXPECT_NEAR((left.x + right.x) / 2.0f, width / 2.0f, 1.0f);
+        game->destroy();
+    }
+}
+
 TEST_F(MatchGameTest, ADestroyedGameTakesNoCallFromATurningCard) {
     const auto game = shownGame({{"CREDITS", 100}, {"CREDITS", 200}});
     tapCard(*game, 0);

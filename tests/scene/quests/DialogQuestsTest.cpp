@@ -9,6 +9,8 @@
 #include "quests/Puzzle.h"
 #include "quests/ReelItemsGrid.h"
 #include "scene/quests/QuestsTest.h"
+#include "support/Contrast.h"
+#include "widgets/ReadableColor.h"
 
 namespace {
 
@@ -128,6 +130,26 @@ TEST_F(DialogQuestsTest, ClosingTellsTheOwnerThenSlidesOutAndContinuesAtOnce) {
     EXPECT_EQ(dialog->parent(), nullptr);
     host.showObjectives();
     EXPECT_NE(host.dialog(), dialog) << "the next request builds a new one";
+}
+
+// The column captions stand on the cream face under the columns' faint dark panels, earned
+// (orange) or not (grey).
+TEST_F(DialogQuestsTest, TheColumnCaptionsReadOnTheFaceEarnedOrNot) {
+    constexpr std::uint32_t kUnderPanel = 0xF5EFDF;
+    info->setEarned(ObjectiveInfo::kCreditStar, true);
+    host.showObjectives();
+    ASSERT_TRUE(host.hasDialog());
+    int captions = 0;
+    for (const auto* text : contrast_check::textsUnder(*host.dialog())) {
+        if (text->text() == "Credit Winnings" || text->text() == "Reel Items" ||
+            text->text() == "Finish Collection") {
+            ++captions;
+            for (const std::uint32_t face : {ReadableColor::kDialogFace, kUnderPanel}) {
+                EXPECT_GE(contrast_check::contrast(text->color(), face), 4.5) << text->text();
+            }
+        }
+    }
+    EXPECT_EQ(captions, 3);
 }
 
 TEST_F(DialogQuestsTest, ReelItemsFillTheLeftThenTheRightFromTheBottomUp) {

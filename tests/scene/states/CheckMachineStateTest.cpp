@@ -63,6 +63,7 @@ bool hasText(const engine::DisplayObjectContainer& row, const std::string& text)
 // The checker as the game enters it, with real decoding for what the content server sends.
 struct CheckMachineStateTest : GameTest {
     CheckMachineStateTest() : GameTest({.testPackagedSet = true, .assetLoaders = true}) {
+        addPicture("result_bg", 280, 51);  // the packaged row face's size, so the rows have their height
         stage->addChild(game);
         game->setStateFactory([this](int state, Game& owner) -> std::shared_ptr<IState> {
             entered.push_back(state);
@@ -171,6 +172,24 @@ TEST_F(CheckMachineStateTest, TheListChecksEachFileOnTheServerAndInBothAtlasesTh
     EXPECT_TRUE(hasText(bg, "60x60"));
     EXPECT_TRUE(hasText(bg, "96x64"));
     EXPECT_EQ(redMarks(bg), 1u) << "one red square, for ipad hd";
+    // Every text stands on the face, above its rim, and no thumbnail covers the path.
+    for (std::size_t i = 0; i < 5; ++i) {
+        const auto& row = dynamic_cast<CheckMachineListItemImage&>(*list->menuItems()[i]);
+        const auto fields = childrenOf<engine::TextField>(row);
+        const auto path = std::find_if(fields.begin(), fields.end(),
+                                       [&](const auto& field) { return field->text() == row.sourceUrl(); });
+        ASSERT_NE(path, fields.end()) << row.sourceUrl();
+        const engine::Rectangle pathBox = (*path)->getBounds(&row);
+        for (const auto& field : fields) {
+            EXPECT_LE(field->getBounds(&row).bottom(), row.textBottom())
+                << "\"" << field->text() << "\" runs onto the rim of " << row.sourceUrl();
+        }
+        for (const auto& picture : childrenOf<engine::Image>(row)) {
+            const engine::Rectangle overlap = picture->getBounds(&row).intersection(pathBox);
+            EXPECT_TRUE(picture == row.background() || overlap.width <= 0 || overlap.height <= 0)
+                << row.sourceUrl() << " is covered";
+        }
+    }
 
     const auto& ankh = *rows[2];
     EXPECT_FALSE(hasText(ankh, "40x40")) << "size labels only on bg paths";

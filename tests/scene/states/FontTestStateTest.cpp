@@ -6,9 +6,12 @@
 
 #include "Game.h"
 #include "engine/controls/Button.h"
+#include "engine/display/Image.h"
+#include "engine/display/Quad.h"
 #include "engine/text/TextField.h"
 #include "interfaces/IState.h"
 #include "states/FontTestState.h"
+#include "support/ContrastRatio.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -61,6 +64,31 @@ TEST_F(FontTestStateTest, EightRowsEachWithTwoSamplesAndTheFontsNameOnTheGauge) 
     }
     EXPECT_EQ(all[21]->text(), "TEET");
     EXPECT_FLOAT_EQ(all[23]->y(), 175.0f) << "the repeated Helvetica row is the eighth";
+}
+
+TEST_F(FontTestStateTest, EveryTextReadsOnWhateverLiesBeneathIt) {
+    // Each text against every plain rectangle drawn before it that its box overlaps: the ground,
+    // the gauge's stripes.
+    std::size_t checked = 0;
+    for (int i = 0; i < screen().numChildren(); ++i) {
+        const auto text = std::dynamic_pointer_cast<engine::TextField>(screen().childAt(i));
+        if (!text) {
+            continue;
+        }
+        const engine::Rectangle box = text->getBounds(&screen());
+        for (int j = 0; j < i; ++j) {
+            const auto* under = dynamic_cast<const engine::Quad*>(screen().childAt(j).get());
+            const engine::Rectangle overlap =
+                under ? under->getBounds(&screen()).intersection(box) : engine::Rectangle{};
+            if (dynamic_cast<const engine::Image*>(under) || overlap.width <= 0 || overlap.height <= 0) {
+                continue;
+            }
+            ++checked;
+            EXPECT_GE(game_testing::contrastRatio(text->color(), under->color()), 4.5)
+                << "\"" << text->text() << "\" over 0x" << std::hex << under->color();
+        }
+    }
+    EXPECT_GT(checked, 8u * 3u) << "every text lies on the ground at least, and the centred ones on stripes";
 }
 
 TEST_F(FontTestStateTest, MenuLeadsToTheLobby) {
