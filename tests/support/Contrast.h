@@ -1,31 +1,18 @@
 #pragma once
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/text/TextField.h"
+#include "widgets/ReadableColor.h"
 
-// How well a text reads on what lies under it: the contrast ratio of two sRGB colours (1 to 21;
-// 4.5 is the least a small text needs), a tint laid over a picture's pixel, and every text field
-// under a display object, for tests that hold a screen's texts against its faces.
+// How well a text reads on what lies under it, for tests that hold a screen's texts against its
+// faces: the game's own contrast ratio, a tint laid over a picture's pixel, and every text field
+// under a display object.
 namespace contrast_check {
 
-inline double channel(std::uint32_t rgb, int shift) {
-    const double c = ((rgb >> shift) & 0xFF) / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-inline double luminance(std::uint32_t rgb) {
-    return 0.2126 * channel(rgb, 16) + 0.7152 * channel(rgb, 8) + 0.0722 * channel(rgb, 0);
-}
-
-inline double contrast(std::uint32_t a, std::uint32_t b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using ReadableColor::contrast;
 
 // A tint multiplies the picture's pixels.
 inline std::uint32_t tinted(std::uint32_t picture, std::uint32_t tint) {
