@@ -50,7 +50,7 @@ SDL_Vertex pointOf(const GeometryBatcher::Corners& corners, float u, float v) {
 }  // namespace
 
 GeometryBatcher::GeometryBatcher(SDL_Renderer* renderer, Batching batching)
-    : renderer_(renderer), batching_(batching), tileLargeQuads_(isSoftware(renderer)) {
+    : renderer_(renderer), batching_(batching), softwareRaster_(isSoftware(renderer)) {
     begin();
 }
 
@@ -83,8 +83,8 @@ void GeometryBatcher::addQuad(SDL_Texture* texture, BlendMode blend, const Corne
     // SDL's software rasteriser draws a triangle spanning many hundreds of pixels wrongly and can
     // read past its buffers doing it (a small picture stretched over the screen, such as the
     // modal dim): there such a quad goes in tiles, which draw the same pixels.
-    const int across = tileLargeQuads_ ? tilesAlong(corners[0], corners[1], corners[3], corners[2]) : 1;
-    const int down = tileLargeQuads_ ? tilesAlong(corners[0], corners[3], corners[1], corners[2]) : 1;
+    const int across = softwareRaster_ ? tilesAlong(corners[0], corners[1], corners[3], corners[2]) : 1;
+    const int down = softwareRaster_ ? tilesAlong(corners[0], corners[3], corners[1], corners[2]) : 1;
     for (int row = 0; row < down; ++row) {
         for (int column = 0; column < across; ++column) {
             const float u0 = static_cast<float>(column) / across,
@@ -102,6 +102,16 @@ void GeometryBatcher::addQuad(SDL_Texture* texture, BlendMode blend, const Corne
 void GeometryBatcher::addTriangles(Batch& batch, const Corners& corners) {
     const int first = static_cast<int>(batch.vertices.size());
     batch.vertices.insert(batch.vertices.end(), corners.begin(), corners.end());
+    // SDL's software renderer copies two triangles that make an upright rectangle as an unturned
+    // picture, so a quad turned a quarter (the picture's top edge standing upright) would come out
+    // squashed; as four triangles about its middle it is drawn as triangles.
+    if (softwareRaster_ && corners[0].position.x == corners[1].position.x) {
+        batch.vertices.push_back(pointOf(corners, 0.5f, 0.5f));
+        for (const int corner : {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4}) {
+            batch.indices.push_back(first + corner);
+        }
+        return;
+    }
     // Split along the top-right to bottom-left diagonal: with the other diagonal SDL's software
     // rasteriser leaves a column of pixels uncovered between quads that share an edge.
     for (const int corner : {0, 1, 3, 1, 2, 3}) {

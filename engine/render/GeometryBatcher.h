@@ -62,7 +62,8 @@ private:
 
     SDL_Renderer* renderer_;
     Batching batching_;
-    bool tileLargeQuads_;
+    // SDL's software rasteriser: it needs large quads in tiles and turned ones as a fan.
+    bool softwareRaster_;
     BatchPlanner planner_;
     // Batches in drawing order; those past `openBatches_` are kept for their buffers' capacity.
     std::vector<Batch> batches_;

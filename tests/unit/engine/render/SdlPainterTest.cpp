@@ -191,6 +191,30 @@ TEST_F(SdlPainterTest, AtlasPicturesShowTheirOwnRegionAtTheirScaleAndTrim) {
     EXPECT_EQ(frame.pixel(110, 35), kBlack);
 }
 
+// A quarter turn lines a picture's quad up with the pixel grid while its texture runs across it:
+// drawn as an unturned copy, a wheel's slice at 90 degrees came out squashed flat.
+TEST_F(SdlPainterTest, PicturesTurnedByQuarterTurnsShowTurned) {
+    struct Turn {
+        float degrees;
+        int redX, redY, blueX, blueY;
+    };
+    // A 20 x 20 picture, red on the left half and blue on the right, turned about its middle at (50, 50).
+    const Turn turns[] = {{0, 45, 50, 55, 50},   {90, 50, 45, 50, 55},  {180, 55, 50, 45, 50},
+                          {270, 50, 55, 50, 45}, {-90, 50, 55, 50, 45}, {450, 50, 45, 50, 55}};
+    const auto picture = columns({0xFF0000FF, 0x0000FFFF}, 10, 20);
+    for (const Turn& turn : turns) {
+        auto image = Image::create(picture);
+        image->setPivot(10, 10);
+        image->setPosition(50, 50);
+        image->setRotation(turn.degrees);
+        stage->addChild(image);
+        const FrameCapture frame = draw();
+        EXPECT_EQ(frame.pixel(turn.redX, turn.redY), kRed) << turn.degrees;
+        EXPECT_EQ(frame.pixel(turn.blueX, turn.blueY), kBlue) << turn.degrees;
+        stage->removeChild(image);
+    }
+}
+
 TEST_F(SdlPainterTest, BatchesQuadsOfOneTextureAcrossOthersTheyDoNotCover) {
     const auto first = columns({0xFF0000FF, 0x00FF00FF}, 2, 2);
     const auto second = columns({0x0000FFFF}, 2, 2);
