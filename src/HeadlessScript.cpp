@@ -79,15 +79,11 @@ HeadlessStep dialogStep(const std::vector<std::string>& parts, const std::string
     step.kind = HeadlessStep::Kind::ShowDialog;
     const bool error = parts.size() > 1 && parts[1] == "error";
     if (parts.size() != (error ? 3u : 2u) || !DialogPreview::knows(parts[1])) {
-        throw HeadlessScriptError(
-            where +
-            ": 'show-dialog' takes error CODE, confirmation, loading, facebook-connecting, login, "
-            "name-entry, rate-us, hud, "
-            "quests, quest-piece, quest-popups, reels, leaderboard, leaderboard-still-here, "
-            "leaderboard-over, chest-game, chest-game-7, minigame-results, collect-credits, "
-            "collect-credits-limited, store-credits, store-credits-8, store-powerup, purchase-complete, "
-            "purchase-complete-powerup, purchase-initiated, purchase-initiated-powerup, gift-center or "
-            "gift-center-empty");
+        std::string known;
+        for (const std::string_view name : DialogPreview::names()) {
+            known += (known.empty() ? "" : ", ") + std::string(name) + (name == "error" ? " CODE" : "");
+        }
+        throw HeadlessScriptError(where + ": 'show-dialog' takes one of " + known);
     }
     step.file = parts[1];
     step.state = error ? wholeNumber(parts[2], where) : 0;

@@ -16,10 +16,9 @@
 //                         mouse wheel does
 //   screenshot FILE       write the current frame as PNG
 //   expect-state N        fail unless game state N is current
-//   show-dialog NAME [N]  put a common dialog on the modal layer: error N, confirmation, loading,
-//                         facebook-connecting, login, name-entry, hud, an objectives screen: quests,
-//                         quest-piece, quest-popups, reels, or a minigame screen: chest-game, chest-game-7,
-//                         minigame-results (to look at it with the next screenshot)
+//   show-dialog NAME [N]  put a dialog or a developer's look at a screen on the modal layer, by one
+//                         of `DialogPreview::names()` (error N takes the code), to look at it with
+//                         the next screenshot
 //   tap-machine ID        tap the lobby's machine of that id once the tower shows it, takes
 //                         touches and nothing covers the machine (waiting until then): right after
 //                         the start that is the first frame the tower takes touches, before a

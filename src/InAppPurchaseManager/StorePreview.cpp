@@ -22,13 +22,6 @@ constexpr float kBarLeft = 55.0f;
 constexpr float kBarAboveBottom = 26.0f;
 constexpr double kDemoBalance = 25000.0;
 constexpr std::int64_t kDemoCredits = 150000;
-constexpr std::array<const char*, 7> kNames{"store-credits",
-                                            "store-credits-8",
-                                            "store-powerup",
-                                            "purchase-complete",
-                                            "purchase-complete-powerup",
-                                            "purchase-initiated",
-                                            "purchase-initiated-powerup"};
 
 // Out of order on purpose: the store sorts them.
 std::vector<ProductInformation> demoPackages(const std::string& type, std::size_t count) {
@@ -49,15 +42,6 @@ std::vector<ProductInformation> demoPackages(const std::string& type, std::size_
 StorePreview::StorePreview(std::string name) : name_(std::move(name)) {
     const engine::Rectangle screen = GameDisplayHelpers::ScreenSize();
     addChild(engine::Quad::create(screen.width, screen.height, kBackdrop));
-}
-
-bool StorePreview::knows(const std::string& name) {
-    for (const char* known : kNames) {
-        if (name == known) {
-            return true;
-        }
-    }
-    return false;
 }
 
 std::shared_ptr<StorePreview> StorePreview::create(const std::string& name) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/display/Sprite.h"
 #include "engine/events/Subscription.h"
@@ -18,7 +20,14 @@ class ModalDialog;
 class StorePreview : public engine::Sprite {
 public:
     explicit StorePreview(std::string name);
-    static bool knows(const std::string& name);
+    // The names a headless script shows it by.
+    static constexpr std::array<std::string_view, 7> kNames{"store-credits",
+                                                            "store-credits-8",
+                                                            "store-powerup",
+                                                            "purchase-complete",
+                                                            "purchase-complete-powerup",
+                                                            "purchase-initiated",
+                                                            "purchase-initiated-powerup"};
     static std::shared_ptr<StorePreview> create(const std::string& name);
 
     void destroy() override;

@@ -23,10 +23,6 @@ const char* const kRivals[] = {"marlowe258", "daisy903", "Tam7",    "seven384",
 
 }  // namespace
 
-bool LeaderboardPreview::knows(const std::string& name) {
-    return name == "leaderboard" || name == "leaderboard-still-here" || name == "leaderboard-over";
-}
-
 std::shared_ptr<LeaderboardPreview> LeaderboardPreview::create(const std::string& name) {
     auto preview = std::make_shared<LeaderboardPreview>();
     preview->build(name);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Leaderboard/LeaderboardNotices.h"
 #include "engine/display/Sprite.h"
@@ -18,7 +20,9 @@ class LeaderboardPreview : public engine::Sprite {
 public:
     static constexpr double kSecondSliceAfter = 2.5;
 
-    static bool knows(const std::string& name);
+    // The names a headless script shows it by.
+    static constexpr std::array<std::string_view, 3> kNames{"leaderboard", "leaderboard-still-here",
+                                                            "leaderboard-over"};
     static std::shared_ptr<LeaderboardPreview> create(const std::string& name);
 
     void destroy() override;

@@ -17,10 +17,6 @@ PowerupPreview::PowerupPreview() {
     addChild(engine::Quad::create(screen.width, screen.height, kBackdrop));
 }
 
-bool PowerupPreview::knows(const std::string& name) {
-    return name == "powerup-selection";
-}
-
 std::shared_ptr<PowerupPreview> PowerupPreview::create(const std::string&) {
     auto preview = std::make_shared<PowerupPreview>();
     preview->shown_ =

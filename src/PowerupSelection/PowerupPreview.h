@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/display/Sprite.h"
 #include "engine/events/Subscription.h"
@@ -13,7 +15,8 @@
 class PowerupPreview : public engine::Sprite {
 public:
     PowerupPreview();
-    static bool knows(const std::string& name);
+    // The names a headless script shows it by.
+    static constexpr std::array<std::string_view, 1> kNames{"powerup-selection"};
     static std::shared_ptr<PowerupPreview> create(const std::string& name);
 
 private:

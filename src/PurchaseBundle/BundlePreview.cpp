@@ -28,10 +28,6 @@ BundlePreview::BundlePreview(std::string name) : name_(std::move(name)) {
     addChild(engine::Quad::create(screen.width, screen.height, kBackdrop));
 }
 
-bool BundlePreview::knows(const std::string& name) {
-    return name == "bundle-sale" || name == "bundle-complete";
-}
-
 std::shared_ptr<BundlePreview> BundlePreview::create(const std::string& name) {
     auto preview = std::make_shared<BundlePreview>(name);
     // Built on the stage, where the bar takes its first tick as it is added.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/display/Sprite.h"
 #include "engine/events/Subscription.h"
@@ -18,7 +20,8 @@ public:
     static constexpr std::int64_t kSaleSeconds = 62 * 60 + 5;
 
     explicit BundlePreview(std::string name);
-    static bool knows(const std::string& name);
+    // The names a headless script shows it by.
+    static constexpr std::array<std::string_view, 2> kNames{"bundle-sale", "bundle-complete"};
     static std::shared_ptr<BundlePreview> create(const std::string& name);
 
     void destroy() override;

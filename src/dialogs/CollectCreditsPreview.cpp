@@ -26,10 +26,6 @@ CollectCreditsPreview::CollectCreditsPreview(bool limited) : limited_(limited) {
     addChild(engine::Quad::create(screen.width, screen.height, kBackdrop));
 }
 
-bool CollectCreditsPreview::knows(const std::string& name) {
-    return name == "collect-credits" || name == "collect-credits-limited";
-}
-
 std::shared_ptr<CollectCreditsPreview> CollectCreditsPreview::create(const std::string& name) {
     auto preview = std::make_shared<CollectCreditsPreview>(name == "collect-credits-limited");
     // Built on the stage, where the bar takes its first tick as it is added.

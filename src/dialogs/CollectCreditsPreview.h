@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/display/Sprite.h"
 #include "engine/events/Subscription.h"
@@ -20,7 +22,8 @@ public:
     static constexpr double kRewardAfterSeconds = 0.5;
 
     explicit CollectCreditsPreview(bool limited);
-    static bool knows(const std::string& name);
+    // The names a headless script shows it by.
+    static constexpr std::array<std::string_view, 2> kNames{"collect-credits", "collect-credits-limited"};
     static std::shared_ptr<CollectCreditsPreview> create(const std::string& name);
 
     void destroy() override;

@@ -1,5 +1,8 @@
 #include "dialogs/DialogPreview.h"
 
+#include <algorithm>
+#include <array>
+
 #include "Game.h"
 #include "InAppPurchaseManager/StorePreview.h"
 #include "Leaderboard/LeaderboardPreview.h"
@@ -22,14 +25,37 @@
 #include "quests/QuestsPreview.h"
 #include "widgets/FBConnectingIndicator.h"
 
+namespace {
+
+// The dialogs built here rather than by a preview of their own.
+constexpr std::array<std::string_view, 9> kOwnNames{"error", "confirmation", "loading", "facebook-connecting",
+                                                    "login", "name-entry",   "rate-us", "hud",
+                                                    "reels"};
+
+template <typename Preview>
+bool shows(const std::string& name) {
+    return std::ranges::find(Preview::kNames, name) != Preview::kNames.end();
+}
+
+template <typename... Previews>
+std::vector<std::string_view> namesOf() {
+    std::vector<std::string_view> names(kOwnNames.begin(), kOwnNames.end());
+    (names.insert(names.end(), Previews::kNames.begin(), Previews::kNames.end()), ...);
+    return names;
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& DialogPreview::names() {
+    static const std::vector<std::string_view> kAll =
+        namesOf<QuestsPreview, LeaderboardPreview, MinigamePreview, CollectCreditsPreview, StepForwardPreview,
+                StorePreview, PowerupPreview, BundlePreview, TournamentDialogsPreview, GiftCenterPreview,
+                InviteFriendsPreview>();
+    return kAll;
+}
+
 bool DialogPreview::knows(const std::string& name) {
-    return name == "error" || name == "confirmation" || name == "loading" || name == "facebook-connecting" ||
-           name == "login" || name == "name-entry" || name == "rate-us" || name == "hud" || name == "reels" ||
-           QuestsPreview::knows(name) || LeaderboardPreview::knows(name) || MinigamePreview::knows(name) ||
-           CollectCreditsPreview::knows(name) || StepForwardPreview::knows(name) ||
-           StorePreview::knows(name) || PowerupPreview::knows(name) || BundlePreview::knows(name) ||
-           TournamentDialogsPreview::knows(name) || GiftCenterPreview::knows(name) ||
-           InviteFriendsPreview::knows(name);
+    return std::ranges::find(names(), name) != names().end();
 }
 
 bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
@@ -53,27 +79,27 @@ bool DialogPreview::show(Game& game, const std::string& name, int errorCode) {
         game.addItemToModalLayer(HudPreview::create());
     } else if (name == "reels") {
         game.addItemToModalLayer(ReelPreview::create());
-    } else if (StepForwardPreview::knows(name)) {
+    } else if (shows<StepForwardPreview>(name)) {
         game.addItemToModalLayer(StepForwardPreview::create(name));
-    } else if (CollectCreditsPreview::knows(name)) {
+    } else if (shows<CollectCreditsPreview>(name)) {
         game.addItemToModalLayer(CollectCreditsPreview::create(name));
-    } else if (StorePreview::knows(name)) {
+    } else if (shows<StorePreview>(name)) {
         game.addItemToModalLayer(StorePreview::create(name));
-    } else if (PowerupPreview::knows(name)) {
+    } else if (shows<PowerupPreview>(name)) {
         game.addItemToModalLayer(PowerupPreview::create(name));
-    } else if (InviteFriendsPreview::knows(name)) {
+    } else if (shows<InviteFriendsPreview>(name)) {
         game.addItemToModalLayer(InviteFriendsPreview::create(name));
-    } else if (BundlePreview::knows(name)) {
+    } else if (shows<BundlePreview>(name)) {
         game.addItemToModalLayer(BundlePreview::create(name));
-    } else if (TournamentDialogsPreview::knows(name)) {
+    } else if (shows<TournamentDialogsPreview>(name)) {
         game.addItemToModalLayer(TournamentDialogsPreview::create(name));
-    } else if (LeaderboardPreview::knows(name)) {
+    } else if (shows<LeaderboardPreview>(name)) {
         game.addItemToModalLayer(LeaderboardPreview::create(name));
-    } else if (QuestsPreview::knows(name)) {
+    } else if (shows<QuestsPreview>(name)) {
         game.addItemToModalLayer(QuestsPreview::create(name));
-    } else if (GiftCenterPreview::knows(name)) {
+    } else if (shows<GiftCenterPreview>(name)) {
         game.addItemToModalLayer(GiftCenterPreview::create(name));
-    } else if (MinigamePreview::knows(name)) {
+    } else if (shows<MinigamePreview>(name)) {
         game.addItemToModalLayer(MinigamePreview::create(name));
     } else {
         return false;

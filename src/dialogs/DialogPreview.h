@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 class Game;
 
@@ -18,4 +20,6 @@ public:
     // False for a name it does not know.
     static bool show(Game& game, const std::string& name, int errorCode);
     static bool knows(const std::string& name);
+    // Every name it knows, in the order the help lists them.
+    static const std::vector<std::string_view>& names();
 };

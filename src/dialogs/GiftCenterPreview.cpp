@@ -33,10 +33,6 @@ GiftCenterPreview::GiftCenterPreview(bool empty) : empty_(empty) {
     addChild(engine::Quad::create(screen.width, screen.height, kBackdrop));
 }
 
-bool GiftCenterPreview::knows(const std::string& name) {
-    return name == "gift-center" || name == "gift-center-empty";
-}
-
 std::shared_ptr<GiftCenterPreview> GiftCenterPreview::create(const std::string& name) {
     auto preview = std::make_shared<GiftCenterPreview>(name == "gift-center-empty");
     // Built on the stage, where the bar takes its first tick as it is added.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/display/Sprite.h"
 #include "engine/events/Subscription.h"
@@ -16,7 +18,8 @@ class DialogRequests;
 class GiftCenterPreview : public engine::Sprite {
 public:
     explicit GiftCenterPreview(bool empty);
-    static bool knows(const std::string& name);
+    // The names a headless script shows it by.
+    static constexpr std::array<std::string_view, 2> kNames{"gift-center", "gift-center-empty"};
     static std::shared_ptr<GiftCenterPreview> create(const std::string& name);
 
     void destroy() override;

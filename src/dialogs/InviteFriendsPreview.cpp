@@ -13,8 +13,6 @@
 namespace {
 
 constexpr std::uint32_t kBackdrop = 0x2E5A8C;
-constexpr std::array<const char*, 4> kNames{"invite-friends", "invite-friends-error", "invite-friends-empty",
-                                            "invite-friends-permission"};
 
 std::vector<Friend> demoFriends() {
     static constexpr std::array<std::array<const char*, 2>, 12> kPeople{{{"Anna", "Karlsson"},
@@ -46,15 +44,6 @@ InviteFriendsPreview::InviteFriendsPreview(const std::string& name) {
     dialog_->onOpenAnimationComplete = nullptr;
     addChild(dialog_);
     showOutcome(name);
-}
-
-bool InviteFriendsPreview::knows(const std::string& name) {
-    for (const char* known : kNames) {
-        if (name == known) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void InviteFriendsPreview::showOutcome(const std::string& name) {

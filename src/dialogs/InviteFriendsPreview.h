@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/display/Sprite.h"
 
@@ -14,7 +16,9 @@ class DialogInviteFriends;
 class InviteFriendsPreview : public engine::Sprite {
 public:
     explicit InviteFriendsPreview(const std::string& name);
-    static bool knows(const std::string& name);
+    // The names a headless script shows it by.
+    static constexpr std::array<std::string_view, 4> kNames{
+        "invite-friends", "invite-friends-error", "invite-friends-empty", "invite-friends-permission"};
     static std::shared_ptr<InviteFriendsPreview> create(const std::string& name) {
         return std::make_shared<InviteFriendsPreview>(name);
     }

@@ -18,10 +18,6 @@ constexpr int kDemoStars = 1250;
 
 }  // namespace
 
-bool StepForwardPreview::knows(const std::string& name) {
-    return name == "level-up" || name == "level-up-share" || name == "move-on" || name == "move-on-mastered";
-}
-
 std::shared_ptr<StepForwardPreview> StepForwardPreview::create(const std::string& name) {
     return std::make_shared<StepForwardPreview>(name);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/display/Sprite.h"
 
@@ -12,7 +14,9 @@
 // figures into the player model and the open-machine context, so it is for looking at only.
 class StepForwardPreview : public engine::Sprite {
 public:
-    static bool knows(const std::string& name);
+    // The names a headless script shows it by.
+    static constexpr std::array<std::string_view, 4> kNames{"level-up", "level-up-share", "move-on",
+                                                            "move-on-mastered"};
     static std::shared_ptr<StepForwardPreview> create(const std::string& name);
 
     explicit StepForwardPreview(const std::string& name);

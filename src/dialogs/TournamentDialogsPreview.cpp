@@ -60,10 +60,6 @@ TournamentDialogsPreview::TournamentDialogsPreview(std::string name) : name_(std
     addChild(engine::Quad::create(screen.width, screen.height, kBackdrop));
 }
 
-bool TournamentDialogsPreview::knows(const std::string& name) {
-    return name == "tournament-conclusion" || name == "tournament-results" || name == "tournament-prize";
-}
-
 std::shared_ptr<TournamentDialogsPreview> TournamentDialogsPreview::create(const std::string& name) {
     auto preview = std::make_shared<TournamentDialogsPreview>(name);
     preview->shown_ =

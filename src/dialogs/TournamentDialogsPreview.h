@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/display/Sprite.h"
 #include "engine/events/Subscription.h"
@@ -18,7 +20,9 @@ class BalanceManager;
 class TournamentDialogsPreview : public engine::Sprite {
 public:
     explicit TournamentDialogsPreview(std::string name);
-    static bool knows(const std::string& name);
+    // The names a headless script shows it by.
+    static constexpr std::array<std::string_view, 3> kNames{"tournament-conclusion", "tournament-results",
+                                                            "tournament-prize"};
     static std::shared_ptr<TournamentDialogsPreview> create(const std::string& name);
 
     void destroy() override;

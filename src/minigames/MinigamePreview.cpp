@@ -24,11 +24,6 @@ MinigameInfo sampleOffer(int optionCount) {
 
 }  // namespace
 
-bool MinigamePreview::knows(const std::string& name) {
-    return name == "chest-game" || name == "chest-game-7" || name == "minigame-results" ||
-           name == "bonus-wheel" || name == "match-game" || name == "shell-game";
-}
-
 std::shared_ptr<engine::DisplayObject> MinigamePreview::create(const std::string& name) {
     if (name == "chest-game") {
         return ChestGame::create(sampleOffer(5));

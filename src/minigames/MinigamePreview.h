@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class DisplayObject;
@@ -14,7 +16,9 @@ class DisplayObject;
 // name.
 class MinigamePreview {
 public:
-    static bool knows(const std::string& name);
+    // The names a headless script shows it by.
+    static constexpr std::array<std::string_view, 6> kNames{"chest-game",  "chest-game-7", "minigame-results",
+                                                            "bonus-wheel", "match-game",   "shell-game"};
     // Null for a name it does not know.
     static std::shared_ptr<engine::DisplayObject> create(const std::string& name);
 };

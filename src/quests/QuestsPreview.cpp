@@ -51,10 +51,6 @@ constexpr std::int64_t kSpinWin = 1200;
 
 }  // namespace
 
-bool QuestsPreview::knows(const std::string& name) {
-    return name == "quests" || name == "quest-piece" || name == "quest-popups";
-}
-
 QuestsPreview::QuestsPreview(std::string name)
     : name_(std::move(name)),
       owner_(std::make_shared<ObjectivesOwner>()),

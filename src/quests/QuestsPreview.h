@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/display/Sprite.h"
 
@@ -18,7 +20,8 @@ class QuestsPreview : public engine::Sprite {
 public:
     static constexpr int kMachineId = 3;
 
-    static bool knows(const std::string& name);
+    // The names a headless script shows it by.
+    static constexpr std::array<std::string_view, 3> kNames{"quests", "quest-piece", "quest-popups"};
 
     explicit QuestsPreview(std::string name);
     ~QuestsPreview() override;

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
 #include "HeadlessScript.h"
+#include "dialogs/DialogPreview.h"
 
 namespace {
 
@@ -71,6 +77,25 @@ TEST(HeadlessScriptTest, NamesTheLineOfABadStep) {
 }  // namespace
 
 namespace {
+
+// A preview a script cannot name, or one the README leaves out, is one nobody finds.
+TEST(HeadlessScriptTest, EveryPreviewIsNamedByTheScriptsHelpAndTheReadme) {
+    std::ifstream file(VANTORRA_SOURCE_DIR "/README.md");
+    const std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(readme.empty());
+    std::string help;
+    try {
+        HeadlessScript::parse("show-dialog toast", "help.txt");
+    } catch (const HeadlessScriptError& error) {
+        help = error.what();
+    }
+    for (const std::string_view name : DialogPreview::names()) {
+        const std::string line = "show-dialog " + std::string(name) + (name == "error" ? " 101" : "");
+        EXPECT_NO_THROW(HeadlessScript::parse(line, "look.txt")) << line;
+        EXPECT_NE(help.find(" " + std::string(name)), std::string::npos) << name;
+        EXPECT_NE(readme.find("`" + std::string(name)), std::string::npos) << name << " is not in the README";
+    }
+}
 
 TEST(HeadlessScriptTest, TypingKeepsTheLineAsWrittenAndKeysAreNamed) {
     const auto script = HeadlessScript::parse("type Tess  Tester \u00c9\nkey enter\nkey backspace\n");
