@@ -101,38 +101,30 @@ FakeHttpClient::Request* FakeHttpClient::findPending(HttpRequestId id) {
     return &requests_[id - 1];
 }
 
-bool FakeHttpClient::respond(HttpRequestId id, std::string body) {
+bool FakeHttpClient::answer(HttpRequestId id, std::function<void(const Handlers&)> call) {
     Request* request = findPending(id);
     if (request == nullptr) {
         return false;
     }
     request->answered = true;
-    deliver(
-        id,
-        [body = std::move(body)](const Handlers& handlers) mutable {
-            if (handlers.onReply) {
-                handlers.onReply(std::move(body));
-            }
-        },
-        true);
+    deliver(id, std::move(call), true);
     return true;
 }
 
+bool FakeHttpClient::respond(HttpRequestId id, std::string body) {
+    return answer(id, [body = std::move(body)](const Handlers& handlers) mutable {
+        if (handlers.onReply) {
+            handlers.onReply(std::move(body));
+        }
+    });
+}
+
 bool FakeHttpClient::fail(HttpRequestId id, HttpError error) {
-    Request* request = findPending(id);
-    if (request == nullptr) {
-        return false;
-    }
-    request->answered = true;
-    deliver(
-        id,
-        [error = std::move(error)](const Handlers& handlers) {
-            if (handlers.onError) {
-                handlers.onError(error);
-            }
-        },
-        true);
-    return true;
+    return answer(id, [error = std::move(error)](const Handlers& handlers) {
+        if (handlers.onError) {
+            handlers.onError(error);
+        }
+    });
 }
 
 bool FakeHttpClient::progress(HttpRequestId id, HttpProgress progress) {

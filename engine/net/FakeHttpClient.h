@@ -89,6 +89,8 @@ private:
     HttpRequestId record(Request request, Handlers handlers);
     Request* findPending(HttpRequestId id);
     std::optional<HttpRequestId> firstPendingMatching(std::string_view urlPart) const;
+    // The final answer of a pending request; false when none is pending under the id.
+    bool answer(HttpRequestId id, std::function<void(const Handlers&)> call);
     void deliver(HttpRequestId id, std::function<void(const Handlers&)> call, bool final);
 
     std::vector<Request> requests_;

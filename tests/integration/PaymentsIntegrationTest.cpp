@@ -2,7 +2,6 @@
 // the simulated billing service, and the development server in this process on a free port.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "payments/PaymentControllerFactory.h"
 #include "payments/PaymentHelper.h"
 #include "payments/PurchaseJournal.h"
+#include "support/DrainUntil.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -72,15 +72,8 @@ protected:
 
     // Game time moves while the loopback server works on real threads.
     bool waitFor(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            queue.waitForTask(std::chrono::milliseconds(5));
-            advance(0.1);
-        }
-        return true;
+        return engine::testing::advanceUntil(
+            queue, [this] { advance(0.1); }, done);
     }
 
     std::string buy(const std::string& sku) {

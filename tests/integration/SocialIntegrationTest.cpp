@@ -2,7 +2,6 @@
 // client and the desktop extension, against the development server in this process.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +18,7 @@
 #include "engine/net/CurlHttpClient.h"
 #include "social/FacebookApi.h"
 #include "social/FacebookHelper.h"
+#include "support/DrainUntil.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -63,15 +63,8 @@ protected:
     }
 
     bool waitFor(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            queue.waitForTask(std::chrono::milliseconds(5));
-            advance(0.05);
-        }
-        return true;
+        return engine::testing::advanceUntil(
+            queue, [this] { advance(0.05); }, done);
     }
 
     struct MailboxRead {
