@@ -40,9 +40,8 @@ public:
     static constexpr double kChestGrowSeconds = 0.5;
     // The bonus chest's top: below the corner where the admin button stands.
     static constexpr float kBonusChestTop = 34.0f;
-    // On a narrow screen both chests shrink to the sky right of the tower, down to this (still a
-    // thumb-sized target on the 4:3 tablet).
-    static constexpr float kChestMinScale = 0.4f;
+    // On a narrow screen both chests shrink to the sky right of the tower, down to this.
+    static constexpr float kChestMinScale = 0.6f;
     static constexpr float kSaleChestLeftOfRight = 40.0f;
     static constexpr float kSaleChestAboveBottom = 35.0f;
     // The least room between a chest's picture and the screen's edge or the widgets beside it.

@@ -57,6 +57,12 @@ const std::vector<std::string> CHEER_LINES = {
 // The introduction's three lines after a landing share one box; so do its two buttons' offsets.
 constexpr float kIntroLineWidth = 200;
 constexpr engine::Point kIntroButtonOffset{-10, 60};
+// The last line stands right of him: to his left the heads-up's buttons and the next floor's star
+// would cover it. Narrow enough for the sky beside the tower on the 4:3 tablet, and deeper than
+// the others for the lines it wraps into there.
+constexpr float kLastLineWidth = 150;
+constexpr float kLastLineHeight = 90;
+constexpr float kLastLineGap = 4;
 
 const std::string& pick(const std::vector<std::string>& lines) {
     return lines[static_cast<std::size_t>(GameHelpers::RandomBetween(0, static_cast<int>(lines.size()) - 1))];
@@ -119,7 +125,15 @@ void ConstructionMan::firstFloorDropped() {
     setImage("man_plans_unrolled");
     BeginningAnimationSteps::moveTo(BeginningAnimationSteps::FINISHED);
     QuillmoorEventDispatcher::dispatchQuillmoorEvent(QuillmoorEvent::MAP_UNLOCK_TOUCH);
-    say(FIRST_FLOOR_LINE, {260, 70, 18, H::Center, V::Center, true, {-50, 50}, -2, true});
+    say(FIRST_FLOOR_LINE, {kLastLineWidth,
+                           kLastLineHeight,
+                           18,
+                           H::Center,
+                           V::Center,
+                           false,
+                           {picture_->width() + kLastLineGap, 50},
+                           -2,
+                           true});
     const std::weak_ptr<engine::TextField> line = words_;
     GameServices::juggler()
         .tween(words_, kLastLineFadeSeconds)

@@ -28,7 +28,8 @@ constexpr engine::Rectangle kEntrySlices{3.0f, 3.0f, 85.0f, 14.0f};
 constexpr float kInputWidth = 200.0f;
 constexpr float kInputHeight = 28.0f;
 constexpr float kEntryFontSize = 18.0f;
-constexpr std::uint32_t kPlaceholderColor = 0xD7D7D7;
+// Lighter than typed text, yet it reads on the field's face.
+constexpr std::uint32_t kPlaceholderColor = 0x666666;
 constexpr std::uint32_t kTypedColor = 0x000000;
 constexpr float kButtonGap = 8.0f;
 constexpr float kSendingAlpha = 0.8f;

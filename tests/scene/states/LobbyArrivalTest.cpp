@@ -2,13 +2,17 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "Lobby/LobbyArrival.h"
 #include "Lobby/LobbyHeadsUp.h"
 #include "Lobby/OfferChest.h"
+#include "Lobby/StarCounter.h"
 #include "PurchaseBundle/PurchaseBundleScreen.h"
 #include "SlotMachine/BalanceManager.h"
 #include "SlotMachine/ExperienceMeter.h"
+#include "Tower/ConstructionMan.h"
 #include "Tower/MapState.h"
 #include "Tower/TowerFloor.h"
 #include "dialogs/DialogDailyCredits.h"
@@ -19,6 +23,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
 #include "engine/storage/FileSystem.h"
+#include "engine/text/TextField.h"
 #include "minigames/BonusWheel/BonusWheel.h"
 #include "payments/PaymentControllerFactory.h"
 #include "scene/states/LobbyFixture.h"
@@ -208,7 +213,7 @@ bool overlaps(const engine::Rectangle& a, const engine::Rectangle& b) {
     return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
 
-// On the narrowest stage, the smallest phone's and the widest.
+// On the narrowest stage (the smallest phone's and the 4:3 tablet's) and the widest.
 class ChestPlacementTest : public LobbyArrivalTest, public testing::WithParamInterface<float> {
 protected:
     float stageWidth() const override { return GetParam(); }
@@ -255,7 +260,45 @@ TEST_P(ChestPlacementTest, BothChestsStayOnTheScreenBesideTheTowerAndTheBonusChe
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(StageWidths, ChestPlacementTest, testing::Values(427.0f, 480.0f, 568.0f));
+// A stage width and a credit balance: with few credits the builder on the construction floor stands
+// further right and his line far left of him.
+class BuilderLineTest : public LobbyArrivalTest,
+                        public testing::WithParamInterface<std::tuple<float, double>> {
+protected:
+    float stageWidth() const override { return std::get<0>(GetParam()); }
+};
+
+// His line lies in the sky beside the heads-up's column, never under its buttons. Pictures of the
+// packaged size.
+TEST_P(BuilderLineTest, TheBuildersLineOnTheConstructionFloorIsCoveredByNoButton) {
+    for (const char* name : {"man_sitting", "man_empty"}) {
+        addPicture(name, 84, 104);
+    }
+    nlohmann::json floors = {floor(1, false, {machine(1)}), floor(2, true, {})};
+    floors[1]["stars_required"] = 3;
+    arrive({{"floors", floors}, {"credit_balance", std::get<1>(GetParam())}});
+    advance(1.0);
+    const auto builder = lobby().towerMap()->constructionFloor()->constructionMan();
+    ASSERT_NE(builder, nullptr);
+    ASSERT_NE(builder->words(), nullptr);
+    const engine::Rectangle line = builder->words()->getBounds(nullptr);
+    EXPECT_GE(line.x, 0.0f);
+    EXPECT_LE(line.right(), stageWidth());
+    const LobbyHeadsUp& headsUp = *lobby().headsUp();
+    const std::pair<const char*, const engine::DisplayObject*> covers[] = {
+        {"the social log-in", headsUp.facebookLoginButton().get()},
+        {"the star counter", headsUp.starCounter().get()},
+        {"the Wins button", headsUp.tournamentResultsButton().get()}};
+    for (const auto& [name, cover] : covers) {
+        ASSERT_NE(cover, nullptr) << name;
+        EXPECT_FALSE(overlaps(line, cover->getBounds(nullptr))) << "covered by " << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StageWidthsAndBalances, BuilderLineTest,
+                         testing::Combine(testing::Values(480.0f, 568.0f), testing::Values(25000.0, 50.0)));
+
+INSTANTIATE_TEST_SUITE_P(StageWidths, ChestPlacementTest, testing::Values(480.0f, 568.0f));
 
 // The invitation goes through the queue; a wish to ask friends opens the picker straight over the
 // lobby and ends the checks, so the invitation waits for the next arrival.

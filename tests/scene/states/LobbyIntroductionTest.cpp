@@ -5,6 +5,7 @@
 
 #include "Lobby/BeginningAnimationSteps.h"
 #include "Lobby/LobbyHeadsUp.h"
+#include "Lobby/StarCounter.h"
 #include "SlotMachine/BalanceManager.h"
 #include "Tower/ConstructionMan.h"
 #include "Tower/FloorDelivery.h"
@@ -14,6 +15,7 @@
 #include "dialogs/DialogLogIn.h"
 #include "dialogs/DialogNameEntry.h"
 #include "engine/controls/TextInput.h"
+#include "engine/text/TextField.h"
 #include "scene/states/LobbyFixture.h"
 
 namespace {
@@ -24,6 +26,9 @@ class LobbyIntroductionTest : public LobbyFixture {
 protected:
     void SetUp() override {
         LobbyFixture::SetUp();
+        if (stageWidth() != 568.0f) {
+            setStageWidth(stageWidth());
+        }
         addTowerPictures();
         for (const char* name : {"man_plans_rolled", "man_plans_unrolled", "man_holding", "man_thumbs_up",
                                  "man_megaphone", "man_dash", "man_sitting", "floor_hook", "floor_loop_back",
@@ -35,6 +40,7 @@ protected:
         http.respondNext(lobbyReply({floor(1, false, {}), floor(2, true, {})}));
         advance(3.0);
     }
+    virtual float stageWidth() const { return 568.0f; }
     // The builder with a button on show, wherever he stands.
     std::shared_ptr<ConstructionMan> speakingBuilder() const {
         for (const auto& child : lobby().towerMap()->buildingLayer()->children()) {
@@ -106,6 +112,48 @@ TEST_F(LobbyIntroductionTest, ANewPlayerNamedInTheIntroductionGetsTheWholeHeadsU
     EXPECT_NE(headsUp.facebookLoginButton(), nullptr) << "a guest is offered the social log-in";
     EXPECT_EQ(requestsFor("RELOAD_BALANCES"), 1) << "the new account's balance is the server's";
 }
+
+// On the narrowest stage (the smallest phone's and the 4:3 tablet's) and the widest.
+class LastLineTest : public LobbyIntroductionTest, public testing::WithParamInterface<float> {
+protected:
+    float stageWidth() const override { return GetParam(); }
+};
+
+// The builder's last line of the introduction stays on while the heads-up comes in: none of its
+// buttons, nor the next floor's star, may cover it, and it stays on the screen.
+TEST_P(LastLineTest, TheBuildersLastLineIsCoveredByNothingOfTheOpenedLobby) {
+    addPicture("man_plans_unrolled", 84, 104);  // the packaged size
+    reachTheLogIn();
+    playAsGuestNamed("Builder 1");
+    ASSERT_TRUE(http.respondTo("CREATE_PLAYER", account()));
+    advance(LobbyState::kNameEntryRemovalSeconds);
+    pressBuilder();
+    advance(FloorDelivery::timesFor(true, 2.0).landing + 0.1 + MapState::kUnlockAfterDeliverySeconds);
+    ASSERT_TRUE(lobby().takesTouches());
+
+    const auto& floors = lobby().towerMap()->floors();
+    ASSERT_GE(floors.size(), 2u);
+    const auto& words = floors[1]->constructionMan()->words();
+    ASSERT_NE(words, nullptr);
+    const engine::Rectangle line = words->getBounds(nullptr);
+    EXPECT_GE(line.x, 0.0f);
+    EXPECT_GE(line.y, 0.0f);
+    EXPECT_LE(line.right(), stageWidth());
+    const LobbyHeadsUp& headsUp = *lobby().headsUp();
+    const auto& top = lobby().towerMap()->constructionFloor();
+    const std::pair<const char*, const engine::DisplayObject*> covers[] = {
+        {"the social log-in", headsUp.facebookLoginButton().get()},
+        {"the star counter", headsUp.starCounter().get()},
+        {"the Wins button", headsUp.tournamentResultsButton().get()},
+        {"the next floor's star", top->starLayer().get()},
+        {"the next floor's label", top->starLabel().get()}};
+    for (const auto& [name, cover] : covers) {
+        ASSERT_NE(cover, nullptr) << name;
+        EXPECT_TRUE(line.intersection(cover->getBounds(nullptr)).isEmpty()) << "covered by " << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StageWidths, LastLineTest, testing::Values(480.0f, 568.0f));
 
 TEST_F(LobbyIntroductionTest, ALogInThatRestoresAnAccountEndsTheIntroductionWithAFreshLobby) {
     reachTheLogIn();
