@@ -9,7 +9,7 @@ namespace {
 using ReadableColor::contrast;
 using ReadableColor::darkenedAgainst;
 
-TEST(ReadableColorTest, AColourThatReadsStaysAndOneThatDoesNotDarkensJustEnoughKeepingItsHue) {
+TEST(ReadableColorTest, AColourThatReadsStaysAndOneThatDoesNotDarkensUntilItReadsKeepingItsHue) {
     struct Case {
         std::uint32_t color;
         std::uint32_t other;
