@@ -67,6 +67,12 @@ const engine::DisplayObject* cardTarget(const MatchGame& game, int card) {
     return picked->isFaceHidden() && !picked->isMatched() ? picked->cardBack().get() : nullptr;
 }
 
+// A card matched earlier takes no turn again: a script that goes round the cards once more skips it.
+bool isMatchedCard(const MatchGame& game, int card) {
+    return card <= static_cast<int>(game.cards().size()) &&
+           game.cards()[static_cast<std::size_t>(card - 1)]->isMatched();
+}
+
 // A shell that takes a pick now: still in play while the shells take taps.
 const engine::DisplayObject* shellTarget(const SwapGame& game, int shell) {
     if (!game.canInteract() || game.isGameOver() || shell > static_cast<int>(game.shells().size())) {
@@ -177,7 +183,8 @@ bool HeadlessPlaySteps::tapTargetGone(const Game& game, const TapTarget& target)
     }
     const auto* match = dynamic_cast<const MatchGame*>(minigame.get());
     const auto* shells = dynamic_cast<const SwapGame*>(minigame.get());
-    return (match && match->hasEnded()) || (shells && shells->isGameOver());
+    return (match && (match->hasEnded() || isMatchedCard(*match, target.chest))) ||
+           (shells && shells->isGameOver());
 }
 
 std::optional<engine::Point> HeadlessPlaySteps::spinTapPoint(const Game& game) {

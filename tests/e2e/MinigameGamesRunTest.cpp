@@ -25,14 +25,17 @@ std::string shot(const fs::path& folder, const std::string& name) {
     return "screenshot " + (folder / name).string() + "\n";
 }
 
-// Cards in order, two at a time, until three misses or the last pair end the game.
+// Cards in order, two at a time, until three misses or the last pair end the game. One round can
+// leave it open (three pairs matched, two missed); a second round taps the cards still face down,
+// which misses a third time or matches the rest, and its taps after the end are skipped.
 std::string playMatch(const fs::path& folder) {
     std::string text;
-    for (int card = 1; card <= kMatchCards; card += 2) {
-        text += "tap-on card-" + std::to_string(card) + "\nwait 0.3\ntap-on card-" +
-                std::to_string(card + 1) + "\nwait 0.3\n";
-        if (card == 3) {
-            text += shot(folder, "match-game.png");
+    for (int round = 0; round < 2; ++round) {
+        for (int card = 1; card <= kMatchCards; ++card) {
+            text += "tap-on card-" + std::to_string(card) + "\nwait 0.3\n";
+            if (round == 0 && card == 4) {
+                text += shot(folder, "match-game.png");
+            }
         }
     }
     return text;
