@@ -43,6 +43,9 @@ public:
     static std::shared_ptr<engine::Quad> drawModalBackground();
     // A packaged picture whose `centre` (in its points) stretches while its corners keep their size.
     static std::shared_ptr<engine::Image> slicedPicture(const char* name, engine::Rectangle centre);
+    // The centre of the packaged field plates "entry_bg" and "entry_bg_hl" (91 by 28): their rim
+    // is 3 points deep all round.
+    static constexpr engine::Rectangle kEntryPlateCentre{3.0f, 3.0f, 85.0f, 14.0f};
 
     // The label's letters as white pictures, one child per glyph, laid out as the label shows
     // them. The container takes the label's position, pivot, rotation, touchability and

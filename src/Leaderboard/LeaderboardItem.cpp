@@ -29,10 +29,9 @@ constexpr float kRewardInset = 20.0f;
 // The row picture is a small nine-slice plate stretched across the panel's list.
 constexpr float kRowWidth = 194.0f;
 constexpr float kRowHeight = 26.0f;
-const engine::Rectangle kPlateCentre{3, 3, 85, 14};
 
 std::shared_ptr<engine::Image> plate(const char* name) {
-    auto picture = GameDisplayHelpers::slicedPicture(name, kPlateCentre);
+    auto picture = GameDisplayHelpers::slicedPicture(name, GameDisplayHelpers::kEntryPlateCentre);
     picture->setSize(kRowWidth, kRowHeight);
     return picture;
 }

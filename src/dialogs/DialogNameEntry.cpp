@@ -23,8 +23,6 @@ namespace {
 
 constexpr std::string_view kLogPrefix = "DialogNameEntry";
 constexpr const char* kTitle = "Choose a name to start construction!";
-// The slice rectangle packaged with "entry_bg" (91 by 28): its rim is 3 points deep all round.
-constexpr engine::Rectangle kEntrySlices{3.0f, 3.0f, 85.0f, 14.0f};
 constexpr float kInputWidth = 200.0f;
 constexpr float kInputHeight = 28.0f;
 constexpr float kEntryFontSize = 18.0f;
@@ -65,7 +63,9 @@ void DialogNameEntry::build() {
 }
 
 void DialogNameEntry::addInput() {
-    auto skin = [] { return GameDisplayHelpers::slicedPicture("entry_bg", kEntrySlices); };
+    auto skin = [] {
+        return GameDisplayHelpers::slicedPicture("entry_bg", GameDisplayHelpers::kEntryPlateCentre);
+    };
     input_ = engine::TextInput::create(GameServices::assets().renderer, kInputWidth, kInputHeight);
     input_->setBackgroundSkin(skin());
     input_->setBackgroundDisabledSkin(skin());

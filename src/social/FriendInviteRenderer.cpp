@@ -14,8 +14,6 @@
 
 namespace {
 
-// The entry picture's stretchable middle; its rounded corners stay as drawn.
-constexpr engine::Rectangle kEntrySlices{3.0f, 3.0f, 85.0f, 14.0f};
 constexpr const char* kEllipsis = "\u2026";
 
 // Where each UTF-8 character of the text begins, so that a cut never splits one.
@@ -41,7 +39,7 @@ FriendInviteRenderer::FriendInviteRenderer(float width) : rowWidth_(width) {
 }
 
 void FriendInviteRenderer::build() {
-    backgroundSkin_ = GameDisplayHelpers::slicedPicture("entry_bg", kEntrySlices);
+    backgroundSkin_ = GameDisplayHelpers::slicedPicture("entry_bg", GameDisplayHelpers::kEntryPlateCentre);
     const float height = backgroundSkin_->height();
     backgroundSkin_->setWidth(rowWidth_);
     addChild(backgroundSkin_);

@@ -27,8 +27,6 @@ constexpr float kBackFromTop = 25.0f;
 constexpr float kTitleTop = 50.0f;
 constexpr float kTitleHeight = 30.0f;
 constexpr float kTitleMargin = 20.0f;
-// The slice rectangle that fits the packaged "entry_bg" (91 by 28).
-constexpr engine::Rectangle kEntrySlices{3.0f, 3.0f, 85.0f, 14.0f};
 constexpr float kInputWidth = 200.0f;
 constexpr float kInputHeight = 28.0f;
 constexpr float kInputTop = 110.0f;
@@ -80,7 +78,9 @@ void CheckMachineState::addTitle() {
 }
 
 void CheckMachineState::addInput() {
-    const auto skin = [] { return GameDisplayHelpers::slicedPicture("entry_bg", kEntrySlices); };
+    const auto skin = [] {
+        return GameDisplayHelpers::slicedPicture("entry_bg", GameDisplayHelpers::kEntryPlateCentre);
+    };
     input_ = engine::TextInput::create(GameServices::assets().renderer, kInputWidth, kInputHeight);
     input_->setBackgroundSkin(skin());
     input_->setBackgroundDisabledSkin(skin());

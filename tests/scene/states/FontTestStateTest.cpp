@@ -11,7 +11,7 @@
 #include "engine/text/TextField.h"
 #include "interfaces/IState.h"
 #include "states/FontTestState.h"
-#include "support/ContrastRatio.h"
+#include "support/Contrast.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -84,7 +84,7 @@ TEST_F(FontTestStateTest, EveryTextReadsOnWhateverLiesBeneathIt) {
                 continue;
             }
             ++checked;
-            EXPECT_GE(game_testing::contrastRatio(text->color(), under->color()), 4.5)
+            EXPECT_GE(contrast_check::contrast(text->color(), under->color()), 4.5)
                 << "\"" << text->text() << "\" over 0x" << std::hex << under->color();
         }
     }
