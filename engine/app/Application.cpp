@@ -347,7 +347,11 @@ void Application::drawFrame() {
     target_->clear(0x000000);  // the letterbox bands
     target_->fill(metrics_.viewport, stage_->color());
     painter_->begin();
+    // Whatever reaches past the stage (a tall tower, a backdrop) stays out of the bands: there it
+    // would show undimmed beside a dialog's dim, which covers only the stage.
+    painter_->pushClipRect({0.0f, 0.0f, stage_->stageWidth(), stage_->stageHeight()});
     stage_->renderTree(*painter_);
+    painter_->popClipRect();
     painter_->end();
     lastFrameStats_ = painter_->stats();
     overlay_.setFrameStats(lastFrameStats_);

@@ -120,12 +120,18 @@ TEST(ApplicationTest, DrawsTheStageInsideTheLetterboxBands) {
     auto marker = Quad::create(10, 10, 0xFFFF00);
     marker->setPosition(470, 310);  // the stage's bottom-right corner
     app.stage()->addChild(marker);
+    auto beyond = Quad::create(100, 400, 0x00FF00);  // reaching past the stage above and below
+    beyond->setPosition(10, -40);
+    app.stage()->addChild(beyond);
     const FrameCapture frame = app.captureFrame();
     EXPECT_EQ(frame.pixel(512, 20), (Rgba{0, 0, 0, 255}));
     EXPECT_EQ(frame.pixel(512, 748), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(frame.pixel(50, 20), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(frame.pixel(50, 748), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(frame.pixel(50, 50), (Rgba{0, 255, 0, 255}));
     EXPECT_EQ(frame.pixel(512, 384), (Rgba{0x20, 0x40, 0xFF, 255}));
     EXPECT_EQ(frame.pixel(1015, 720), (Rgba{255, 255, 0, 255}));
-    EXPECT_EQ(std::pair(app.lastFrameStats().drawCalls, app.lastFrameStats().quads), std::pair(1, 1));
+    EXPECT_EQ(std::pair(app.lastFrameStats().drawCalls, app.lastFrameStats().quads), std::pair(1, 2));
 }
 
 TEST(ApplicationTest, TheLeftMouseButtonIsATouchInStagePoints) {
