@@ -11,12 +11,14 @@
 #include "GameHelpers.h"
 #include "SoundPlayer.h"
 #include "common/GameServices.h"
+#include "engine/controls/TextInput.h"
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/NineSliceImage.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Sprite.h"
 #include "engine/events/Event.h"
+#include "engine/text/DeviceTextField.h"
 #include "engine/text/TextField.h"
 #include "engine/textures/SubTexture.h"
 
@@ -98,6 +100,22 @@ std::shared_ptr<engine::Quad> GameDisplayHelpers::drawModalBackground() {
 
 std::shared_ptr<engine::Image> GameDisplayHelpers::slicedPicture(const char* name, engine::Rectangle centre) {
     return engine::NineSliceImage::create(Assets::GetTexture(name), centre);
+}
+
+std::shared_ptr<engine::Image> GameDisplayHelpers::entryPlate() {
+    return slicedPicture("entry_bg", kEntryPlateCentre);
+}
+
+std::shared_ptr<engine::TextInput> GameDisplayHelpers::entryInput(float width, float height, float fontSize) {
+    auto input = engine::TextInput::create(GameServices::assets().renderer, width, height);
+    input->setBackgroundSkin(entryPlate());
+    input->setBackgroundDisabledSkin(entryPlate());
+    input->setBackgroundFocusedSkin(entryPlate());
+    input->textDisplay()->setFontName(std::string(GameConstants::FONT_HELVETICA));
+    input->textDisplay()->setFontSize(fontSize);
+    input->textDisplay()->setHorizontalAlign(engine::HorizontalAlign::Center);
+    input->refresh();
+    return input;
 }
 
 std::shared_ptr<engine::Sprite> GameDisplayHelpers::spriteFromTextfield(const engine::TextField& label) {

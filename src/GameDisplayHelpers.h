@@ -7,6 +7,7 @@
 #include "engine/geom/Rectangle.h"
 
 namespace engine {
+class TextInput;
 class DisplayObject;
 class DisplayObjectContainer;
 class Image;
@@ -46,6 +47,11 @@ public:
     // The centre of the packaged field plates "entry_bg" and "entry_bg_hl" (91 by 28): their rim
     // is 3 points deep all round.
     static constexpr engine::Rectangle kEntryPlateCentre{3.0f, 3.0f, 85.0f, 14.0f};
+    // The packaged field plate "entry_bg", its rim kept as drawn.
+    static std::shared_ptr<engine::Image> entryPlate();
+    // A one-line text input on the field plate (focused and disabled alike), its text centred in
+    // the game's plain face.
+    static std::shared_ptr<engine::TextInput> entryInput(float width, float height, float fontSize);
 
     // The label's letters as white pictures, one child per glyph, laid out as the label shows
     // them. The container takes the label's position, pivot, rotation, touchability and

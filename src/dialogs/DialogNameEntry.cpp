@@ -7,7 +7,6 @@
 #include "PlayerAccount.h"
 #include "common/DataStore.h"
 #include "common/ErrorCodes.h"
-#include "common/GameServices.h"
 #include "dialogs/DialogError.h"
 #include "dialogs/TimedDialog.h"
 #include "engine/animation/BoundCallback.h"
@@ -18,6 +17,7 @@
 #include "engine/runtime/Log.h"
 #include "engine/text/DeviceTextField.h"
 #include "engine/text/TextField.h"
+#include "engine/textures/Texture.h"
 
 namespace {
 
@@ -63,17 +63,7 @@ void DialogNameEntry::build() {
 }
 
 void DialogNameEntry::addInput() {
-    auto skin = [] {
-        return GameDisplayHelpers::slicedPicture("entry_bg", GameDisplayHelpers::kEntryPlateCentre);
-    };
-    input_ = engine::TextInput::create(GameServices::assets().renderer, kInputWidth, kInputHeight);
-    input_->setBackgroundSkin(skin());
-    input_->setBackgroundDisabledSkin(skin());
-    input_->setBackgroundFocusedSkin(skin());
-    input_->textDisplay()->setFontName(std::string(GameConstants::FONT_HELVETICA));
-    input_->textDisplay()->setFontSize(kEntryFontSize);
-    input_->textDisplay()->setHorizontalAlign(engine::HorizontalAlign::Center);
-    input_->refresh();
+    input_ = GameDisplayHelpers::entryInput(kInputWidth, kInputHeight, kEntryFontSize);
     input_->setMaxChars(kNameLimit);
     input_->setEnabled(false);  // until the dialog has opened
     // The input and the button sit side by side, centred as one row.

@@ -39,7 +39,7 @@ FriendInviteRenderer::FriendInviteRenderer(float width) : rowWidth_(width) {
 }
 
 void FriendInviteRenderer::build() {
-    backgroundSkin_ = GameDisplayHelpers::slicedPicture("entry_bg", GameDisplayHelpers::kEntryPlateCentre);
+    backgroundSkin_ = GameDisplayHelpers::entryPlate();
     const float height = backgroundSkin_->height();
     backgroundSkin_->setWidth(rowWidth_);
     addChild(backgroundSkin_);

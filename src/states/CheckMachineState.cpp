@@ -78,18 +78,8 @@ void CheckMachineState::addTitle() {
 }
 
 void CheckMachineState::addInput() {
-    const auto skin = [] {
-        return GameDisplayHelpers::slicedPicture("entry_bg", GameDisplayHelpers::kEntryPlateCentre);
-    };
-    input_ = engine::TextInput::create(GameServices::assets().renderer, kInputWidth, kInputHeight);
-    input_->setBackgroundSkin(skin());
-    input_->setBackgroundDisabledSkin(skin());
-    input_->setBackgroundFocusedSkin(skin());
-    input_->textDisplay()->setFontName(std::string(GameConstants::FONT_HELVETICA));
-    input_->textDisplay()->setFontSize(kInputFontSize);
+    input_ = GameDisplayHelpers::entryInput(kInputWidth, kInputHeight, kInputFontSize);
     input_->textDisplay()->setColor(0x000000);
-    input_->textDisplay()->setHorizontalAlign(engine::HorizontalAlign::Center);
-    input_->refresh();
     input_->setMaxChars(kInputLimit);
     input_->setText(DEFAULT_TEXT);
     input_->setPosition(GameDisplayHelpers::ScreenCenter().x - kInputWidth / 2.0f, kInputTop);
